@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up, builds the test build (AddressSanitizer + UndefinedBehaviorSanitizer) and runs the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOWRACE_SANITIZE=ON
+cmake --build build/test -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# Tests that draw need a display; give them a private one.
+cleanup=()
+trap 'for c in "${cleanup[@]}"; do eval "$c"; done' EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  cleanup+=("kill $! 2>/dev/null || true")
+  export DISPLAY="$display"
+  sleep 1
+fi
+
+# The storage suite also runs against a real PostgreSQL, started here for the duration of the run.
+if [ -f scripts/test-postgres.sh ]; then
+  eval "$(bash scripts/test-postgres.sh start)"
+  cleanup+=("bash scripts/test-postgres.sh stop")
+fi
+
+ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"

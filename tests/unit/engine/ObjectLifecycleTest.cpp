@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+std::vector<std::string>* journal = nullptr;
+
+struct Recorder : engine::Component {
+  std::string id;
+  explicit Recorder(std::string name) : id(std::move(name)) {}
+  void Note(const char* what) {
+    if (journal) journal->push_back(id + ":" + what);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class ObjectLifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { journal = &log; }
+  void TearDown() override { journal = nullptr; }
+  std::vector<std::string> log;
+  Engine engine;
+};
+
+TEST_F(ObjectLifecycleTest, CallbacksArriveInOrder) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>("a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  log.clear();
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+  log.clear();
+  go->SetActive(false);
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable"}));
+  log.clear();
+  engine::Destroy(go);
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:OnDestroy"}));
+}
+
+TEST_F(ObjectLifecycleTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("child", parent);
+  child->AddComponent<Recorder>("c");
+  engine.Frame(0.016f);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+}
+
+TEST_F(ObjectLifecycleTest, DestroyIsDeferredAndHandlesSeeIt) {
+  auto* parent = GameObject::Create("parent");
+  auto* child = GameObject::Create("child", parent);
+  auto* recorder = child->AddComponent<Recorder>("c");
+  engine::Ref<GameObject> parentRef(parent);
+  engine::Ref<Recorder> recorderRef(recorder);
+  engine::Ref<GameObject> never;
+
+  engine::Destroy(parent);
+  engine::Destroy(parent);  // twice is harmless
+  EXPECT_TRUE(parentRef);   // still there until the frame ends
+  EXPECT_TRUE(recorderRef);
+  engine.Frame(0.016f);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(recorderRef);  // children and their components go with the parent
+  EXPECT_FALSE(never);
+  EXPECT_EQ(parentRef.get(), nullptr);
+  EXPECT_EQ(engine.baseScene().objects().size(), 0u);
+}
+
+TEST_F(ObjectLifecycleTest, DestroyingAComponentKeepsItsObject) {
+  auto* go = GameObject::Create("a");
+  auto* recorder = go->AddComponent<Recorder>("a");
+  engine::Ref<Recorder> ref(recorder);
+  engine::Destroy(recorder);
+  engine.Frame(0.016f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_TRUE(go->alive());
+}
+
+TEST_F(ObjectLifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+  struct Spawner : engine::Component {
+    bool spawned = false;
+    void Update() override {
+      if (!spawned) {
+        spawned = true;
+        GameObject::Create("spawned")->AddComponent<Recorder>("s");
+      }
+    }
+  };
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+  log.clear();
+  engine.Frame(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:Start", "s:Update", "s:LateUpdate"}));
+}
+
+TEST_F(ObjectLifecycleTest, LookupsSkipInactiveAndDestroyedObjects) {
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Recorder>("a");
+  a->setTag("MainCamera");
+  auto* b = GameObject::Create("b");
+  auto* rb = b->AddComponent<Recorder>("b");
+  EXPECT_EQ(engine::FindObjectOfType<Recorder>()->id, "a");
+  a->SetActive(false);
+  EXPECT_EQ(engine::FindObjectOfType<Recorder>(), rb);
+  EXPECT_EQ(engine::FindGameObjectWithTag("MainCamera"), nullptr);
+  a->SetActive(true);
+  EXPECT_EQ(engine::FindGameObjectWithTag("MainCamera"), a);
+  engine::Destroy(a);
+  engine.Frame(0.016f);
+  EXPECT_EQ(engine::FindObjectOfType<Recorder>(), rb);
+  EXPECT_EQ(engine::FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+}  // namespace
