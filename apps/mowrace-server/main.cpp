@@ -1,0 +1,131 @@
+// mowrace-server: the game's HTTP server as a daemon.
+//
+//   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
+//                  [--base-path /api] [--threads N] [--quiet]
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "backend/ApiKey.h"
+#include "backend/EmbeddedServer.h"
+
+namespace {
+
+struct Options {
+  backend::ServerConfig config;
+  std::optional<std::string> keyFile;
+  bool quiet = false;
+};
+
+void Usage(std::ostream& out) {
+  out << "usage: mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://...] [--api-key-file FILE]\n"
+         "                      [--base-path /api] [--threads N] [--quiet]\n"
+         "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a network)\n"
+         "  --db            SQLite file (default mowrace.sqlite) or a postgresql:// URL\n"
+         "  --api-key-file  file holding the access key; otherwise MOWRACE_API_KEY, otherwise the built-in key\n"
+         "  --base-path     path the scripts answer under (default /api)\n"
+         "  --threads       request threads (default 8)\n"
+         "  --quiet         no access log\n"
+         "Health check: GET /healthz\n";
+}
+
+bool ParseListen(const std::string& text, backend::ServerConfig& config) {
+  const auto colon = text.rfind(':');
+  std::string host = colon == std::string::npos ? config.host : text.substr(0, colon);
+  const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (!host.empty()) config.host = host;
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  config.port = std::stoi(port);
+  return config.port <= 65535;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options options;
+  options.config.port = 8080;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    std::optional<std::string> v;
+    if (arg == "--help" || arg == "-h") {
+      Usage(std::cout);
+      std::exit(0);
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--listen" && (v = value())) {
+      if (!ParseListen(*v, options.config)) {
+        std::cerr << "mowrace-server: --listen wants HOST:PORT, got " << *v << "\n";
+        return std::nullopt;
+      }
+    } else if (arg == "--db" && (v = value())) {
+      options.config.database = *v;
+    } else if (arg == "--api-key-file" && (v = value())) {
+      options.keyFile = *v;
+    } else if (arg == "--base-path" && (v = value())) {
+      options.config.basePath = *v;
+    } else if (arg == "--threads" && (v = value())) {
+      options.config.threads = std::atoi(v->c_str());
+    } else {
+      std::cerr << "mowrace-server: unknown or incomplete option " << arg << "\n";
+      Usage(std::cerr);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+// A PostgreSQL URL may carry a password, so the start-up line only names the kind of database.
+std::string DescribeDatabase(const std::string& database) {
+  if (database.starts_with("postgresql://") || database.starts_with("postgres://")) return "PostgreSQL";
+  return "SQLite file " + database;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto options = Parse(argc, argv);
+  if (!options) return 2;
+
+  // Block the stop signals before any thread starts so that only the wait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    const backend::ApiKey key = backend::ApiKey::Load(options->keyFile);
+    options->config.apiKey = key.Value();
+    if (!options->quiet) {
+      auto logMutex = std::make_shared<std::mutex>();
+      options->config.accessLog = [logMutex](const std::string& line) {
+        std::lock_guard lock(*logMutex);
+        std::cerr << line << '\n';
+      };
+    }
+    backend::EmbeddedServer server(options->config);
+    server.Start();
+    std::cerr << "mowrace-server: answering at " << server.BaseUrl() << " ("
+              << DescribeDatabase(options->config.database) << ")\n";
+    if (key.IsDefault()) {
+      std::cerr << "mowrace-server: using the built-in access key; set --api-key-file or MOWRACE_API_KEY "
+                   "before serving anyone but yourself\n";
+    }
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::cerr << "mowrace-server: stopping\n";
+    server.Stop();
+  } catch (const std::exception& error) {
+    std::cerr << "mowrace-server: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
