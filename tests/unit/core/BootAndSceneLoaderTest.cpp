@@ -64,8 +64,9 @@ TEST(BaseSceneTest, DefaultStepsFinishOnTheirFirstStep) {
   struct Plain : game::BaseScene {
     Plain() : BaseScene(game::SceneType::Home) {}
   } scene;
-  for (auto* step : {&game::BaseScene::OnBeforeEnter, &game::BaseScene::OnEnter, &game::BaseScene::OnExit,
-                     &game::BaseScene::OnAfterExit}) {
+  using Step = engine::Sequence (game::BaseScene::*)();
+  for (Step step : {&game::BaseScene::OnBeforeEnter, &game::BaseScene::OnEnter, &game::BaseScene::OnExit,
+                    &game::BaseScene::OnAfterExit}) {
     auto handle = host->StartSequence((scene.*step)());
     EXPECT_FALSE(handle.running());
   }
