@@ -16,6 +16,8 @@ function(mowrace_add_test)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
   list(APPEND T_ENV "MOWRACE_ASSETS=${MOWRACE_ASSET_DIR}" "MOWRACE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # ENVIRONMENT takes a list; escape ours so every variable reaches the test, not just the first.
+  string(REPLACE ";" "\\;" T_ENV "${T_ENV}")
   list(APPEND props ENVIRONMENT "${T_ENV}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -1,5 +1,7 @@
 // mowrace-room: the room service for online races as a standalone UDP daemon.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "room/RoomServer.h"
 
@@ -16,18 +17,21 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void OnSignal(int signal) { stopSignal = signal; }
+void OnSignal(int signal) {
+  stopSignal = signal;
+}
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
-               "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
-               "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
-               "  --max-rooms          rooms held at once (default 2048)\n"
-               "  --max-players        connected clients (default 4000)\n"
-               "  --max-room-capacity  largest room a client may create (default 16)\n"
-               "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
-               "  --timeout-ms         silence after which a client is gone (default 5000)\n");
+  std::fprintf(
+      stderr,
+      "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
+      "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
+      "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
+      "  --max-rooms          rooms held at once (default 2048)\n"
+      "  --max-players        connected clients (default 4000)\n"
+      "  --max-room-capacity  largest room a client may create (default 16)\n"
+      "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
+      "  --timeout-ms         silence after which a client is gone (default 5000)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -121,9 +125,11 @@ int main(int argc, char** argv) {
       "mowrace-room stopped: %llu messages in, %llu out; dropped %llu malformed, %llu oversized, "
       "%llu out of order, %llu unauthorized; %llu peers refused, %llu kicked\n",
       static_cast<unsigned long long>(stats.messagesIn), static_cast<unsigned long long>(stats.messagesOut),
-      static_cast<unsigned long long>(stats.malformedDropped), static_cast<unsigned long long>(stats.oversizedDropped),
+      static_cast<unsigned long long>(stats.malformedDropped),
+      static_cast<unsigned long long>(stats.oversizedDropped),
       static_cast<unsigned long long>(stats.outOfOrderDropped),
       static_cast<unsigned long long>(stats.unauthorizedDropped),
-      static_cast<unsigned long long>(stats.rejectedPeers), static_cast<unsigned long long>(stats.kickedPeers));
+      static_cast<unsigned long long>(stats.rejectedPeers),
+      static_cast<unsigned long long>(stats.kickedPeers));
   return 0;
 }

@@ -1,0 +1,166 @@
+// Streaming load on one room server: every room holds two clients, each sending its mower's
+// state 30 times a second, as in a race. Reports the server thread's CPU per 1,000 messages
+// (in plus out) and the send-to-receive latency through the server.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "room/RoomClient.h"
+#include "room/RoomServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point kEpoch = Clock::now();
+
+std::uint32_t MicrosSinceEpoch() {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kEpoch).count());
+}
+
+// The send time rides in the stream as two exactly representable 16-bit halves.
+std::vector<float> Stamp() {
+  const auto us = MicrosSinceEpoch();
+  return {static_cast<float>(us >> 16), static_cast<float>(us & 0xFFFF), 0.0f};
+}
+
+std::uint32_t Unstamp(const std::vector<float>& v) {
+  return (static_cast<std::uint32_t>(v[0]) << 16) | static_cast<std::uint32_t>(v[1]);
+}
+
+struct LoadClient {
+  room::RoomClient client;
+  std::vector<std::uint32_t> latenciesUs;
+  bool measuring = false;
+};
+
+void ServiceAll(std::vector<std::unique_ptr<LoadClient>>& clients, const std::function<bool()>& done,
+                double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done() && Clock::now() < deadline) {
+    for (auto& c : clients) c->client.Service();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+void BM_StreamLoad(benchmark::State& state) {
+  const int rooms = static_cast<int>(state.range(0));
+  const int threads = std::clamp(rooms / 125, 1, 8);
+  // Load clients: every client but the first pair, spread over the worker threads.
+  room::RoomServerOptions options;
+  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 + 8;
+  options.limits.maxRooms = static_cast<std::size_t>(rooms) + 8;
+  room::RoomServer server(options);
+  const auto port = server.Start();
+
+  std::vector<std::unique_ptr<LoadClient>> clients;
+  for (int i = 0; i < rooms * 2; ++i) {
+    auto c = std::make_unique<LoadClient>();
+    room::ConnectSettings settings;
+    settings.port = port;
+    settings.appVersion = "0.1";
+    settings.playerName = "load" + std::to_string(i);
+    c->client.Connect(settings);
+    auto* raw = c.get();
+    c->client.Callbacks().onStream = [raw](const room::StreamUpdate& u) {
+      if (raw->measuring) raw->latenciesUs.push_back(MicrosSinceEpoch() - Unstamp(u.values));
+    };
+    clients.push_back(std::move(c));
+  }
+  auto allIn = [&](room::RoomClient::State s, int from, int step) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < clients.size();
+         i += static_cast<std::size_t>(step))
+      if (clients[i]->client.GetState() != s) return false;
+    return true;
+  };
+  ServiceAll(
+      clients, [&] { return allIn(room::RoomClient::State::ConnectedMaster, 0, 1); }, 60);
+  // Even clients open the rooms, then odd ones fill them: the server hands each an open room.
+  for (std::size_t i = 0; i < clients.size(); i += 2) clients[i]->client.CreateRoom({"", 2, {}, true, true});
+  ServiceAll(
+      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 2); }, 60);
+  for (std::size_t i = 1; i < clients.size(); i += 2) clients[i]->client.JoinRandomRoom();
+  ServiceAll(
+      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 1); }, 60);
+  if (!allIn(room::RoomClient::State::InRoom, 0, 1)) {
+    state.SkipWithError("clients did not all reach a room");
+    return;
+  }
+  for (auto& c : clients) {
+    const auto id = c->client.Instantiate("Machines/LawnMower");
+    c->client.SetStreamWriter(id, Stamp);
+  }
+  ServiceAll(
+      clients, [] { return false; }, 1.0);  // objects announced, streams flowing
+
+  constexpr double kSeconds = 5.0;
+  for (auto _ : state) {
+    for (auto& c : clients) c->measuring = true;
+    const auto before = server.Stats();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        std::vector<LoadClient*> mine;
+        for (std::size_t i = 2 + static_cast<std::size_t>(t); i < clients.size();
+             i += static_cast<std::size_t>(threads))
+          mine.push_back(clients[i].get());
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
+        while (Clock::now() < deadline) {
+          for (auto* c : mine) c->client.Service();
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
+    }
+    // The first room is the probe: its pair is serviced in a tight loop of its own, so its
+    // latency is what the loaded server adds rather than how slowly the load clients poll.
+    workers.emplace_back([&] {
+      const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
+      while (Clock::now() < deadline) {
+        clients[0]->client.Service();
+        clients[1]->client.Service();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    });
+    for (auto& w : workers) w.join();
+    for (auto& c : clients) c->measuring = false;
+    const auto after = server.Stats();
+
+    const double messages = static_cast<double>((after.messagesIn - before.messagesIn) +
+                                                (after.messagesOut - before.messagesOut));
+    std::vector<std::uint32_t> all, probe;
+    for (auto& c : clients) all.insert(all.end(), c->latenciesUs.begin(), c->latenciesUs.end());
+    for (int i = 0; i < 2; ++i)
+      probe.insert(probe.end(), clients[i]->latenciesUs.begin(), clients[i]->latenciesUs.end());
+    std::sort(all.begin(), all.end());
+    std::sort(probe.begin(), probe.end());
+    auto pctOf = [](const std::vector<std::uint32_t>& v, double p) {
+      return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))] / 1000.0;
+    };
+    auto pct = [&](double p) { return pctOf(all, p); };
+    state.counters["probe_latency_p50_ms"] = pctOf(probe, 0.5);
+    state.counters["probe_latency_p99_ms"] = pctOf(probe, 0.99);
+    state.counters["msgs_per_s"] = messages / kSeconds;
+    state.counters["server_cpu_ms_per_1k_msgs"] =
+        messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
+    state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;
+    state.counters["latency_p50_ms"] = pct(0.5);
+    state.counters["latency_p99_ms"] = pct(0.99);
+    state.counters["updates_received"] = static_cast<double>(all.size());
+    state.counters["dropped_out_of_order"] = static_cast<double>(after.outOfOrderDropped);
+  }
+  for (auto& c : clients) c->client.Disconnect();
+  ServiceAll(
+      clients, [&] { return allIn(room::RoomClient::State::Disconnected, 0, 1); }, 5);
+}
+
+BENCHMARK(BM_StreamLoad)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

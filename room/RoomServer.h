@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "room/RoomHub.h"
+#include "room/ServerStats.h"
+
+namespace room {
+
+struct RoomServerOptions {
+  std::string host = "127.0.0.1";  // "0.0.0.0" listens on every interface
+  std::uint16_t port = 0;          // 0 lets the system pick a free port
+  HubLimits limits;
+  std::size_t maxMessageBytes = 4096;
+  // A peer silent for this long is gone; the same figure the client uses.
+  std::uint32_t disconnectTimeoutMs = 5000;
+  std::uint32_t resendLimit = 16;
+};
+
+// The room service on ENet, running on its own thread. The game embeds one on loopback when no
+// service is configured; the mowrace-room daemon runs one on a public address.
+class RoomServer {
+ public:
+  explicit RoomServer(RoomServerOptions options = {});
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Binds and starts the service thread; returns the bound port. Throws std::runtime_error
+  // when the address cannot be bound.
+  std::uint16_t Start();
+  // Tells every client the service is going away, then joins the thread. Safe to call twice.
+  void Stop();
+
+  bool Running() const { return running_.load(); }
+  std::uint16_t Port() const { return port_; }
+  ServerStats Stats() const { return counters_.Snapshot(); }
+
+ private:
+  class Transport;
+
+  void Run();
+
+  RoomServerOptions options_;
+  ServerCounters counters_;
+  std::unique_ptr<Transport> transport_;
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stopRequested_{false};
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace room

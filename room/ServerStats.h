@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace room {
+
+// A snapshot of what the server has seen; every "dropped" count is a message thrown away
+// without any effect on a room.
+struct ServerStats {
+  std::uint64_t peers = 0;
+  std::uint64_t rooms = 0;
+  std::uint64_t messagesIn = 0;
+  std::uint64_t messagesOut = 0;
+  std::uint64_t malformedDropped = 0;     // not exactly one well-formed message
+  std::uint64_t oversizedDropped = 0;     // longer than the configured message limit
+  std::uint64_t outOfOrderDropped = 0;    // stream update not newer than the last one of its object
+  std::uint64_t unauthorizedDropped = 0;  // acting outside one's room or for someone else's object
+  std::uint64_t rejectedPeers = 0;        // turned away at connect: wrong protocol or server full
+  std::uint64_t kickedPeers = 0;          // disconnected for sending garbage
+  double cpuSeconds = 0;                  // CPU time of the server thread
+};
+
+// The live counters behind ServerStats. Written by the server thread only and read from
+// any thread, hence relaxed atomics.
+struct ServerCounters {
+  std::atomic<std::uint64_t> peers{0}, rooms{0}, messagesIn{0}, messagesOut{0}, malformedDropped{0},
+      oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0}, rejectedPeers{0}, kickedPeers{0};
+  std::atomic<double> cpuSeconds{0};
+
+  static void Bump(std::atomic<std::uint64_t>& c, std::uint64_t n = 1) {
+    c.fetch_add(n, std::memory_order_relaxed);
+  }
+
+  ServerStats Snapshot() const {
+    auto get = [](const std::atomic<std::uint64_t>& c) { return c.load(std::memory_order_relaxed); };
+    ServerStats s;
+    s.peers = get(peers);
+    s.rooms = get(rooms);
+    s.messagesIn = get(messagesIn);
+    s.messagesOut = get(messagesOut);
+    s.malformedDropped = get(malformedDropped);
+    s.oversizedDropped = get(oversizedDropped);
+    s.outOfOrderDropped = get(outOfOrderDropped);
+    s.unauthorizedDropped = get(unauthorizedDropped);
+    s.rejectedPeers = get(rejectedPeers);
+    s.kickedPeers = get(kickedPeers);
+    s.cpuSeconds = cpuSeconds.load(std::memory_order_relaxed);
+    return s;
+  }
+};
+
+}  // namespace room

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "room/Protocol.h"
+#include "room/WireWriter.h"
+
+namespace room {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<ClientMessage> SampleClientMessages() {
+  return {
+      msg::Hello{"0.1", "Hanako", {{"score", 0}, {"isPlahGame", false}}},
+      msg::JoinRandom{{{"course", std::string("Track0001")}}},
+      msg::CreateRoom{"", 2, {{"isPlahGame", false}}, true, false},
+      msg::LeaveRoom{},
+      msg::SetRoomFlags{false, false},
+      msg::SendRpc{RpcTarget::Others, "RPCRegister", {1234, 2, 7}},
+      msg::SendRpc{RpcTarget::All, "RPCGetStartTime", {1234.5678}},
+      msg::Instantiate{MakeObjectId(2, 1), "Machines/LawnMower", {1, 2, 3}, {0, 0.7f, 0, 0.7f}, 0},
+      msg::StreamUpdate{MakeObjectId(1, 3), 99, {1.5f, -0.25f, 12.0f}},
+      msg::SetPlayerProperty{2, "score", 61234},
+      msg::TimeRequest{12.75},
+  };
+}
+
+std::vector<ServerMessage> SampleServerMessages() {
+  return {
+      msg::Welcome{3.5},
+      msg::JoinRandomFailed{ErrorCode::NoMatch},
+      msg::CreateRoomFailed{ErrorCode::RoomLimit},
+      msg::RoomJoined{"room-1",
+                      2,
+                      true,
+                      true,
+                      true,
+                      1,
+                      1,
+                      {{"isPlahGame", false}},
+                      {{1, "Hanako", {{"score", 0}}}, {2, "Taro", {}}}},
+      msg::PlayerEntered{{2, "Taro", {{"score", 0}}}},
+      msg::PlayerLeft{1},
+      msg::HostChanged{2},
+      msg::RoomLeft{},
+      msg::RoomFlagsChanged{false, true},
+      msg::RpcDelivered{2, 10.25, "RPCEnterStage", {std::string("Track0003")}},
+      msg::ObjectCreated{MakeObjectId(1, 1), 1, "Machines/LawnMower", {0, 0, 0}, {}, 0},
+      msg::StreamRelay{MakeObjectId(1, 1), 11.0, {0.5f, 0, 3}},
+      msg::PlayerPropertyChanged{2, 1, "score", 59000},
+      msg::TimeReply{1.0, 2.0},
+  };
+}
+
+TEST(Protocol, EveryMessageSurvivesTheRoundTrip) {
+  for (const auto& m : SampleClientMessages()) {
+    const auto bytes = Encode(m);
+    const auto back = DecodeClientMessage(bytes);
+    ASSERT_TRUE(back) << "client kind " << m.index();
+    EXPECT_EQ(back->index(), m.index());
+    EXPECT_EQ(Encode(*back), bytes) << "client kind " << m.index();
+  }
+  for (const auto& m : SampleServerMessages()) {
+    const auto bytes = Encode(m);
+    const auto back = DecodeServerMessage(bytes);
+    ASSERT_TRUE(back) << "server kind " << m.index();
+    EXPECT_EQ(Encode(*back), bytes) << "server kind " << m.index();
+  }
+}
+
+TEST(Protocol, TypedValuesKeepTheirTypeAndOrder) {
+  const ValueList args{7, 7.0, std::string("7"), true};
+  const auto back = DecodeClientMessage(Encode(msg::SendRpc{RpcTarget::All, "RPCSendRecord", args}));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(std::get<msg::SendRpc>(*back).args, args);
+}
+
+TEST(Protocol, EveryTruncationOfAValidMessageIsRejected) {
+  for (const auto& m : SampleClientMessages()) {
+    const auto bytes = Encode(m);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+      EXPECT_FALSE(DecodeClientMessage({bytes.data(), n})) << "client kind " << m.index() << " cut at " << n;
+  }
+  for (const auto& m : SampleServerMessages()) {
+    const auto bytes = Encode(m);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+      EXPECT_FALSE(DecodeServerMessage({bytes.data(), n})) << "server kind " << m.index() << " cut at " << n;
+  }
+}
+
+Bytes StreamWithFloat(float f) {
+  WireWriter w;
+  w.U8(1 + 7);  // stream update
+  w.U32(MakeObjectId(1, 1));
+  w.U32(1);
+  w.U8(3);
+  w.F32(0);
+  w.F32(f);
+  w.F32(0);
+  return w.Bytes();
+}
+
+Bytes RpcWith(std::uint8_t target, std::uint8_t argCount, std::uint8_t tag) {
+  WireWriter w;
+  w.U8(1 + 5);  // procedure call
+  w.U8(target);
+  w.String("RPCEnterStage");
+  w.U8(argCount);
+  for (int i = 0; i < argCount; ++i) {
+    w.U8(tag);
+    w.I32(1);
+  }
+  return w.Bytes();
+}
+
+Bytes WithTrailingByte(ClientMessage m) {
+  auto bytes = Encode(m);
+  bytes.push_back(0);
+  return bytes;
+}
+
+Bytes HelloWithDuplicateKey() {
+  WireWriter w;
+  w.U8(1);
+  w.String("0.1");
+  w.String("x");
+  w.U8(2);
+  w.String("score");
+  w.Val(1);
+  w.String("score");
+  w.Val(2);
+  return w.Bytes();
+}
+
+Bytes HelloWithLongName() {
+  WireWriter w;
+  w.U8(1);
+  w.String("0.1");
+  w.String(std::string(kMaxNameBytes + 1, 'n'));
+  w.U8(0);
+  return w.Bytes();
+}
+
+Bytes FlagsWithBadBool() {
+  WireWriter w;
+  w.U8(1 + 4);  // room flags
+  w.U8(2);
+  w.U8(1);
+  return w.Bytes();
+}
+
+TEST(Protocol, HostileClientBytesAreRejected) {
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"unknown kind", {0xEE}},
+      {"kind zero", {0}},
+      {"server kind sent by a client", Encode(ServerMessage{msg::Welcome{1}})},
+      {"trailing byte", WithTrailingByte(msg::LeaveRoom{})},
+      {"NaN in the stream", StreamWithFloat(std::numeric_limits<float>::quiet_NaN())},
+      {"infinity in the stream", StreamWithFloat(std::numeric_limits<float>::infinity())},
+      {"target out of range", RpcWith(3, 1, 1)},
+      {"bad value tag", RpcWith(0, 1, 9)},
+      {"too many arguments", RpcWith(0, kMaxValues + 1, 1)},
+      {"duplicate property key", HelloWithDuplicateKey()},
+      {"name over its limit", HelloWithLongName()},
+      {"bool that is neither 0 nor 1", FlagsWithBadBool()},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(DecodeClientMessage(c.bytes)) << c.what;
+  EXPECT_TRUE(DecodeClientMessage(StreamWithFloat(1.0f))) << "the well-formed twin of the NaN case";
+  EXPECT_TRUE(DecodeClientMessage(RpcWith(0, kMaxValues, 1))) << "the well-formed twin of the argument case";
+}
+
+TEST(Protocol, SendersRefuseWhatDecodersWouldReject) {
+  EXPECT_TRUE(FitsWire(ValueList(kMaxValues, 1)));
+  EXPECT_FALSE(FitsWire(ValueList(kMaxValues + 1, 1)));
+  EXPECT_FALSE(FitsWire(ValueList{std::string(kMaxStringBytes + 1, 'a')}));
+  EXPECT_FALSE(FitsWire(ValueList{std::nan("")}));
+  EXPECT_FALSE(FitsWire("", Value{1}));
+  EXPECT_FALSE(FitsWire(std::string(kMaxKeyBytes + 1, 'k'), Value{1}));
+}
+
+TEST(Protocol, ObjectIdsNameTheirOwner) {
+  EXPECT_EQ(ObjectOwner(MakeObjectId(3, 9)), 3);
+  EXPECT_NE(MakeObjectId(1, 2), MakeObjectId(2, 1));
+}
+
+}  // namespace
+}  // namespace room
