@@ -1,0 +1,604 @@
+#include "engine/render/GlBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaderSources.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(InstancedMeshRenderer::Instance) == 20 * sizeof(float),
+              "instances are uploaded as they are");
+
+constexpr GLuint kInstanceColumn0 = 4;
+constexpr GLuint kInstanceColor = 8;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::uint32_t version = 0;
+};
+
+struct GpuInstances {
+  GLuint vbo = 0;
+  std::uint32_t version = 0;
+  std::size_t capacity = 0;
+};
+
+struct GpuTexture {
+  GLuint name = 0;
+  glm::ivec2 size{0};
+};
+
+// One off-screen image. Both ping-pong targets share the depth buffer, so a camera drawn after another
+// camera's effects still depth-tests against what it draws.
+struct Target {
+  GLuint fbo = 0, color = 0;
+};
+
+struct CustomProgram {
+  GlProgram program;
+  bool failed = false;
+};
+
+struct OverlayVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+  explicit Impl(Window& w) : window(w) {}
+
+  Window& window;
+  GlProgram lit, sky, overlay;
+  GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
+  std::size_t overlayCapacity = 0;
+  GLuint whiteTexture = 0;
+  Target targets[2];
+  GLuint depth = 0;
+  glm::ivec2 targetSize{0};
+  int current = 0;
+  bool haveFrame = false;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuInstances> instanceSets;
+  std::unordered_map<std::uint64_t, CustomProgram> customPrograms;
+  std::unordered_map<TextureId, GpuTexture> textures;
+  TextureId nextTexture = 1;
+  std::vector<std::uint64_t> released;
+  std::vector<float> vertexScratch;
+  std::vector<OverlayVertex> overlayScratch;
+
+  void Init();
+  void Shutdown();
+  void EnsureTargets(glm::ivec2 size);
+  void FreeReleased();
+  GpuMesh& Upload(const Mesh& mesh);
+  void DrawCamera(const FrameDrawList& frame, const CameraPass& pass);
+  void DrawItem(const engine::DrawItem& item);
+  void ApplyEffect(const Material& material, glm::ivec2 size);
+  void DrawOverlay(const FrameDrawList& frame);
+  CustomProgram* ProgramFor(const Shader& shader);
+  void SetMaterialUniforms(GlProgram& program, const Material& material, glm::ivec2 size);
+  GLuint TextureName(TextureId id) const {
+    auto it = textures.find(id);
+    return it == textures.end() ? whiteTexture : it->second.name;
+  }
+};
+
+GlBackend::GlBackend(Window& window) : impl_(std::make_unique<Impl>(window)) {
+  impl_->Init();
+}
+
+GlBackend::~GlBackend() {
+  impl_->Shutdown();
+}
+
+void GlBackend::Impl::Init() {
+  const std::string prelude = GlShaderSources::Prelude();
+  lit = GlProgram::Build(prelude + GlShaderSources::LitVertex(), prelude + GlShaderSources::LitFragment(),
+                         "lit");
+  sky = GlProgram::Build(prelude + GlShaderSources::SkyVertex(), prelude + GlShaderSources::SkyFragment(),
+                         "sky");
+  overlay = GlProgram::Build(
+      prelude + GlShaderSources::OverlayVertex(),
+      prelude + GlShaderSources::CustomFragmentHeader() + GlShaderSources::OverlayFragment(), "overlay");
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Faces are wound clockwise seen from the front, the convention of our meshes.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+}
+
+void GlBackend::Impl::Shutdown() {
+  for (auto& [id, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, s] : instanceSets) glDeleteBuffers(1, &s.vbo);
+  for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
+  for (auto& t : targets) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+  }
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteTextures(1, &whiteTexture);
+  glDeleteBuffers(1, &overlayVbo);
+  glDeleteVertexArrays(1, &overlayVao);
+  glDeleteVertexArrays(1, &emptyVao);
+  customPrograms.clear();
+}
+
+void GlBackend::Impl::EnsureTargets(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (size == targetSize && targets[0].fbo != 0) return;
+  targetSize = size;
+  haveFrame = false;
+  if (depth == 0) glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+  for (auto& t : targets) {
+    if (t.fbo == 0) {
+      glGenFramebuffers(1, &t.fbo);
+      glGenTextures(1, &t.color);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Debug::LogError("the frame image ({}x{}) cannot be drawn to", size.x, size.y);
+  }
+}
+
+void GlBackend::Impl::FreeReleased() {
+  released.clear();
+  Mesh::TakeReleased(released);
+  for (std::uint64_t id : released) {
+    auto it = meshes.find(id);
+    if (it == meshes.end()) continue;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    meshes.erase(it);
+  }
+  released.clear();
+  InstancedMeshRenderer::TakeReleased(released);
+  for (std::uint64_t id : released) {
+    auto it = instanceSets.find(id);
+    if (it == instanceSets.end()) continue;
+    glDeleteBuffers(1, &it->second.vbo);
+    instanceSets.erase(it);
+  }
+}
+
+GpuMesh& GlBackend::Impl::Upload(const Mesh& mesh) {
+  GpuMesh& gpu = meshes[mesh.id()];
+  if (gpu.vao != 0 && gpu.version == mesh.version()) return gpu;
+  if (gpu.vao == 0) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+  }
+  const auto& positions = mesh.vertices();
+  const auto& normals = mesh.normals();
+  const auto& colors = mesh.colors();
+  const auto& uv = mesh.uv();
+  vertexScratch.resize(positions.size() * 12);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    float* v = vertexScratch.data() + i * 12;
+    const glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1.0f);
+    const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+    const float values[12] = {
+        positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.x, c.y, c.z, c.w, t.x, t.y};
+    std::memcpy(v, values, sizeof(values));
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
+               vertexScratch.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  // Indices past the vertex array would read outside the buffer on the GPU: such a mesh draws nothing.
+  const auto& indices = mesh.triangles();
+  const bool inRange =
+      std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); });
+  gpu.indexCount = inRange ? static_cast<GLsizei>(indices.size() - indices.size() % 3) : 0;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  gpu.version = mesh.version();
+  return gpu;
+}
+
+void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
+  GpuMesh& gpu = Upload(*item.mesh);
+  if (gpu.indexCount == 0) return;
+  const Material& material = *item.material;
+  glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniform4fv(lit.Uniform("uTint"), 1, glm::value_ptr(material.color));
+  glUniform1f(lit.Uniform("uLit"), material.lit ? 1.0f : 0.0f);
+  glBindVertexArray(gpu.vao);
+  if (item.instances == nullptr) {
+    for (GLuint a = kInstanceColumn0; a <= kInstanceColor; ++a) glDisableVertexAttribArray(a);
+    glVertexAttrib4f(kInstanceColumn0 + 0, 1, 0, 0, 0);
+    glVertexAttrib4f(kInstanceColumn0 + 1, 0, 1, 0, 0);
+    glVertexAttrib4f(kInstanceColumn0 + 2, 0, 0, 1, 0);
+    glVertexAttrib4f(kInstanceColumn0 + 3, 0, 0, 0, 1);
+    glVertexAttrib4f(kInstanceColor, 1, 1, 1, 1);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    return;
+  }
+  GpuInstances& set = instanceSets[item.instanceSetId];
+  if (set.vbo == 0) glGenBuffers(1, &set.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
+  const std::size_t bytes =
+      static_cast<std::size_t>(item.instanceCount) * sizeof(InstancedMeshRenderer::Instance);
+  if (set.version != item.instanceVersion || bytes > set.capacity) {
+    if (bytes > set.capacity) {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), item.instances, GL_DYNAMIC_DRAW);
+      set.capacity = bytes;
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), item.instances);
+    }
+    set.version = item.instanceVersion;
+  }
+  const GLsizei stride = sizeof(InstancedMeshRenderer::Instance);
+  for (GLuint c = 0; c < 5; ++c) {
+    const GLuint attribute = kInstanceColumn0 + c;
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(c * 4 * sizeof(float)));
+    glVertexAttribDivisor(attribute, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, item.instanceCount);
+}
+
+void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& pass) {
+  glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+  glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  const glm::mat4 viewProj = pass.projection * pass.view;
+  const SceneLighting& l = frame.lighting;
+  switch (pass.clearFlags) {
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(pass.backgroundColor.x, pass.backgroundColor.y, pass.backgroundColor.z,
+                   pass.backgroundColor.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Skybox: {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      sky.Use();
+      const glm::mat4 inverse = glm::inverse(viewProj);
+      glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+      glUniform3fv(sky.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
+      glUniform3fv(sky.Uniform("uSkyTop"), 1, glm::value_ptr(l.skyTop));
+      glUniform3fv(sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(l.skyHorizon));
+      glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      break;
+    }
+    case Camera::ClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Nothing:
+      break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (pass.itemCount == 0) return;
+
+  lit.Use();
+  glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(l.lightDirection));
+  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(l.lightColor));
+  glUniform3fv(lit.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
+  glUniform3fv(lit.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
+  glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
+  glUniform1f(lit.Uniform("uFogEnabled"), l.fog ? 1.0f : 0.0f);
+  glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+  glUniform2f(lit.Uniform("uFogRange"), l.fogStart, l.fogEnd);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  bool blending = false;
+  for (std::uint32_t i = 0; i < pass.itemCount; ++i) {
+    const engine::DrawItem& item = frame.items[pass.firstItem + i];
+    if (item.material->transparent != blending) {
+      blending = item.material->transparent;
+      if (blending) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+    }
+    DrawItem(item);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+CustomProgram* GlBackend::Impl::ProgramFor(const Shader& shader) {
+  auto [it, inserted] = customPrograms.try_emplace(shader.id());
+  if (inserted) {
+    const std::string prelude = GlShaderSources::Prelude();
+    const char* vertex = shader.kind() == Shader::Kind::ScreenEffect ? GlShaderSources::FullScreenVertex()
+                                                                     : GlShaderSources::OverlayVertex();
+    try {
+      it->second.program = GlProgram::Build(
+          prelude + vertex, prelude + GlShaderSources::CustomFragmentHeader() + shader.fragmentSource(),
+          shader.name());
+    } catch (const std::exception& e) {
+      // A broken effect is skipped, with one message, rather than taking the game down.
+      Debug::LogError("{}", e.what());
+      it->second.failed = true;
+    }
+  }
+  return it->second.failed ? nullptr : &it->second;
+}
+
+void GlBackend::Impl::SetMaterialUniforms(GlProgram& program, const Material& material, glm::ivec2 size) {
+  glUniform1i(program.Uniform("_MainTex"), 0);
+  glUniform4f(program.Uniform("_ScreenParams"), static_cast<float>(size.x), static_cast<float>(size.y),
+              1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  for (const auto& p : material.properties()) {
+    const int location = program.Uniform(p.name);
+    if (location < 0) continue;
+    if (p.isFloat) {
+      glUniform1f(location, p.value.x);
+    } else {
+      glUniform4fv(location, 1, glm::value_ptr(p.value));
+    }
+  }
+}
+
+void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
+  if (material.shader()->kind() != Shader::Kind::ScreenEffect) return;
+  CustomProgram* custom = ProgramFor(*material.shader());
+  if (custom == nullptr) return;
+  const Target& source = targets[current];
+  const int next = 1 - current;
+  glBindFramebuffer(GL_FRAMEBUFFER, targets[next].fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  custom->program.Use();
+  SetMaterialUniforms(custom->program, material, size);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.color);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  current = next;
+}
+
+void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
+  const auto& quads = frame.overlay.quads();
+  if (quads.empty()) return;
+  overlayScratch.resize(quads.size() * 6);
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const OverlayQuad& q = quads[i];
+    const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
+    const glm::vec4& c = q.color;
+    const OverlayVertex topLeft{x0, y1, q.uv.x, q.uv.y, c.x, c.y, c.z, c.w};
+    const OverlayVertex topRight{x1, y1, q.uv.z, q.uv.y, c.x, c.y, c.z, c.w};
+    const OverlayVertex bottomRight{x1, y0, q.uv.z, q.uv.w, c.x, c.y, c.z, c.w};
+    const OverlayVertex bottomLeft{x0, y0, q.uv.x, q.uv.w, c.x, c.y, c.z, c.w};
+    OverlayVertex* v = overlayScratch.data() + i * 6;
+    v[0] = topLeft;
+    v[1] = topRight;
+    v[2] = bottomRight;
+    v[3] = topLeft;
+    v[4] = bottomRight;
+    v[5] = bottomLeft;
+  }
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  const std::size_t bytes = overlayScratch.size() * sizeof(OverlayVertex);
+  if (bytes > overlayCapacity) {
+    overlayCapacity = std::max(bytes, overlayCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), overlayScratch.data());
+
+  const glm::ivec2 size = frame.size;
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+
+  std::size_t start = 0;
+  while (start < quads.size()) {
+    const OverlayQuad& first = quads[start];
+    std::size_t end = start + 1;
+    while (end < quads.size() && quads[end].texture == first.texture &&
+           quads[end].material == first.material && quads[end].clip == first.clip)
+      ++end;
+    GlProgram* program = &overlay;
+    if (first.material != nullptr && first.material->shader() != nullptr &&
+        first.material->shader()->kind() == Shader::Kind::Overlay) {
+      CustomProgram* custom = ProgramFor(*first.material->shader());
+      program = custom ? &custom->program : nullptr;
+    }
+    if (program != nullptr) {
+      program->Use();
+      glUniform2f(program->Uniform("uScreenSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+      if (program == &overlay) {
+        glUniform1i(overlay.Uniform("_MainTex"), 0);
+      } else {
+        SetMaterialUniforms(*program, *first.material, size);
+      }
+      if (first.clipped()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(first.clip.x, first.clip.y, first.clip.z, first.clip.w);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+    }
+    start = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+glm::ivec2 GlBackend::drawableSize() const {
+  return impl_->window.drawableSize();
+}
+
+void GlBackend::Render(const FrameDrawList& frame) {
+  Impl& d = *impl_;
+  d.FreeReleased();
+  d.EnsureTargets(frame.size);
+  const glm::ivec2 size = d.targetSize;
+  d.current = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, d.targets[0].fbo);
+  // Whatever no camera covers is black, as on a device.
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const CameraPass& pass : frame.cameras) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d.targets[d.current].fbo);
+    d.DrawCamera(frame, pass);
+    for (std::uint32_t i = 0; i < pass.effectCount; ++i)
+      d.ApplyEffect(*frame.effects[pass.firstEffect + i], size);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, d.targets[d.current].fbo);
+  d.DrawOverlay(frame);
+  d.haveFrame = true;
+}
+
+void GlBackend::Present() {
+  Impl& d = *impl_;
+  const glm::ivec2 window = d.window.drawableSize();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.x, window.y);
+  glBlitFramebuffer(0, 0, d.targetSize.x, d.targetSize.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.window.Swap();
+}
+
+bool GlBackend::Screenshot(const std::filesystem::path& path) {
+  Impl& d = *impl_;
+  if (!d.haveFrame) return false;
+  Image image;
+  image.width = d.targetSize.x;
+  image.height = d.targetSize.y;
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].fbo);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  image.pixels.resize(bottomUp.size());
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row,
+                bottomUp.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row);
+  }
+  // What the player saw was opaque, whatever alpha the cameras cleared to.
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return ImageIO::WritePng(path, image);
+}
+
+TextureId GlBackend::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
+  if (width <= 0 || height <= 0) return 0;
+  GpuTexture texture;
+  texture.size = {width, height};
+  glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLint f = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const TextureId id = impl_->nextTexture++;
+  impl_->textures[id] = texture;
+  return id;
+}
+
+bool GlBackend::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return false;
+  const glm::ivec2 size = it->second.size;
+  if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > size.x || y + height > size.y) return false;
+  if (width == 0 || height == 0) return true;
+  glBindTexture(GL_TEXTURE_2D, it->second.name);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
+}
+
+void GlBackend::DestroyTexture(TextureId id) {
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return;
+  glDeleteTextures(1, &it->second.name);
+  impl_->textures.erase(it);
+}
+
+glm::ivec2 GlBackend::textureSize(TextureId id) const {
+  auto it = impl_->textures.find(id);
+  return it == impl_->textures.end() ? glm::ivec2(0) : it->second.size;
+}
+
+}  // namespace engine

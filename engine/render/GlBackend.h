@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Window;
+
+// Draws frames with OpenGL 3.3 core into an off-screen frame image, copied to the window on Present. The
+// frame image outlives the swap, so a screenshot can be taken at any time after a frame. Meshes and
+// instance buffers are uploaded on first use and kept until their version changes or their owner dies.
+// Must be destroyed before the window whose context it uses.
+class GlBackend : public RenderBackend {
+ public:
+  explicit GlBackend(Window& window);
+  ~GlBackend() override;
+
+  glm::ivec2 drawableSize() const override;
+  void Render(const FrameDrawList& frame) override;
+  void Present() override;
+  bool Screenshot(const std::filesystem::path& path) override;
+
+  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) override;
+  bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+  void DestroyTexture(TextureId id) override;
+  glm::ivec2 textureSize(TextureId id) const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/render/GlShaderSources.h"
+
+namespace engine {
+
+std::string GlShaderSources::Prelude() {
+  return "#version 330 core\nprecision highp float;\n";
+}
+
+const char* GlShaderSources::LitVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+// Per instance; constant identity / white for a plain draw.
+layout(location = 4) in vec4 aInstance0;
+layout(location = 5) in vec4 aInstance1;
+layout(location = 6) in vec4 aInstance2;
+layout(location = 7) in vec4 aInstance3;
+layout(location = 8) in vec4 aInstanceColor;
+
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uTint;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+out vec2 vUv;
+
+void main() {
+  mat4 model = uModel * mat4(aInstance0, aInstance1, aInstance2, aInstance3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Boxes are scaled unevenly all the time (planks, fences): keep their normals square to the faces.
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = aColor * uTint * aInstanceColor;
+  vWorld = world.xyz;
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+}
+
+const char* GlShaderSources::LitFragment() {
+  return R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+in vec2 vUv;
+
+uniform float uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uFogEnabled;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+out vec4 fragColor;
+
+void main() {
+  vec3 color = vColor.rgb;
+  if (uLit > 0.5) {
+    vec3 n = normalize(vNormal);
+    // Hemisphere ambient: up-facing surfaces take the sky's tint, down-facing ones the ground's.
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    color *= ambient + uLightColor * diffuse;
+  }
+  if (uFogEnabled > 0.5) {
+    float d = distance(vWorld, uCameraPos);
+    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+}
+
+const char* GlShaderSources::SkyVertex() {
+  return R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::SkyFragment() {
+  return R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6))
+                            : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
+  fragColor = vec4(color, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::FullScreenVertex() {
+  return R"(
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  vColor = vec4(1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::OverlayVertex() {
+  return R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::CustomFragmentHeader() {
+  return R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _ScreenParams;
+out vec4 fragColor;
+)";
+}
+
+const char* GlShaderSources::OverlayFragment() {
+  return R"(
+void main() {
+  fragColor = texture(_MainTex, vUv) * vColor;
+}
+)";
+}
+
+}  // namespace engine

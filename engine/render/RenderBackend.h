@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+
+#include "engine/render/FrameDrawList.h"
+#include "engine/render/OverlayList.h"
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+
+// Where frames go: the GL window, or nowhere (headless). The render system builds a FrameDrawList and
+// hands it over once per frame; textures for the 2D layer are created through the backend so their ids
+// mean the same thing in both.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  // Pixels of the surface frames are drawn to.
+  virtual glm::ivec2 drawableSize() const = 0;
+  // Draws the frame (cameras, their effects, then the overlay) into the frame image.
+  virtual void Render(const FrameDrawList& frame) = 0;
+  // Shows the frame image.
+  virtual void Present() = 0;
+  // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
+  virtual bool Screenshot(const std::filesystem::path& path) = 0;
+
+  // RGBA8 pixels, rows from the top of the image down. Returns 0 when the size is not positive.
+  virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
+                                  TextureFilter filter = TextureFilter::Linear) = 0;
+  // Replaces a sub-rectangle (x, y from the top-left); false for an unknown id or a rect outside.
+  virtual bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+  virtual void DestroyTexture(TextureId id) = 0;
+  // (0, 0) for an unknown id.
+  virtual glm::ivec2 textureSize(TextureId id) const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TintEffect.h"
+#include "engine/render/Window.h"
+#include "tests/support/TestPaths.h"
+
+namespace engine {
+namespace {
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0';
+}
+
+// The GL driver is loaded and unloaded behind our back; once unloaded, the leak checker cannot name it
+// and so cannot apply the driver suppressions (lsan.supp). Pinning it keeps its name on its allocations.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        for (const char* driver : {"/dri/", "GLX_mesa", "libLLVM", "gallium", "glapi"}) {
+          if (name.find(driver) != std::string::npos) {
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+int Channel(float value) {
+  return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+void ExpectPixel(const Image& image, int x, int yFromBottom, const glm::vec3& expected, int tolerance,
+                 const char* what) {
+  const std::uint8_t* p = image.PixelAt(x, image.height - 1 - yFromBottom);
+  EXPECT_NEAR(p[0], Channel(expected.x), tolerance) << what;
+  EXPECT_NEAR(p[1], Channel(expected.y), tolerance) << what;
+  EXPECT_NEAR(p[2], Channel(expected.z), tolerance) << what;
+}
+
+// A real window under the test display (Xvfb with Mesa's software GL): clear colour, a lit box, a 2D quad
+// and a full-screen effect, read back from PNG screenshots.
+TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
+  if (!HaveDisplay())
+    GTEST_SKIP() << "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)";
+
+  // Mesa's software rasteriser: the same pixels on every machine that runs the suite.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Engine engine;
+  Window window({"render test", 320, 180, false, false, false});
+  GlBackend backend(window);
+  KeepGlDriverLoaded();
+  RenderSystem render(backend);
+  render.AttachTo(engine);
+
+  RenderSettings& settings = RenderSettings::Get();
+  const RenderSettings saved = settings;
+  settings.fog = false;
+  settings.ambientSkyColor = {0.3f, 0.3f, 0.4f};
+  settings.ambientGroundColor = {0.1f, 0.1f, 0.0f};
+  settings.ambientIntensity = 1.0f;
+
+  const glm::vec3 clear(0.2f, 0.4f, 0.6f);
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->transform().setPosition({0, 0, -5});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = {clear, 1.0f};
+
+  const glm::vec3 lightDirection = glm::normalize(glm::vec3(1, -1, 2));
+  GameObject* sunObject = GameObject::Create("Sun");
+  sunObject->transform().LookAt(lightDirection);
+  auto* sun = sunObject->AddComponent<Light>();
+  sun->color = {1.0f, 0.9f, 0.8f};
+  sun->intensity = 0.8f;
+
+  const glm::vec3 boxColor(0.8f, 0.5f, 0.3f);
+  GameObject* boxObject = GameObject::Create("Box");
+  boxObject->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}, {boxColor, 1.0f}), nullptr);
+
+  // A green texture at half strength over the bottom-left corner region (screen y counts from the bottom).
+  std::vector<std::uint8_t> pixels(4 * 4 * 4, 0);
+  for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;
+  const TextureId texture = render.CreateTexture(4, 4, pixels.data());
+  render.AddOverlaySource([&](OverlayList& overlay) {
+    overlay.AddImage({20, 30, 40, 20}, texture, {0, 0, 1, 1}, {1, 1, 1, 0.5f});
+  });
+
+  engine.Frame(1.0f / 60.0f);
+  const auto dir = mowrace::test::MakeTempDir("render-screenshot");
+  ASSERT_TRUE(render.Screenshot(dir / "frame.png"));
+  const auto image = ImageIO::Load(dir / "frame.png");
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->width, 320);
+  ASSERT_EQ(image->height, 180);
+
+  ExpectPixel(*image, 0, 0, clear, 1, "bottom-left corner");
+  ExpectPixel(*image, 319, 0, clear, 1, "bottom-right corner");
+  ExpectPixel(*image, 0, 179, clear, 1, "top-left corner");
+  ExpectPixel(*image, 319, 179, clear, 1, "top-right corner");
+
+  // The centre sees the box's front face (normal -z): hemisphere ambient halfway between ground and sky,
+  // plus the sun by the cosine of its angle to the face.
+  const float facing = glm::dot(glm::vec3(0, 0, -1), -lightDirection);
+  const glm::vec3 ambient = glm::mix(settings.ambientGroundColor, settings.ambientSkyColor, 0.5f);
+  const glm::vec3 lit = boxColor * (ambient + sun->color * sun->intensity * facing);
+  ASSERT_GT(facing, 0.5f);
+  ExpectPixel(*image, 160, 90, lit, 3, "centre: the lit box");
+  ExpectPixel(*image, 40, 40, glm::mix(clear, glm::vec3(0, 1, 0), 0.5f), 2, "overlay quad");
+  ExpectPixel(*image, 40, 55, clear, 1, "just above the overlay quad");
+
+  auto* tint = cameraObject->AddComponent<TintEffect>();
+  tint->color = {1, 1, 1, 1};
+  tint->amount = 0.5f;
+  engine.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(render.Screenshot(dir / "tinted.png"));
+  const auto tinted = ImageIO::Load(dir / "tinted.png");
+  ASSERT_TRUE(tinted.has_value());
+  ExpectPixel(*tinted, 0, 179, glm::mix(clear, glm::vec3(1), 0.5f), 2, "tinted corner");
+  ExpectPixel(*tinted, 160, 90, glm::mix(lit, glm::vec3(1), 0.5f), 3, "tinted box");
+  // The 2D layer goes over the effect, untouched by it.
+  ExpectPixel(*tinted, 40, 40, glm::mix(glm::mix(clear, glm::vec3(1), 0.5f), glm::vec3(0, 1, 0), 0.5f), 2,
+              "overlay over the tint");
+
+  settings = saved;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GlWindow, NoDisplayIsAnErrorCarryingSdlsReason) {
+  // An X display that does not exist, and no other video driver to fall back on.
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("DISPLAY", ":4321", 1);
+  try {
+    Window window;
+    FAIL() << "a window opened without a display";
+  } catch (const WindowError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
+    EXPECT_GT(message.size(), std::string("cannot open a window: ").size() + 5) << "SDL's reason is missing";
+  }
+}
+
+}  // namespace
+}  // namespace engine
