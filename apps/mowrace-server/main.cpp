@@ -25,9 +25,11 @@ struct Options {
 void Usage(std::ostream& out) {
   out << "usage: mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://...] [--api-key-file FILE]\n"
          "                      [--base-path /api] [--threads N] [--quiet]\n"
-         "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a network)\n"
+         "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a "
+         "network)\n"
          "  --db            SQLite file (default mowrace.sqlite) or a postgresql:// URL\n"
-         "  --api-key-file  file holding the access key; otherwise MOWRACE_API_KEY, otherwise the built-in key\n"
+         "  --api-key-file  file holding the access key; otherwise MOWRACE_API_KEY, otherwise the built-in "
+         "key\n"
          "  --base-path     path the scripts answer under (default /api)\n"
          "  --threads       request threads (default 8)\n"
          "  --quiet         no access log\n"
@@ -40,7 +42,8 @@ bool ParseListen(const std::string& text, backend::ServerConfig& config) {
   const std::string port = colon == std::string::npos ? text : text.substr(colon + 1);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (!host.empty()) config.host = host;
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   config.port = std::stoi(port);
   return config.port <= 65535;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/Scripts.h"
+#include "backend/ServerConfig.h"
+#include "backend/Storage.h"
+
+namespace backend {
+
+// The game's HTTP server, runnable inside any process: the standalone daemon uses it, and the game
+// starts one on loopback when no server address is configured.
+//
+//   backend::ServerConfig config;
+//   config.database = dataDir / "server.sqlite";
+//   backend::EmbeddedServer server(config);
+//   int port = server.Start();   // http://127.0.0.1:<port>/api/…
+class EmbeddedServer {
+ public:
+  // Opens (and creates or migrates) config.database.
+  explicit EmbeddedServer(ServerConfig config);
+  EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts = GameScripts());
+  ~EmbeddedServer();
+  EmbeddedServer(const EmbeddedServer&) = delete;
+  EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+  // Binds and starts answering on background threads; returns the bound port. Throws when the
+  // address cannot be bound.
+  int Start();
+  // Stops accepting, finishes the requests in progress and joins the threads. Safe to call twice.
+  void Stop();
+
+  int Port() const;
+  // "http://host:port" followed by the base path: what the game's channel needs.
+  std::string BaseUrl() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

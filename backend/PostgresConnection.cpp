@@ -1,0 +1,106 @@
+#include "backend/PostgresConnection.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace backend {
+namespace {
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+std::string ErrorText(PGconn* conn) {
+  std::string text = PQerrorMessage(conn);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+void CheckResult(PGconn* conn, const PGresult* result, const char* what) {
+  const auto status = PQresultStatus(result);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    throw SqlError(std::string("postgres ") + what + ": " + ErrorText(conn));
+  }
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    // libpq's message never contains the password, but it does name the host, which helps.
+    const std::string message = conn_ ? ErrorText(conn_) : "out of memory";
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw SqlError("cannot connect to PostgreSQL: " + message);
+  }
+  ExecuteScript("SET client_min_messages = warning");
+}
+
+PostgresConnection::~PostgresConnection() {
+  PQfinish(conn_);
+}
+
+const std::string& PostgresConnection::PreparedName(const std::string& sql, int paramCount) {
+  if (const auto it = statements_.find(sql); it != statements_.end()) return it->second;
+  std::string name = std::to_string(statements_.size());
+  name.insert(0, 1, 's');
+  ResultPtr result(PQprepare(conn_, name.c_str(), sql.c_str(), paramCount, nullptr), &PQclear);
+  CheckResult(conn_, result.get(), "prepare");
+  return statements_.emplace(sql, std::move(name)).first->second;
+}
+
+SqlRows PostgresConnection::Query(const std::string& sql, const std::vector<SqlValue>& params) {
+  const int count = static_cast<int>(params.size());
+  const std::string& name = PreparedName(sql, count);
+
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (const auto* value = std::get_if<int64_t>(&params[i])) {
+      texts[i] = std::to_string(*value);
+      values[i] = texts[i].c_str();
+    } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+      values[i] = text->c_str();
+    }
+  }
+  ResultPtr result(PQexecPrepared(conn_, name.c_str(), count, values.data(), nullptr, nullptr, 0), &PQclear);
+  CheckResult(conn_, result.get(), "query");
+
+  SqlRows rows;
+  const int tuples = PQntuples(result.get());
+  const int fields = PQnfields(result.get());
+  rows.reserve(static_cast<size_t>(tuples));
+  for (int r = 0; r < tuples; ++r) {
+    std::vector<SqlValue> cells;
+    cells.reserve(static_cast<size_t>(fields));
+    for (int c = 0; c < fields; ++c) {
+      if (PQgetisnull(result.get(), r, c)) {
+        cells.emplace_back(nullptr);
+      } else {
+        cells.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                       static_cast<size_t>(PQgetlength(result.get(), r, c))));
+      }
+    }
+    rows.emplace_back(std::move(cells));
+  }
+  return rows;
+}
+
+void PostgresConnection::ExecuteScript(const std::string& sql) {
+  ResultPtr result(PQexec(conn_, sql.c_str()), &PQclear);
+  CheckResult(conn_, result.get(), "exec");
+}
+
+void PostgresConnection::BeginWrite() {
+  ExecuteScript("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+void PostgresConnection::BeginRead() {
+  ExecuteScript("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+void PostgresConnection::Commit() {
+  ExecuteScript("COMMIT");
+}
+void PostgresConnection::Rollback() {
+  ResultPtr result(PQexec(conn_, "ROLLBACK"), &PQclear);
+}
+
+}  // namespace backend

@@ -1,0 +1,67 @@
+#include "backend/PostgresStorage.h"
+
+#include "backend/PostgresConnection.h"
+
+namespace backend {
+namespace {
+
+SqlDialect PostgresDialect() {
+  SqlDialect dialect;
+  dialect.migrations.push_back(R"(
+CREATE TABLE users (
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  name TEXT NOT NULL,
+  attachment_id BIGINT NOT NULL DEFAULT 0,
+  message_json TEXT
+);
+CREATE TABLE records (
+  track_id TEXT NOT NULL,
+  user_id BIGINT NOT NULL REFERENCES users (id),
+  record_ms BIGINT NOT NULL,
+  seq BIGINT NOT NULL,
+  score BIGINT NOT NULL,
+  tuning_json TEXT NOT NULL,
+  has_replay INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (track_id, user_id)
+);
+CREATE INDEX records_by_time ON records (track_id, record_ms, seq);
+CREATE INDEX records_with_replay ON records (track_id, record_ms, seq) WHERE has_replay = 1;
+CREATE TABLE replays (
+  track_id TEXT NOT NULL,
+  user_id BIGINT NOT NULL REFERENCES users (id),
+  replay_json TEXT NOT NULL,
+  attachment_id BIGINT NOT NULL,
+  PRIMARY KEY (track_id, user_id)
+);
+CREATE TABLE rank_buckets (
+  track_id TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  bucket BIGINT NOT NULL,
+  n BIGINT NOT NULL,
+  PRIMARY KEY (track_id, level, bucket)
+);
+CREATE TABLE vs_results (
+  user_id BIGINT PRIMARY KEY REFERENCES users (id),
+  win_count BIGINT NOT NULL,
+  loss_count BIGINT NOT NULL,
+  seq BIGINT NOT NULL,
+  tuning_json TEXT NOT NULL
+);
+CREATE INDEX vs_by_wins ON vs_results (win_count DESC, seq);
+CREATE SEQUENCE set_order;
+)");
+  // Any fixed number works as long as nothing else in the database uses it for an advisory lock.
+  dialect.migrationLock = "SELECT pg_advisory_xact_lock(4166960)";
+  // A sequence hands out order stamps without holding a lock until commit, so writers on different
+  // courses never wait for each other.
+  dialect.nextOrder = "SELECT nextval('set_order')";
+  return dialect;
+}
+
+}  // namespace
+
+PostgresStorage::PostgresStorage(const std::string& conninfo, size_t poolSize)
+    : SqlStorage([conninfo] { return std::make_unique<PostgresConnection>(conninfo); }, PostgresDialect(),
+                 poolSize) {}
+
+}  // namespace backend

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "backend/SqlStorage.h"
+
+namespace backend {
+
+// The store for a shared deployment; several servers may use one database.
+class PostgresStorage : public SqlStorage {
+ public:
+  explicit PostgresStorage(const std::string& conninfo, size_t poolSize = 4);
+};
+
+}  // namespace backend

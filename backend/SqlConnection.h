@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace backend {
+
+// A bound parameter or a result cell. PostgreSQL hands back text for every type, SQLite its own
+// types; the accessors on SqlRow hide the difference.
+using SqlValue = std::variant<std::nullptr_t, int64_t, std::string>;
+
+class SqlRow {
+ public:
+  explicit SqlRow(std::vector<SqlValue> cells) : cells_(std::move(cells)) {}
+
+  bool IsNull(size_t column) const { return std::holds_alternative<std::nullptr_t>(cells_.at(column)); }
+  int64_t Int(size_t column) const;
+  std::string Text(size_t column) const;
+
+ private:
+  std::vector<SqlValue> cells_;
+};
+
+using SqlRows = std::vector<SqlRow>;
+
+class SqlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One database connection, used by one thread at a time. Statements are written once with $1, $2 …
+// placeholders and are prepared on first use and kept, so no value is ever spliced into SQL text.
+class SqlConnection {
+ public:
+  virtual ~SqlConnection() = default;
+
+  virtual SqlRows Query(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+  // For statements without parameters that are not worth keeping prepared (schema changes).
+  virtual void ExecuteScript(const std::string& sql) = 0;
+
+  // A write transaction takes the write lock at once so two writers never deadlock on an upgrade;
+  // a read transaction sees one consistent snapshot.
+  virtual void BeginWrite() = 0;
+  virtual void BeginRead() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,460 @@
+#include "backend/SqlStorage.h"
+
+#include <limits>
+#include <map>
+
+#include "backend/RankBuckets.h"
+
+namespace backend {
+namespace {
+
+using Params = std::vector<SqlValue>;
+
+// The lower bound of a ranking position: records are ordered by (record_ms, seq), seq being the
+// order in which they were set, so equal times rank by who got there first.
+struct Position {
+  int64_t recordMs;
+  int64_t seq;
+};
+
+const std::string kBucketRange =
+    "SELECT bucket, n FROM rank_buckets WHERE track_id = $1 AND level = $2 AND bucket >= $3 AND bucket < $4 "
+    "ORDER BY bucket";
+
+int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position) {
+  static const std::string kSumBefore = [] {
+    std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
+    for (int level = 0; level <= RankBuckets::kTopLevel; ++level) {
+      std::string from = std::to_string(2 * level + 2);
+      std::string to = std::to_string(2 * level + 3);
+      from.insert(0, 1, '$');
+      to.insert(0, 1, '$');
+      if (level > 0) sql += " UNION ALL ";
+      sql += "SELECT n FROM rank_buckets WHERE track_id = $1 AND level = " + std::to_string(level) +
+             " AND bucket >= " + from + " AND bucket < " + to;
+    }
+    return sql + ") AS parts";
+  }();
+  Params params{trackId};
+  for (const auto& range : RankBuckets::RangesBefore(position.recordMs)) {
+    params.emplace_back(range.from);
+    params.emplace_back(range.to);
+  }
+  const int64_t faster = db.Query(kSumBefore, params).at(0).Int(0);
+  const int64_t tiedEarlier =
+      db.Query("SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND seq < $3",
+               {trackId, position.recordMs, position.seq})
+          .at(0)
+          .Int(0);
+  return faster + tiedEarlier;
+}
+
+int64_t CountAll(SqlConnection& db, const std::string& trackId) {
+  return db
+      .Query("SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = $2",
+             {trackId, int64_t{RankBuckets::kTopLevel}})
+      .at(0)
+      .Int(0);
+}
+
+// The position of the record with 0-based overall index `k`, found by walking down the count tree
+// to its millisecond and then counting off the ties on it.
+std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, int64_t k) {
+  RankBuckets::Range range{RankBuckets::kTopLevel, 0, std::numeric_limits<int64_t>::max()};
+  for (;;) {
+    bool found = false;
+    for (const auto& row : db.Query(kBucketRange, {trackId, int64_t{range.level}, range.from, range.to})) {
+      const int64_t count = row.Int(1);
+      if (k >= count) {
+        k -= count;
+        continue;
+      }
+      const int64_t bucket = row.Int(0);
+      if (range.level == 0) {
+        const auto rows = db.Query(
+            "SELECT record_ms, seq FROM records WHERE track_id = $1 AND record_ms = $2 ORDER BY seq LIMIT 1 "
+            "OFFSET $3",
+            {trackId, bucket, k});
+        if (rows.empty()) return std::nullopt;
+        return Position{rows[0].Int(0), rows[0].Int(1)};
+      }
+      range = RankBuckets::Children(range.level, bucket);
+      found = true;
+      break;
+    }
+    if (!found) return std::nullopt;
+  }
+}
+
+std::optional<Position> PositionOf(SqlConnection& db, const std::string& trackId, int64_t userId) {
+  const auto rows =
+      db.Query("SELECT record_ms, seq FROM records WHERE track_id = $1 AND user_id = $2", {trackId, userId});
+  if (rows.empty()) return std::nullopt;
+  return Position{rows[0].Int(0), rows[0].Int(1)};
+}
+
+// Counts change in a fixed order (level, then bucket) so that two writers on one course always take
+// the bucket rows' locks in the same order and can never deadlock.
+void ApplyBucketChanges(SqlConnection& db, const std::string& trackId,
+                        const std::map<RankBuckets::Node, int64_t>& changes) {
+  for (const auto& [node, delta] : changes) {
+    if (delta == 0) continue;
+    db.Query(
+        "INSERT INTO rank_buckets (track_id, level, bucket, n) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (track_id, level, bucket) DO UPDATE SET n = rank_buckets.n + excluded.n",
+        {trackId, int64_t{node.level}, node.bucket, delta});
+  }
+}
+
+int64_t NextOrder(SqlConnection& db, const SqlDialect& dialect) {
+  return db.Query(dialect.nextOrder).at(0).Int(0);
+}
+
+bool Updated(const SqlRows& rows) {
+  return !rows.empty();
+}
+
+}  // namespace
+
+class SqlStorage::Lease {
+ public:
+  explicit Lease(SqlStorage& owner) : owner_(owner), connection_(owner.Acquire()) {}
+  ~Lease() {
+    if (connection_) owner_.Release(std::move(connection_));
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+
+  SqlConnection& operator*() { return *connection_; }
+  // A connection that failed mid-transaction may be broken (a restarted database); drop it and let
+  // the next caller open a fresh one.
+  void Discard() {
+    connection_.reset();
+    owner_.Release(nullptr);
+  }
+
+ private:
+  SqlStorage& owner_;
+  std::unique_ptr<SqlConnection> connection_;
+};
+
+SqlStorage::SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize)
+    : factory_(std::move(factory)), dialect_(std::move(dialect)), poolSize_(poolSize == 0 ? 1 : poolSize) {
+  Migrate();
+}
+
+SqlStorage::~SqlStorage() = default;
+
+std::unique_ptr<SqlConnection> SqlStorage::Acquire() {
+  std::unique_lock lock(mutex_);
+  available_.wait(lock, [&] { return !idle_.empty() || open_ < poolSize_; });
+  if (!idle_.empty()) {
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return connection;
+  }
+  ++open_;
+  lock.unlock();
+  try {
+    return factory_();
+  } catch (...) {
+    lock.lock();
+    --open_;
+    available_.notify_one();
+    throw;
+  }
+}
+
+void SqlStorage::Release(std::unique_ptr<SqlConnection> connection) {
+  std::lock_guard lock(mutex_);
+  if (connection) {
+    idle_.push_back(std::move(connection));
+  } else {
+    --open_;
+  }
+  available_.notify_one();
+}
+
+template <typename F>
+auto SqlStorage::Write(F&& work) {
+  Lease lease(*this);
+  SqlConnection& db = *lease;
+  db.BeginWrite();
+  try {
+    auto result = work(db);
+    db.Commit();
+    return result;
+  } catch (...) {
+    db.Rollback();
+    lease.Discard();
+    throw;
+  }
+}
+
+template <typename F>
+auto SqlStorage::Read(F&& work) {
+  Lease lease(*this);
+  SqlConnection& db = *lease;
+  db.BeginRead();
+  try {
+    auto result = work(db);
+    db.Commit();
+    return result;
+  } catch (...) {
+    db.Rollback();
+    lease.Discard();
+    throw;
+  }
+}
+
+void SqlStorage::Migrate() {
+  Write([&](SqlConnection& db) {
+    if (!dialect_.migrationLock.empty()) db.ExecuteScript(dialect_.migrationLock);
+    db.ExecuteScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    auto rows = db.Query("SELECT version FROM schema_version");
+    if (rows.empty()) {
+      db.Query("INSERT INTO schema_version (version) VALUES (0)");
+      rows = db.Query("SELECT version FROM schema_version");
+    }
+    const int64_t current = rows.at(0).Int(0);
+    if (current > static_cast<int64_t>(dialect_.migrations.size())) {
+      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) + ")");
+    }
+    for (size_t version = static_cast<size_t>(current); version < dialect_.migrations.size(); ++version) {
+      db.ExecuteScript(dialect_.migrations[version]);
+    }
+    db.Query("UPDATE schema_version SET version = $1", {static_cast<int64_t>(dialect_.migrations.size())});
+    return 0;
+  });
+}
+
+int SqlStorage::SchemaVersion() {
+  return Read([](SqlConnection& db) {
+    return static_cast<int>(db.Query("SELECT version FROM schema_version").at(0).Int(0));
+  });
+}
+
+int64_t SqlStorage::CreateUser(const std::string& name) {
+  return Write([&](SqlConnection& db) {
+    return db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {name}).at(0).Int(0);
+  });
+}
+
+std::optional<UserInfo> SqlStorage::FindUser(int64_t userId) {
+  return Read([&](SqlConnection& db) -> std::optional<UserInfo> {
+    const auto rows =
+        db.Query("SELECT id, name, attachment_id, message_json FROM users WHERE id = $1", {userId});
+    if (rows.empty()) return std::nullopt;
+    UserInfo user{rows[0].Int(0), rows[0].Text(1), rows[0].Int(2), std::nullopt};
+    if (!rows[0].IsNull(3)) user.messageJson = rows[0].Text(3);
+    return user;
+  });
+}
+
+std::optional<int64_t> SqlStorage::BestRecord(int64_t userId, const std::string& trackId) {
+  return Read([&](SqlConnection& db) -> std::optional<int64_t> {
+    const auto position = PositionOf(db, trackId, userId);
+    if (!position) return std::nullopt;
+    return position->recordMs;
+  });
+}
+
+SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
+  return Write([&](SqlConnection& db) {
+    // Updating the user first also locks the user's row, so two uploads of one player queue up
+    // instead of both deciding that their run is the new best.
+    if (!Updated(db.Query("UPDATE users SET name = $2, attachment_id = $3 WHERE id = $1 RETURNING id",
+                          {upload.userId, upload.name, upload.attachmentId}))) {
+      return SaveOutcome::kUnknownUser;
+    }
+    const auto previous = PositionOf(db, upload.trackId, upload.userId);
+    if (previous && previous->recordMs <= upload.recordMs) return SaveOutcome::kNotBetter;
+
+    const int64_t seq = NextOrder(db, dialect_);
+    db.Query(
+        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (track_id, user_id) DO UPDATE SET "
+        "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
+        "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay",
+        {upload.trackId, upload.userId, upload.recordMs, seq, upload.score, upload.tuningJson,
+         int64_t{upload.hasReplay ? 1 : 0}});
+
+    std::map<RankBuckets::Node, int64_t> changes;
+    if (previous) {
+      for (const auto& node : RankBuckets::Ancestors(previous->recordMs)) changes[node] -= 1;
+    }
+    for (const auto& node : RankBuckets::Ancestors(upload.recordMs)) changes[node] += 1;
+    ApplyBucketChanges(db, upload.trackId, changes);
+
+    // The kept replay always belongs to the kept time; a best run without samples drops the old one.
+    if (upload.hasReplay) {
+      db.Query(
+          "INSERT INTO replays (track_id, user_id, replay_json, attachment_id) VALUES ($1, $2, $3, $4) "
+          "ON CONFLICT (track_id, user_id) DO UPDATE SET replay_json = excluded.replay_json, "
+          "attachment_id = excluded.attachment_id",
+          {upload.trackId, upload.userId, upload.replayJson, upload.attachmentId});
+    } else {
+      db.Query("DELETE FROM replays WHERE track_id = $1 AND user_id = $2", {upload.trackId, upload.userId});
+    }
+    return SaveOutcome::kNewBest;
+  });
+}
+
+RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) {
+  return Read([&](SqlConnection& db) {
+    RankingPage result;
+    result.total = CountAll(db, trackId);
+    if (askingUserId > 0) {
+      if (const auto own = PositionOf(db, trackId, askingUserId))
+        result.userRank = CountBefore(db, trackId, *own) + 1;
+    }
+    const int64_t first = page * kPageSize;
+    if (first >= result.total) return result;
+    const auto start = FindNth(db, trackId, first);
+    if (!start) return result;
+    const auto rows = db.Query(
+        "SELECT r.user_id, u.name, r.record_ms, r.score, r.tuning_json FROM records r "
+        "JOIN users u ON u.id = r.user_id WHERE r.track_id = $1 AND (r.record_ms, r.seq) >= ($2, $3) "
+        "ORDER BY r.record_ms, r.seq LIMIT $4",
+        {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
+    int64_t rank = first;
+    for (const auto& row : rows) {
+      result.entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4)});
+    }
+    return result;
+  });
+}
+
+bool SqlStorage::AttachReplay(int64_t userId, const std::string& trackId, const std::string& replayJson,
+                              int64_t recordFromMs, int64_t recordToMs) {
+  return Write([&](SqlConnection& db) {
+    if (!Updated(db.Query("UPDATE records SET has_replay = 1 WHERE track_id = $1 AND user_id = $2 "
+                          "AND record_ms >= $3 AND record_ms <= $4 RETURNING user_id",
+                          {trackId, userId, recordFromMs, recordToMs}))) {
+      return false;
+    }
+    db.Query(
+        "INSERT INTO replays (track_id, user_id, replay_json, attachment_id) "
+        "SELECT $1, id, $3, attachment_id FROM users WHERE id = $2 "
+        "ON CONFLICT (track_id, user_id) DO UPDATE SET replay_json = excluded.replay_json, "
+        "attachment_id = excluded.attachment_id",
+        {trackId, userId, replayJson});
+    return true;
+  });
+}
+
+std::optional<StoredReplay> SqlStorage::FindReplay(const std::string& trackId, GhostChoice choice,
+                                                   int64_t userId) {
+  return Read([&](SqlConnection& db) -> std::optional<StoredReplay> {
+    int64_t owner = userId;
+    if (choice == GhostChoice::kJustAbove || choice == GhostChoice::kTop) {
+      SqlRows rows;
+      if (choice == GhostChoice::kJustAbove) {
+        if (const auto own = PositionOf(db, trackId, userId)) {
+          rows = db.Query(
+              "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 AND (record_ms, seq) < "
+              "($2, $3) "
+              "ORDER BY record_ms DESC, seq DESC LIMIT 1",
+              {trackId, own->recordMs, own->seq});
+        }
+      }
+      // First place and unranked players race the top run instead.
+      if (rows.empty()) {
+        rows = db.Query(
+            "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 ORDER BY record_ms, seq "
+            "LIMIT 1",
+            {trackId});
+      }
+      if (rows.empty()) return std::nullopt;
+      owner = rows[0].Int(0);
+    }
+    const auto rows = db.Query(
+        "SELECT p.user_id, u.name, p.replay_json, p.attachment_id FROM replays p JOIN users u ON u.id = "
+        "p.user_id "
+        "WHERE p.track_id = $1 AND p.user_id = $2",
+        {trackId, owner});
+    if (rows.empty()) return std::nullopt;
+    return StoredReplay{rows[0].Int(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3)};
+  });
+}
+
+bool SqlStorage::AddVsResult(int64_t userId, bool won, const std::string& name,
+                             const std::string& tuningJson) {
+  return Write([&](SqlConnection& db) {
+    if (!Updated(db.Query("UPDATE users SET name = $2 WHERE id = $1 RETURNING id", {userId, name})))
+      return false;
+    // Equal win counts rank by who reached the count first, so only a win moves the order stamp.
+    const int64_t seq = NextOrder(db, dialect_);
+    db.Query(
+        "INSERT INTO vs_results (user_id, win_count, loss_count, seq, tuning_json) VALUES ($1, $2, $3, $4, "
+        "$5) "
+        "ON CONFLICT (user_id) DO UPDATE SET win_count = vs_results.win_count + excluded.win_count, "
+        "loss_count = vs_results.loss_count + excluded.loss_count, "
+        "seq = CASE WHEN excluded.win_count > 0 THEN excluded.seq ELSE vs_results.seq END, "
+        "tuning_json = excluded.tuning_json",
+        {userId, int64_t{won ? 1 : 0}, int64_t{won ? 0 : 1}, seq, tuningJson});
+    return true;
+  });
+}
+
+VsRankingPage SqlStorage::VsRanking(int64_t askingUserId) {
+  return Read([&](SqlConnection& db) {
+    VsRankingPage result;
+    const auto rows = db.Query(
+        "SELECT v.user_id, u.name, v.win_count, v.tuning_json FROM vs_results v JOIN users u ON u.id = "
+        "v.user_id "
+        "WHERE v.win_count > 0 ORDER BY v.win_count DESC, v.seq LIMIT $1",
+        {int64_t{kVsRankingSize}});
+    int64_t rank = 0;
+    for (const auto& row : rows)
+      result.entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Text(3)});
+
+    const auto own = db.Query("SELECT win_count, seq FROM vs_results WHERE user_id = $1", {askingUserId});
+    if (!own.empty() && own[0].Int(0) > 0) {
+      result.userRank =
+          1 +
+          db.Query("SELECT COUNT(*) FROM vs_results WHERE win_count > $1 OR (win_count = $1 AND seq < $2)",
+                   {own[0].Int(0), own[0].Int(1)})
+              .at(0)
+              .Int(0);
+    }
+    return result;
+  });
+}
+
+bool SqlStorage::SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) {
+  return Write([&](SqlConnection& db) {
+    return Updated(db.Query("UPDATE users SET name = $2, message_json = $3 WHERE id = $1 RETURNING id",
+                            {userId, name, messageJson}));
+  });
+}
+
+bool SqlStorage::SaveAttachment(int64_t userId, int64_t attachmentId) {
+  return Write([&](SqlConnection& db) {
+    return Updated(
+        db.Query("UPDATE users SET attachment_id = $2 WHERE id = $1 RETURNING id", {userId, attachmentId}));
+  });
+}
+
+bool SqlStorage::Ping() {
+  return Read([](SqlConnection& db) { return db.Query("SELECT 1").at(0).Int(0) == 1; });
+}
+
+void SqlStorage::ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs) {
+  Write([&](SqlConnection& db) {
+    std::map<RankBuckets::Node, int64_t> changes;
+    for (const auto& run : runs) {
+      const int64_t userId =
+          db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {run.name}).at(0).Int(0);
+      db.Query(
+          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay) "
+          "VALUES ($1, $2, $3, $4, $5, $6, 0)",
+          {trackId, userId, run.recordMs, NextOrder(db, dialect_), run.score, run.tuningJson});
+      for (const auto& node : RankBuckets::Ancestors(run.recordMs)) changes[node] += 1;
+    }
+    ApplyBucketChanges(db, trackId, changes);
+    return 0;
+  });
+}
+
+}  // namespace backend

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "backend/SqlConnection.h"
+#include "backend/Storage.h"
+
+namespace backend {
+
+// What differs between the SQL databases; the statements themselves are shared.
+struct SqlDialect {
+  // migrations[i] brings the schema from version i to i + 1.
+  std::vector<std::string> migrations;
+  // Run first in the migration transaction so two servers starting together take turns.
+  std::string migrationLock;
+  // Returns one row with the next value of the order in which records were set.
+  std::string nextOrder;
+};
+
+// One finished run to load in bulk (importing an old ranking, filling a benchmark).
+struct ImportedRun {
+  std::string name;
+  int64_t recordMs = 0;
+  int64_t score = 0;
+  std::string tuningJson;
+};
+
+// Storage over any SqlConnection: a small pool of connections, one transaction per call.
+class SqlStorage : public Storage {
+ public:
+  using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
+
+  static constexpr int kSchemaVersion = 1;
+
+  SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
+  ~SqlStorage() override;
+
+  int64_t CreateUser(const std::string& name) override;
+  std::optional<UserInfo> FindUser(int64_t userId) override;
+  std::optional<int64_t> BestRecord(int64_t userId, const std::string& trackId) override;
+  SaveOutcome SaveRecord(const RecordUpload& upload) override;
+  RankingPage Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) override;
+  bool AttachReplay(int64_t userId, const std::string& trackId, const std::string& replayJson,
+                    int64_t recordFromMs, int64_t recordToMs) override;
+  std::optional<StoredReplay> FindReplay(const std::string& trackId, GhostChoice choice,
+                                         int64_t userId) override;
+  bool AddVsResult(int64_t userId, bool won, const std::string& name, const std::string& tuningJson) override;
+  VsRankingPage VsRanking(int64_t askingUserId) override;
+  bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) override;
+  bool SaveAttachment(int64_t userId, int64_t attachmentId) override;
+  bool Ping() override;
+
+  // Registers one new user per run and ranks the runs on the course, all in one transaction.
+  void ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs);
+
+  int SchemaVersion();
+
+ private:
+  class Lease;
+  friend class Lease;
+
+  std::unique_ptr<SqlConnection> Acquire();
+  void Release(std::unique_ptr<SqlConnection> connection);
+  void Migrate();
+
+  template <typename F>
+  auto Write(F&& work);
+  template <typename F>
+  auto Read(F&& work);
+
+  ConnectionFactory factory_;
+  SqlDialect dialect_;
+  size_t poolSize_;
+  size_t open_ = 0;
+  std::vector<std::unique_ptr<SqlConnection>> idle_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+};
+
+}  // namespace backend

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+#include "backend/SqlStorage.h"
+
+namespace backend {
+
+// The default store: one SQLite file in WAL mode, created and migrated on open.
+class SqliteStorage : public SqlStorage {
+ public:
+  explicit SqliteStorage(const std::filesystem::path& file, size_t poolSize = 4);
+};
+
+}  // namespace backend

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+struct UserInfo {
+  int64_t id = 0;
+  std::string name;
+  int64_t attachmentId = 0;
+  std::optional<std::string> messageJson;
+};
+
+// One finished time attack as uploaded; the texts are already checked and in their stored form.
+struct RecordUpload {
+  int64_t userId = 0;
+  std::string name;
+  int64_t recordMs = 0;
+  int64_t score = 0;
+  std::string trackId;
+  std::string tuningJson;
+  std::string replayJson;  // "[]" when the run has no samples
+  bool hasReplay = false;
+  int64_t attachmentId = 0;
+};
+
+enum class SaveOutcome { kNewBest, kNotBetter, kUnknownUser };
+
+struct RankingEntry {
+  int64_t rank = 0;  // overall rank, from 1
+  int64_t userId = 0;
+  std::string name;
+  int64_t recordMs = 0;
+  int64_t score = 0;
+  std::string tuningJson;
+};
+
+struct RankingPage {
+  std::vector<RankingEntry> entries;
+  int64_t total = 0;
+  int64_t userRank = 0;  // 0 when the asking player has no record on the course
+};
+
+struct VsEntry {
+  int64_t rank = 0;
+  int64_t userId = 0;
+  std::string name;
+  int64_t winCount = 0;
+  std::string tuningJson;
+};
+
+struct VsRankingPage {
+  std::vector<VsEntry> entries;
+  int64_t userRank = 0;
+};
+
+struct StoredReplay {
+  int64_t userId = 0;
+  std::string userName;
+  std::string replayJson;
+  int64_t attachmentId = 0;
+};
+
+// Which run a ghost request asks for.
+enum class GhostChoice { kOwnBest = 1, kJustAbove = 2, kTop = 3, kNamedUser = 4 };
+
+// Everything the scripts keep. Each call is one transaction: it either happens completely or not at
+// all, and a call that returns has been made durable.
+class Storage {
+ public:
+  static constexpr int kPageSize = 50;
+  static constexpr int kVsRankingSize = 100;
+
+  virtual ~Storage() = default;
+
+  virtual int64_t CreateUser(const std::string& name) = 0;
+  virtual std::optional<UserInfo> FindUser(int64_t userId) = 0;
+  virtual std::optional<int64_t> BestRecord(int64_t userId, const std::string& trackId) = 0;
+
+  // Keeps the user's best time per course (and that run's replay); later equal times do not count.
+  virtual SaveOutcome SaveRecord(const RecordUpload& upload) = 0;
+  // Page p holds overall ranks 50p+1 to 50p+50, ordered by time and then by who set it first.
+  virtual RankingPage Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) = 0;
+
+  // Attaches a replay to the user's standing best run, provided that run's time lies within
+  // [recordFromMs, recordToMs]; false when there is no such run.
+  virtual bool AttachReplay(int64_t userId, const std::string& trackId, const std::string& replayJson,
+                            int64_t recordFromMs, int64_t recordToMs) = 0;
+  // `userId` names the owner for kOwnBest and kNamedUser, and the asking player for kJustAbove.
+  virtual std::optional<StoredReplay> FindReplay(const std::string& trackId, GhostChoice choice,
+                                                 int64_t userId) = 0;
+
+  // Returns false when the user is unknown.
+  virtual bool AddVsResult(int64_t userId, bool won, const std::string& name,
+                           const std::string& tuningJson) = 0;
+  virtual VsRankingPage VsRanking(int64_t askingUserId) = 0;
+
+  virtual bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) = 0;
+  virtual bool SaveAttachment(int64_t userId, int64_t attachmentId) = 0;
+
+  // A cheap round trip, for the health check.
+  virtual bool Ping() = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace backend {
+
+// The mower's three tuning levels as the game uploads them.
+class TuningJson {
+ public:
+  // The garage keeps each level at most 4 and all three within 5 points.
+  static constexpr int kMaxLevel = 4;
+  static constexpr int kMaxPoints = 5;
+
+  // Throws RequestError unless the text is an object with integer "speed", "steering" and "accel"
+  // levels the garage could have produced. Returns the compact form the rankings hand back.
+  static std::string Canonical(std::string_view fieldName, std::string_view text);
+};
+
+}  // namespace backend
