@@ -14,13 +14,14 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian ships cpp-httplib as a header plus a compiled library; its defines must match that build, so
+# everything takes it through pkg-config.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 
 add_library(mowrace_stb INTERFACE)
 target_include_directories(mowrace_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(mowrace_httplib INTERFACE)
-target_include_directories(mowrace_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(mowrace_httplib INTERFACE Threads::Threads)
+target_link_libraries(mowrace_httplib INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
 
 if(MOWRACE_TESTS OR MOWRACE_BENCH)
   find_package(GTest REQUIRED)
