@@ -98,6 +98,13 @@ class EmbeddedServer::Impl {
     // Replies go out as header and body writes; without this, Nagle and delayed ACKs add ~40 ms to
     // each exchange on a kept-alive connection.
     server_.set_tcp_nodelay(true);
+    // The library's default also sets SO_REUSEPORT, which would let a second server bind a port this
+    // one already holds and split the players between two databases. Address reuse alone is enough
+    // for a quick restart.
+    server_.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&yes), sizeof(yes));
+    });
     server_.set_keep_alive_max_count(1000);
     server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (res.body.empty()) FillHttpError(res);
