@@ -153,15 +153,17 @@ void Engine::DestroyTree(GameObject* object) {
   // Children first, the way a subtree is torn down; every component gets OnDisable/OnDestroy.
   auto children = object->transform_.children();
   for (Transform* child : children) DestroyTree(child->gameObject());
-  for (auto& component : object->components_) {
+  // By index: OnDisable/OnDestroy may add components to this very object.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* component = object->components_[i].get();
     if (!component->alive()) continue;
     if (component->live_) {
       component->live_ = false;
       component->OnDisable();
     }
-    sequences_.StopAllOf(component.get());
+    sequences_.StopAllOf(component);
     if (component->awoken_) component->OnDestroy();
-    Unregister(component.get());
+    Unregister(component);
     component->MarkDead();
   }
   object->MarkDead();

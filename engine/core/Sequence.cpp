@@ -110,7 +110,7 @@ SequenceHandle SequenceRunner::Start(Component* host, Sequence sequence) {
   if (host != nullptr) state->hostLife = host->life();
   running_.push_back(state);
   // Like any started routine, it runs up to its first wait right away.
-  state->leaf.resume();
+  Resume(*state);
   return SequenceHandle(state);
 }
 
@@ -147,6 +147,13 @@ bool SequenceRunner::Ready(const SequenceState& state) {
   return true;
 }
 
+void SequenceRunner::Resume(SequenceState& state) {
+  // A step may destroy its own host (and so stop itself); the frames stay until the step returns.
+  state.executing = true;
+  state.leaf.resume();
+  state.executing = false;
+}
+
 void SequenceRunner::Destroy(SequenceState& state) {
   // Destroying the root frame also destroys every awaited child it holds.
   if (state.root) state.root.destroy();
@@ -170,14 +177,14 @@ void SequenceRunner::Step() {
     }
     if (!Ready(*state)) continue;
     state->wait = {};
-    state->leaf.resume();
+    Resume(*state);
   }
   Collect();
 }
 
 void SequenceRunner::Collect() {
   std::erase_if(running_, [](const std::shared_ptr<SequenceState>& state) {
-    if (!state->done && !state->stopped) return false;
+    if ((!state->done && !state->stopped) || state->executing) return false;
     Destroy(*state);
     return true;
   });

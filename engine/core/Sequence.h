@@ -94,6 +94,7 @@ struct SequenceState {
   bool done = false;
   bool stopped = false;
   bool failed = false;
+  bool executing = false;  // on the stack right now: its frames must not be destroyed yet
 };
 
 // A handle to a started sequence; tells whether it is still running.
@@ -173,6 +174,7 @@ class SequenceRunner {
 
  private:
   static bool Ready(const SequenceState& state);
+  static void Resume(SequenceState& state);
   static void Destroy(SequenceState& state);
   std::vector<std::shared_ptr<SequenceState>> running_;
 };

@@ -134,3 +134,42 @@ TEST_F(ObjectLifecycleTest, LookupsSkipInactiveAndDestroyedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Pulser : engine::Component {
+  float scale = 1.0f;
+  void Awake() override {
+    StartSequence([](Pulser* self) -> engine::Sequence {
+      for (int i = 0; i < 10; ++i) {
+        self->scale += 0.1f;
+        co_await engine::NextFrame();
+      }
+    }(this));
+  }
+};
+
+struct Marker : engine::Component {
+  int lateUpdates = 0;
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+TEST_F(ObjectLifecycleTest, ObjectBuiltInactiveThenActivatedAndDestroyedMidSequence) {
+  for (int round = 0; round < 3; ++round) {
+    auto* root = GameObject::Create("view");
+    root->SetActive(false);
+    root->AddComponent<Marker>();
+    auto* child = GameObject::Create("dialog", root);
+    child->AddComponent<Marker>();
+    child->AddComponent<Pulser>();
+    root->SetActive(true);
+    engine.Frame(0.016f);
+    engine::Destroy(root);
+    engine.Frame(0.016f);
+    engine.Frame(0.016f);
+    engine.DestroyImmediate(GameObject::Create("scratch"));
+  }
+  EXPECT_TRUE(engine::FindObjectsOfType<Marker>().empty());
+}
+
+}  // namespace

@@ -178,6 +178,21 @@ TEST_F(SequenceTest, StoppingAndDestroyingTheHostEndSequencesSafely) {
   EXPECT_FALSE(handle.running());
 }
 
+TEST_F(SequenceTest, AStepThatRemovesItsHostAtOnceFinishesTheStepSafely) {
+  int afterRemoval = 0;
+  auto handle = host->StartSequence([](Host* h, int* counter) -> Sequence {
+    co_await engine::NextFrame();
+    engine::Engine::Current().DestroyImmediate(h->gameObject());
+    ++*counter;  // the frame is still ours until this step returns
+    co_await engine::NextFrame();
+    ++*counter;
+  }(host, &afterRemoval));
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(afterRemoval, 1);
+  EXPECT_FALSE(handle.running());
+}
+
 TEST_F(SequenceTest, DeactivatingTheHostEndsItsSequences) {
   auto handle = host->StartSequence(Waits(log, 1.0f));
   host->gameObject()->SetActive(false);
