@@ -15,10 +15,13 @@ function(mowrace_add_test)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  # Leaks that libraries outside ours (the GL driver, SDL's bus connection) keep until exit are listed
+  # in one place; our own code is never suppressed.
+  list(PREPEND T_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   list(APPEND T_ENV "MOWRACE_ASSETS=${MOWRACE_ASSET_DIR}" "MOWRACE_BUILD_DIR=${CMAKE_BINARY_DIR}")
-  # ENVIRONMENT takes a list; escape ours so every variable reaches the test, not just the first.
-  string(REPLACE ";" "\\;" T_ENV "${T_ENV}")
-  list(APPEND props ENVIRONMENT "${T_ENV}")
+  # The environment travels as a launcher ("cmake -E env K=V ... test"): gtest_discover_tests splits a
+  # list-valued ENVIRONMENT property, so only its first variable would reach the test.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENV}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 

@@ -1,0 +1,50 @@
+#include "game/core/sound/BgmPlayer.h"
+
+namespace game {
+
+void BgmPlayer::Init(engine::GameObject* parent) {
+  refParent = parent;
+  auto* source = parent->AddComponent<engine::AudioSource>();
+  source->setName("BGMSlot0");
+  source->setMute(isMute);
+  source->setLoop(isLoop);
+  audioSource = source;
+}
+
+void BgmPlayer::Play(BGM index, float volume, bool isLoop) {
+  const int i = static_cast<int>(index);
+  if (i < 0 || i >= static_cast<int>(BGM::MAX) || i >= static_cast<int>(audioClips.size())) return;
+  engine::AudioSource* source = audioSource.get();
+  if (source == nullptr) return;
+  const engine::AudioClipPtr& clip = audioClips[static_cast<std::size_t>(i)];
+  if (source->clip() == clip) return;
+  source->Stop();
+  source->setClip(clip);
+  source->Play();
+  source->setVolume(volumeScale * volume);
+  source->setLoop(isLoop);
+}
+
+void BgmPlayer::Stop() {
+  engine::AudioSource* source = audioSource.get();
+  if (source == nullptr) return;
+  source->Stop();
+  source->setClip(nullptr);
+}
+
+void BgmPlayer::SetValume(float v) {
+  volumeScale = v;
+  if (engine::AudioSource* source = audioSource.get()) source->setVolume(v);
+}
+
+void BgmPlayer::SetMute(bool flag) {
+  isMute = flag;
+  if (engine::AudioSource* source = audioSource.get()) source->setMute(flag);
+}
+
+void BgmPlayer::SetLoop(bool flag) {
+  isLoop = flag;
+  if (engine::AudioSource* source = audioSource.get()) source->setLoop(flag);
+}
+
+}  // namespace game

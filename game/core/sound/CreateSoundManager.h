@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "game/core/sound/SoundManager.h"
+
+namespace game {
+
+// Puts the game's sound into the base scene: an object "SoundManager" under `parent` (a root object
+// when null) carrying the manager, its nine channels and the game's own synthesised clips. The manager
+// picks up the stored volume as it wakes. Call it once while building the base scene, after the
+// program has made its AudioSystem.
+//
+// The music is long and only needed once a screen asks for it: by default it is synthesised on worker
+// threads straight away; `OnFirstPlay` leaves each track until its first Play (tests, tools).
+enum class MusicLoading { Background, OnFirstPlay };
+SoundManager* CreateSoundManager(engine::GameObject* parent, MusicLoading music = MusicLoading::Background);
+
+}  // namespace game

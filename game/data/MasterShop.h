@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/data/JsonRead.h"
+#include "game/data/MasterElement.h"
+
+namespace game {
+
+// A shop entry selling one attachment for coins.
+struct MasterShop : MasterElement<int> {
+  int attachmentId = 0;
+  int price = 0;
+  std::string productDesc;
+
+  MasterShop() = default;
+  MasterShop(int id, int attachmentId, int price, std::string productDesc)
+      : MasterElement(id), attachmentId(attachmentId), price(price), productDesc(std::move(productDesc)) {}
+
+  static MasterShop FromJson(const nlohmann::json& j) {
+    MasterShop r;
+    ReadNumber(j, "id", r.id);
+    ReadNumber(j, "attachmentId", r.attachmentId);
+    ReadNumber(j, "price", r.price);
+    ReadField(j, "productDesc", r.productDesc);
+    if (r.price < 0) throw DataFormatError("price must not be negative");
+    return r;
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "game/data/LawnMowerData.h"
+#include "game/mower/DriftExpression.h"
+#include "game/mower/ParticleEmitter.h"
+#include "game/mower/TuningData.h"
+
+namespace game {
+
+class Main;
+class Stage;
+
+// The player's ride-on mower. No rigid body: once per fixed step it looks at the field cells under
+// it, then updates speed, steering, heading and position with plain arithmetic. Every factor and
+// increment of the record is per fixed step, so the model only drives right at the 50 Hz step.
+class LawnMower : public engine::Component {
+ public:
+  static constexpr float radialBlurTension = 0.015f;
+  static constexpr glm::vec4 BROWN{0.64705884f, 0.49411765f, 0.16470589f, 1.0f};
+  static constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+  // Bits of `status`: what happened in the last step. Replays and the ghost show effects from them.
+  static constexpr int STATUS_GROUND = 2;
+  static constexpr int STATUS_DRIFT = 4;
+  static constexpr int STATUS_BOOST = 8;
+
+  int boostGrassLayer = -1;
+  int grassLayer = -1;
+  int energyGrassLayer = -1;
+  int obstacleLayer = -1;
+  engine::Ref<Stage> stage;
+  engine::Ref<Main> main;
+  // The visual body under the mower's root; its local yaw shows the steering angle.
+  engine::Ref<engine::GameObject> bodyTransform;
+  // Full size of the body's box, in the mower's own axes. The footprint is its world-aligned bounds.
+  // A fence throws the mower to 1.5 units from the fence cell's centre and the reverse speed then
+  // rolls it back 0.06 units towards it; the footprint must not reach the cell from there at any
+  // heading (half of the box's diagonal below 0.518), or the mower would be thrown back forever.
+  glm::vec3 colliderSize{0.7f, 0.8f, 0.75f};
+
+  LawnMowerData lawnMowerData;
+  TuningData tuningData;
+  float steeringAngle = 0.0f;
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+  float speed = 0.0f;
+  float speedMax = 0.0f;
+  float regist = 1.0f;
+  float initialAngle = 0.0f;
+  glm::vec4 dustColor = WHITE;
+  int boostGrassCount = 0;
+  int boostGrassMax = 1000;
+  float boostTime = 0.0f;
+  float boostTimeMax = 1.0f;
+  DriftExpression drift;
+  float additionAngle = 0.0f;
+  bool touchObstacle = false;
+  glm::vec3 pushDirection{0.0f};
+  glm::vec3 hitPos{0.0f};
+  bool isAccel = false;
+  bool isBrake = false;
+  bool isBack = false;
+  bool isRightSteering = false;
+  bool isLeftSteering = false;
+  bool isDrift = false;
+  bool isStop = true;
+  bool isConnect = false;
+  bool isShowMessage = false;
+  // Whether this copy is driven here; an opponent's copy in an online race follows the stream instead.
+  bool isLocallyControlled = true;
+  // Strength of the boost blur on the race camera; 0 is off. Read by the camera effect.
+  float radialBlurStrength = 0.0f;
+
+  std::shared_ptr<ParticleEmitter> grassEffect;
+  std::shared_ptr<ParticleEmitter> dustEffect0;
+  std::shared_ptr<ParticleEmitter> dustEffect1;
+  std::shared_ptr<ParticleEmitter> boostEffect;
+  int grassPlayCount = 0;
+  int dustPlayCount = 0;
+
+  int status() const { return status_; }
+
+  // Set-up with the player's stored tuning levels, or with the levels given.
+  void Setup(const LawnMowerData& data, bool isConnect, bool isShowMessage);
+  void Setup(const LawnMowerData& data, TuningLevels levels, bool isConnect, bool isShowMessage);
+  void Go() { isStop = false; }
+  void Stop() { isStop = true; }
+  void SetConnect(bool connect) { isConnect = connect; }
+  // The race is over: halt, keep the speed, and glide on for three seconds.
+  void Reset();
+  void Clear();
+
+  // Touch-control inputs; they only set flags, the next fixed step reads them.
+  void PushAccel();
+  void ReleaseAccel() {}
+  void SteeringRight() { isRightSteering = true; }
+  void SteeringLeft() { isLeftSteering = true; }
+  void PushRightSteering(float ang) { PushSteering(ang); }
+  void PushLeftSteering(float ang) { PushSteering(ang); }
+  void ReleaseRightSteering();
+  void ReleaseLeftSteering();
+  void BeginDrift() { initialAngle = steeringAngle; }
+  void Drift() { isDrift = true; }
+  void ReleaseDrift() { isDrift = false; }
+  void PushBrake() { isBrake = true; }
+  void ReleaseBrake() { isBrake = false; }
+  void PushBack() { isBack = true; }
+  void ReleaseBack() { isBack = false; }
+
+  float GetSpeed() const { return speed; }
+  bool CanBoost() const { return boostGrassCount >= boostGrassMax; }
+  float GetBoostRatio() const {
+    return static_cast<float>(boostGrassCount) / static_cast<float>(boostGrassMax);
+  }
+  float GetSteering() const { return steeringAngle; }
+  float GetSteeringMax() const { return tuningData.GetSteeringAngleMax(); }
+  float GetSteeringDriftMax() const { return tuningData.GetSteeringDriftAngleMax(); }
+  float GetAngleY() const;
+  // World-aligned size of the body's box at the current heading.
+  glm::vec3 GetBoundsSize() const;
+
+  // Examines the cells under the footprint: cuts and scores grass, slows, boosts, fills the gauge and
+  // notes an obstacle contact for this step.
+  void Collide();
+  void DoBoost();
+
+  // One fixed step of `dt` seconds, as FixedUpdate runs it.
+  void FixedStep(float dt);
+
+ protected:
+  void Awake() override;
+  void FixedUpdate() override;
+
+ private:
+  void PushSteering(float ang);
+  void UpdateVelocity(float dt);
+  void UpdateBoost(float dt);
+  void UpdateSteering(float dt);
+  void UpdateRotation();
+  void UpdatePosition(float dt);
+  void ExamineCell(int x, int z, Stage& stage);
+  // The mower's world position; a mower at the scene root (as every race has it) skips the matrix.
+  glm::vec3 WorldPosition() const;
+  engine::Sequence DownSpeed();
+  engine::Sequence RunAfterGoal();
+  void PlayGrassEffect();
+  void StopGrassEffect();
+  void PlayDustEffect();
+  void PlayBoostEffect();
+
+  int status_ = 0;
+  TuningLevels levels_;
+};
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "game/race/CourseScene.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/race/BoostGrass.h"
+#include "game/race/BoxZone.h"
+#include "game/race/CourseFormatError.h"
+#include "game/race/Fence.h"
+#include "game/race/FieldLayers.h"
+#include "game/race/Grass.h"
+#include "game/race/MapTile.h"
+#include "game/race/Point.h"
+#include "game/race/Stage.h"
+
+namespace game {
+
+namespace {
+
+// Zones reach from below the ground to well above a mower, so only x and z decide.
+constexpr float ZONE_BOTTOM = -1.0f;
+constexpr float ZONE_HEIGHT = 3.0f;
+
+BoxZone* MakeZone(const char* name, const CourseFile::Zone& z, engine::GameObject* parent) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  const glm::vec3 lo(static_cast<float>(z.x0), ZONE_BOTTOM, static_cast<float>(z.z0));
+  const glm::vec3 hi(static_cast<float>(z.x1 + 1), ZONE_BOTTOM + ZONE_HEIGHT, static_cast<float>(z.z1 + 1));
+  object->transform().setPosition((lo + hi) * 0.5f);
+  auto* zone = object->AddComponent<BoxZone>();
+  zone->size = hi - lo;
+  return zone;
+}
+
+FieldObject* MakeCell(char c, engine::GameObject* stage) {
+  const char* name = nullptr;
+  int layer = 0;
+  switch (c) {
+    case CourseFile::GRASS:
+      name = "Grass";
+      layer = FieldLayers::GRASS_LAYER;
+      break;
+    case CourseFile::BOOST_GRASS:
+      name = "BoostGrass";
+      layer = FieldLayers::BOOST_GRASS_LAYER;
+      break;
+    case CourseFile::ENERGY_GRASS:
+      name = "EnergyGrass";
+      layer = FieldLayers::ENERGY_GRASS_LAYER;
+      break;
+    case CourseFile::FENCE:
+      name = "Fence";
+      layer = FieldLayers::OBSTACLE_LAYER;
+      break;
+    default:
+      return nullptr;
+  }
+  engine::GameObject* object = engine::GameObject::Create(name, stage);
+  object->setLayer(layer);
+  if (c == CourseFile::BOOST_GRASS) return object->AddComponent<BoostGrass>();
+  if (c == CourseFile::FENCE) return object->AddComponent<Fence>();
+  return object->AddComponent<Grass>();
+}
+
+}  // namespace
+
+void CourseScene::Register() {
+  FieldLayers::Define();
+  engine::SceneManager::AddSceneSource(&CourseScene::Source);
+}
+
+bool CourseScene::Source(std::string_view name, engine::Scene& scene) {
+  if (!name.starts_with("Track") || !CourseFile::Exists(name)) return false;
+  try {
+    Build(CourseFile::Load(name), scene);
+    return true;
+  } catch (const CourseFormatError& e) {
+    engine::Debug::LogError("{}", e.what());
+    return false;
+  }
+}
+
+void CourseScene::Build(const CourseFile& course, engine::Scene& scene) {
+  FieldLayers::Define();
+  engine::GameObject* mainObject = engine::GameObject::Create("Main", nullptr, &scene);
+  engine::GameObject* stageObject = engine::GameObject::Create("Stage", nullptr, &scene);
+  engine::GameObject* pointObject = engine::GameObject::Create("Point", nullptr, &scene);
+
+  auto* stage = stageObject->AddComponent<Stage>();
+  stage->Set(course.width, course.height, course.size);
+  for (int z = 0; z < course.height; ++z) {
+    for (int x = 0; x < course.width; ++x) {
+      const char c = course.CellAt(x, z);
+      const glm::vec3 centre(static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f);
+      if (CourseFile::IsDecoration(c)) {
+        engine::GameObject* tile = engine::GameObject::Create("MapTile", stageObject);
+        tile->setLayer(FieldLayers::MAP_TILE_LAYER);
+        tile->transform().setPosition(centre);
+        tile->AddComponent<MapTile>()->kind = c;
+        continue;
+      }
+      FieldObject* cell = MakeCell(c, stageObject);
+      if (cell == nullptr) continue;
+      cell->transform().setPosition(centre);
+      cell->CalculateIndex();
+      stage->fieldObjectList.emplace_back(cell);
+    }
+  }
+
+  auto* point = pointObject->AddComponent<Point>();
+  point->point0 = MakeZone("Point0", course.points[0], pointObject);
+  point->point1 = MakeZone("Point1", course.points[1], pointObject);
+  point->point2 = MakeZone("Point2", course.points[2], pointObject);
+  point->goal = MakeZone("Goal", course.goal, pointObject);
+
+  auto* main = mainObject->AddComponent<Main>();
+  main->gameType = course.gameType;
+  main->stage = stage;
+  main->point = point;
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/server/Ranking.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/server/ReplyJson.h"
+#include "game/server/ServerRequest.h"
+#include "game/server/TuningJson.h"
+#include "platform/net/NetworkReachability.h"
+
+namespace game {
+namespace {
+
+bool HasNetwork() {
+  if (const Communication* channel = Communication::Instance()) return channel->HasNetwork();
+  return platform::NetworkReachability::HasNetwork();
+}
+
+std::optional<Ranking::RankingData> LoadEntry(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  const auto rank = ReplyJson::Int(entry, "rank");
+  const auto record = ReplyJson::Int(entry, "record");
+  const auto userId = ReplyJson::Int(entry, "user_id");
+  if (!rank || !record || !userId) return std::nullopt;
+  Ranking::RankingData data;
+  data.rank = *rank;
+  data.name = ReplyJson::Text(entry, "name");
+  data.userId = *userId;
+  data.record = Ranking::Time(*record);
+  data.score = ReplyJson::Int(entry, "score").value_or(0);
+  data.tuningData = TuningJson::ToDictionary(ReplyJson::Text(entry, "tuning_json"));
+  return data;
+}
+
+}  // namespace
+
+void Ranking::GetRanking(int userId, const std::string& trackId, int page, OnFinish onFinish) {
+  if (!HasNetwork()) {
+    if (onFinish) onFinish(kNoNetworkCode, std::nullopt);
+    return;
+  }
+  platform::HttpForm fields;
+  fields.Add("user_id", userId).Add("track_id", trackId).Add("page", page);
+  ServerRequest::Read(kScript, fields,
+                      [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
+                        if (!onFinish) return;
+                        onFinish(code, code == 200 ? Load(text) : std::nullopt);
+                      });
+}
+
+std::optional<Ranking> Ranking::Load(std::string_view json) {
+  const auto reply = ReplyJson::ParseObject(json);
+  if (!reply) return std::nullopt;
+  const auto error = ReplyJson::Int(*reply, "error");
+  const auto num = ReplyJson::Int(*reply, "num");
+  const auto userRanking = ReplyJson::Int(*reply, "user_ranking");
+  if (!error || !num || !userRanking) return std::nullopt;
+
+  Ranking ranking;
+  ranking.userRanking = *userRanking;
+  ranking.totalNum = ReplyJson::Int(*reply, "total_num").value_or(*num);
+  if (*num < 1) return ranking;
+
+  const auto list = reply->find("ranking");
+  if (list == reply->end() || !list->is_array()) return std::nullopt;
+  // "num" may promise more than the array holds; the page is what actually arrived.
+  const std::size_t count = std::min(static_cast<std::size_t>(*num), list->size());
+  for (std::size_t i = 0; i < count; ++i) {
+    auto entry = LoadEntry((*list)[i]);
+    if (!entry) return std::nullopt;
+    ranking.rankingList.push_back(std::move(*entry));
+  }
+  return ranking;
+}
+
+std::string Ranking::Time(int record) {
+  // Whole hours drop out, as on a stopwatch with a minutes dial only.
+  const long long ms = std::llabs(static_cast<long long>(record));
+  const std::string text = fmt::format("{:02}:{:02}:{:03}", (ms / 60000) % 60, (ms / 1000) % 60, ms % 1000);
+  return record < 0 ? "-" + text : text;
+}
+
+}  // namespace game

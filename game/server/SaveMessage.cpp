@@ -1,0 +1,17 @@
+#include "game/server/SaveMessage.h"
+
+#include "game/server/ServerRequest.h"
+
+namespace game {
+
+void SaveMessage::Save(int userId, const std::string& name, const std::string& messageJson,
+                       std::function<void(std::int64_t code)> onFinish) {
+  platform::HttpForm fields;
+  fields.Add("user_id", userId).Add("name", name).Add("message_json", messageJson);
+  ServerRequest::Write(kScript, fields,
+                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string&) {
+                         if (onFinish) onFinish(code);
+                       });
+}
+
+}  // namespace game

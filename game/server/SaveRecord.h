@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Posts a finished time with its run and tuning to the course ranking.
+class SaveRecord {
+ public:
+  static constexpr std::string_view kScript = "insert_record.json.php";
+
+  // `time` in whole milliseconds (see ToMilliseconds), `trackName` the four-digit track, `attachmentId`
+  // 0 for none. Sends nothing, and never calls back, when the channel does not exist; otherwise
+  // `onFinish` runs whatever the status. Nothing is retried: the local best time is kept anyway.
+  static void Save(int userId, const std::string& name, int time, int score, const std::string& trackName,
+                   const std::string& tuningJson, const std::string& recordJson, int attachmentId,
+                   std::function<void(std::int64_t code)> onFinish = {});
+
+  // Race seconds to the milliseconds the ranking keeps, cut towards zero: 62.3456 s → 62345.
+  static int ToMilliseconds(float seconds);
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/server/VsRanking.h"
+
+#include <algorithm>
+
+#include "game/server/ReplyJson.h"
+#include "game/server/ServerRequest.h"
+#include "game/server/TuningJson.h"
+
+namespace game {
+namespace {
+
+std::optional<VsRanking::VsRankingData> LoadEntry(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  const auto rank = ReplyJson::Int(entry, "rank");
+  const auto winCount = ReplyJson::Int(entry, "win_count");
+  const auto userId = ReplyJson::Int(entry, "user_id");
+  if (!rank || !winCount || !userId) return std::nullopt;
+  VsRanking::VsRankingData data;
+  data.rank = *rank;
+  data.name = ReplyJson::Text(entry, "name");
+  data.userId = *userId;
+  data.winCount = *winCount;
+  data.tuningData = TuningJson::ToDictionary(ReplyJson::Text(entry, "tuning_json"));
+  return data;
+}
+
+}  // namespace
+
+void VsRanking::GetVsRanking(int userId, OnFinish onFinish) {
+  platform::HttpForm fields;
+  fields.Add("user_id", userId);
+  ServerRequest::Read(kScript, fields,
+                      [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
+                        if (!onFinish) return;
+                        onFinish(code, code == 200 ? Load(text) : std::nullopt);
+                      });
+}
+
+std::optional<VsRanking> VsRanking::Load(std::string_view json) {
+  const auto reply = ReplyJson::ParseObject(json);
+  if (!reply) return std::nullopt;
+  const auto error = ReplyJson::Int(*reply, "error");
+  const auto num = ReplyJson::Int(*reply, "num");
+  const auto userRanking = ReplyJson::Int(*reply, "user_ranking");
+  if (!error || !num || !userRanking) return std::nullopt;
+
+  VsRanking ranking;
+  ranking.userRanking = *userRanking;
+  if (*num < 1) return ranking;
+  const auto list = reply->find("ranking");
+  if (list == reply->end() || !list->is_array()) return std::nullopt;
+  const std::size_t count = std::min(static_cast<std::size_t>(*num), list->size());
+  for (std::size_t i = 0; i < count; ++i) {
+    auto entry = LoadEntry((*list)[i]);
+    if (!entry) return std::nullopt;
+    ranking.rankingList.push_back(std::move(*entry));
+  }
+  return ranking;
+}
+
+}  // namespace game

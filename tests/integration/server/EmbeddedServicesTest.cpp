@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/ApiKey.h"
+#include "game/server/EmbeddedServices.h"
+#include "platform/net/HttpClient.h"
+#include "tests/integration/server/RawHttpServer.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using game::EmbeddedServices;
+using Source = EmbeddedServices::Source;
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A registration straight through the HTTP layer: proves a base URL is a working game server.
+int Register(const std::string& baseUrl, const std::string& key, const std::string& name) {
+  platform::HttpForm form;
+  form.Add("api", key).Add("name", name);
+  const auto reply =
+      platform::HttpClient::PostAndWait(baseUrl + "/create_user.json.php", form, std::chrono::seconds(5));
+  if (reply.status != 200) return -static_cast<int>(reply.status);
+  return nlohmann::json::parse(reply.body).value("user_id", 0);
+}
+
+class EmbeddedServicesTest : public ::testing::Test {
+ protected:
+  platform::ServerSettings Settings(int port,
+                                    std::string key = std::string(platform::ServerSettings::kDefaultApiKey)) {
+    platform::ServerSettings settings;
+    settings.embeddedPort = port;
+    settings.apiKey = std::move(key);
+    return settings;
+  }
+
+  std::filesystem::path dataDir_ = mowrace::test::MakeTempDir("embedded") / "player";
+};
+
+// A standalone server started without a key and a game started without one must still agree.
+TEST(DefaultKeyTest, TheGameAndTheServerShareTheirBuiltInKey) {
+  EXPECT_EQ(platform::ServerSettings::kDefaultApiKey, backend::ApiKey::kDefault);
+}
+
+TEST_F(EmbeddedServicesTest, AConfiguredServerIsUsedAsItStands) {
+  auto settings = Settings(FreePort());
+  settings.serverUrl = "https://races.example/api";
+  const auto services = EmbeddedServices::StartIfNeeded(settings, dataDir_);
+  EXPECT_EQ(services.source(), Source::Configured);
+  EXPECT_EQ(services.BaseUrl(), "https://races.example/api");
+  EXPECT_FALSE(std::filesystem::exists(dataDir_));
+}
+
+TEST_F(EmbeddedServicesTest, StartsOnItsPortWithTheDatabaseInTheDataDirectoryAndIsShared) {
+  const int port = FreePort();
+  const auto first = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_);
+  ASSERT_EQ(first.source(), Source::Started);
+  EXPECT_EQ(first.BaseUrl(), "http://127.0.0.1:" + std::to_string(port) + "/api");
+  EXPECT_TRUE(std::filesystem::exists(dataDir_ / EmbeddedServices::kDatabaseFile));
+  const int hana = Register(first.BaseUrl(), std::string(platform::ServerSettings::kDefaultApiKey), "Hana");
+  EXPECT_GT(hana, 0);
+
+  // A second copy of the game (another profile, another data directory) joins the same server.
+  const auto second = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_ / "other");
+  EXPECT_EQ(second.source(), Source::Reused);
+  EXPECT_EQ(second.BaseUrl(), first.BaseUrl());
+  EXPECT_FALSE(std::filesystem::exists(dataDir_ / "other" / EmbeddedServices::kDatabaseFile));
+  platform::HttpForm lookup;
+  lookup.Add("api", std::string(platform::ServerSettings::kDefaultApiKey))
+      .Add("user_id", hana)
+      .Add("track_id", "0001");
+  const auto found = platform::HttpClient::PostAndWait(second.BaseUrl() + "/select_user.json.php", lookup,
+                                                       std::chrono::seconds(5));
+  ASSERT_EQ(found.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(found.body).value("name", ""), "Hana");
+}
+
+TEST_F(EmbeddedServicesTest, APortHeldByAnythingElseIsLeftAlone) {
+  mowrace::test::RawHttpServer stranger(mowrace::test::RawHttpServer::Mode::Echo);
+  const auto besideStranger = EmbeddedServices::StartIfNeeded(Settings(stranger.port()), dataDir_ / "a");
+  EXPECT_EQ(besideStranger.source(), Source::Started);
+  EXPECT_NE(besideStranger.BaseUrl(), stranger.Url());
+  EXPECT_GT(Register(besideStranger.BaseUrl(), std::string(platform::ServerSettings::kDefaultApiKey), "Hana"),
+            0);
+
+  // Our own server, but one that would refuse this copy's key, is not shared either, and its port is
+  // not bound a second time.
+  const int port = FreePort();
+  const auto keyed = EmbeddedServices::StartIfNeeded(Settings(port, "aaaaaaaaaaaaaaaaaaaaa"), dataDir_ / "b");
+  ASSERT_EQ(keyed.source(), Source::Started);
+  const auto other = EmbeddedServices::StartIfNeeded(Settings(port, "bbbbbbbbbbbbbbbbbbbbb"), dataDir_ / "c");
+  EXPECT_EQ(other.source(), Source::Started);
+  EXPECT_NE(other.BaseUrl(), keyed.BaseUrl());
+  EXPECT_GT(Register(other.BaseUrl(), "bbbbbbbbbbbbbbbbbbbbb", "Kai"), 0);
+  EXPECT_GT(Register(keyed.BaseUrl(), "aaaaaaaaaaaaaaaaaaaaa", "Mio"), 0);
+}
+
+}  // namespace
