@@ -4,9 +4,98 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace game {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;  // GCC and Clang both have it; -Wpedantic does not know
+
+constexpr double kPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// 15 significant digits of a float in [1E-04, 1E+15), without the general-purpose printer. A float
+// is m·2^e with m below 2^24, so m·10^p fits in 128 bits for every p this range needs, and the
+// correctly rounded digits come out of one multiply and one shift.
+bool AppendFifteenDigits(std::string& out, float value) {
+  static constexpr std::uint64_t kPow10[] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull};
+  std::uint32_t raw;
+  std::memcpy(&raw, &value, sizeof raw);
+  const bool negative = (raw >> 31) != 0;
+  const int biased = static_cast<int>((raw >> 23) & 0xFFu);
+  if (biased == 0 || biased == 0xFF) return false;  // subnormal or non-finite: not in this range
+  const std::uint64_t mantissa = (raw & 0x7FFFFFu) | 0x800000u;
+  int shift = 150 - biased;  // |value| = mantissa / 2^shift
+  const double magnitude = std::abs(static_cast<double>(value));
+  int k = -4;  // decimal exponent: 10^k <= magnitude < 10^(k+1)
+  while (k < 14 && magnitude >= kPowersOfTen[k + 5]) ++k;
+  const int p = 14 - k;
+  if (p < 0 || p > 18) return false;
+  Wide scaled = static_cast<Wide>(mantissa) * kPow10[p];
+  if (shift < 0) {
+    scaled <<= -shift;
+    shift = 0;
+  }
+  if (shift >= 120) return false;
+  Wide digits = scaled >> shift;
+  if (shift > 0) {
+    const Wide rest = scaled - (digits << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1u))) ++digits;  // ties to even
+  }
+  if (digits >= kPow10[15]) {  // rounded up to the next power of ten
+    digits /= 10u;
+    ++k;
+  }
+  if (k >= 15) return false;
+  char text[16];
+  auto n = static_cast<std::uint64_t>(digits);
+  for (int i = 14; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  int used = 15;
+  while (used > 1 && text[used - 1] == '0') --used;
+  if (negative) out += '-';
+  if (k < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-k - 1), '0');
+    out.append(text, static_cast<size_t>(used));
+    return true;
+  }
+  const int whole = k + 1;
+  out.append(text, static_cast<size_t>(std::min(whole, used)));
+  if (used > whole) {
+    out += '.';
+    out.append(text + whole, static_cast<size_t>(used - whole));
+  } else {
+    out.append(static_cast<size_t>(whole - used), '0');
+    out += ".0";
+  }
+  return true;
+}
+
+}  // namespace
 
 void ReplayJson::AppendFloat(std::string& out, float value) {
   const double widened = value;
@@ -15,6 +104,10 @@ void ReplayJson::AppendFloat(std::string& out, float value) {
   if (!std::isfinite(widened)) {
     out += "0.0";
     return;
+  }
+  const double magnitude = std::abs(widened);
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    if (AppendFifteenDigits(out, value)) return;
   }
   char buffer[40];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, widened, std::chars_format::general, 15);
@@ -63,6 +156,8 @@ namespace {
 
 // A small reader for exactly this shape. It never recurses deeper than kMaxDepth and never reads past
 // the text, so a hostile or truncated replay is only ever an error.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -120,23 +215,27 @@ class Reader {
     return false;
   }
 
-  bool ReadString(std::string& out) {
+  // The string's text goes to `view`: straight out of the replay when it has no escapes (member names
+  // never do), else decoded into `out`.
+  bool ReadString(std::string& out, std::string_view& view) {
     SkipSpace();
     if (!Consume('"')) return Fail("expected a member name"), false;
-    out.clear();
-    // Member names are short and plain: take them in one piece when no escape comes first.
     for (size_t end = pos_; end < text_.size(); ++end) {
       const char c = text_[end];
       if (c == '"') {
-        out.assign(text_.substr(pos_, end - pos_));
+        view = text_.substr(pos_, end - pos_);
         pos_ = end + 1;
         return true;
       }
       if (c == '\\' || static_cast<unsigned char>(c) < 0x20) break;
     }
+    out.clear();
     while (pos_ < text_.size()) {
       char c = text_[pos_++];
-      if (c == '"') return true;
+      if (c == '"') {
+        view = out;
+        return true;
+      }
       if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string"), false;
       if (c == '\\') {
         if (pos_ >= text_.size()) break;
@@ -172,14 +271,14 @@ class Reader {
     const size_t start = pos_;
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     const size_t digits = pos_;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     if (pos_ == digits) return Fail("expected a number"), false;
     bool real = false;
     if (pos_ < text_.size() && text_[pos_] == '.') {
       real = true;
       ++pos_;
       const size_t fraction = pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
       if (pos_ == fraction) return Fail("expected digits after '.'"), false;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
@@ -187,7 +286,7 @@ class Reader {
       ++pos_;
       if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
       const size_t exponent = pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
       if (pos_ == exponent) return Fail("expected digits in the exponent"), false;
     }
     const char* first = text_.data() + start;
@@ -245,9 +344,10 @@ class Reader {
     if (!Consume('{')) return Fail("expected '{'"), false;
     SkipSpace();
     if (Consume('}')) return true;
-    std::string name;
+    std::string scratch;
+    std::string_view name;
     while (true) {
-      if (!ReadString(name)) return false;
+      if (!ReadString(scratch, name)) return false;
       SkipSpace();
       if (!Consume(':')) return Fail("expected ':'"), false;
       if (!onMember(name)) return false;
@@ -259,13 +359,13 @@ class Reader {
   }
 
   bool ReadSample(ReplayData& sample) {
-    return ReadObject([&](const std::string& name) {
+    return ReadObject([&](std::string_view name) {
       if (name == "time") return ReadFloat(sample.time);
       if (name == "frame") return ReadInt(sample.frame);
       if (name == "angleY") return ReadFloat(sample.angleY);
       if (name == "status") return ReadInt(sample.status);
       if (name == "pos") {
-        return ReadObject([&](const std::string& axis) {
+        return ReadObject([&](std::string_view axis) {
           if (axis == "x") return ReadFloat(sample.pos.x);
           if (axis == "y") return ReadFloat(sample.pos.y);
           if (axis == "z") return ReadFloat(sample.pos.z);
@@ -287,7 +387,7 @@ class Reader {
     SkipSpace();
     if (pos_ >= text_.size()) return Fail("unexpected end of text"), false;
     const char c = text_[pos_];
-    if (c == '{') return ReadObject([&](const std::string&) { return SkipValue(depth + 1); });
+    if (c == '{') return ReadObject([&](std::string_view) { return SkipValue(depth + 1); });
     if (c == '[') {
       ++pos_;
       SkipSpace();
@@ -302,7 +402,8 @@ class Reader {
     }
     if (c == '"') {
       std::string ignored;
-      return ReadString(ignored);
+      std::string_view text;
+      return ReadString(ignored, text);
     }
     if (c == 't') return SkipLiteral("true");
     if (c == 'f') return SkipLiteral("false");

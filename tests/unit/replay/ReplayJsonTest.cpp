@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -35,6 +37,39 @@ TEST(ReplayJsonTest, NumberFormat) {
       {std::numeric_limits<float>::infinity(), "0.0"},  // never an unreadable replay
   };
   for (const auto& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.value;
+}
+
+// The writer's own digit generation must agree with the general printer on every float it handles.
+TEST(ReplayJsonTest, NumberFormatAgreesWithTheGeneralPrinterAcrossFloats) {
+  auto reference = [](float value) {
+    char buffer[40];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                   std::chars_format::general, 15);
+    std::string text(buffer, end);
+    for (char& c : text) c = c == 'e' ? 'E' : c;
+    if (text.find_first_of(".E") == std::string::npos) text += ".0";
+    return text;
+  };
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  int checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::uint32_t raw = bits(rng);
+    float value;
+    std::memcpy(&value, &raw, sizeof value);
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(FloatText(value), reference(value)) << raw;
+    ++checked;
+  }
+  // Plus the values a course produces most: short decimals around the track and the clock.
+  for (int i = -100000; i <= 100000; ++i) {
+    const float value = static_cast<float>(i) * 0.01f;
+    ASSERT_EQ(FloatText(value), reference(value)) << value;
+  }
+  for (float value : {1e-4f, 9.9999e-5f, 1e14f, 9.99999e14f, 1e15f, 0.1f, 1.0f, 10.0f, 999999.9f}) {
+    ASSERT_EQ(FloatText(value), reference(value)) << value;
+  }
+  EXPECT_GT(checked, 190000);
 }
 
 TEST(ReplayJsonTest, WritesMembersInOrderWithoutWhiteSpace) {
