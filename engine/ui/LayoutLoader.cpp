@@ -178,14 +178,14 @@ GameObject* BuildNode(const json& node, GameObject* parent, LayoutContext& ctx, 
   auto* rt = object->AddComponent<RectTransform>();
   if (node.contains("rect")) ApplyRect(*rt, node["rect"]);
   if (node.contains("components")) {
-    for (const json& spec : node["components"]) {
-      std::string type = spec.value("type", std::string());
+    for (const json& entry : node["components"]) {
+      std::string type = entry.value("type", std::string());
       auto it = Factories().find(type);
       if (it == Factories().end()) {
         ctx.Error("object \"" + name + "\": unknown component type \"" + type + "\"");
         continue;
       }
-      it->second(*object, spec, ctx);
+      it->second(*object, entry, ctx);
     }
   }
   if (node.contains("children"))
@@ -308,14 +308,14 @@ LayoutLoader::Result LayoutLoader::Build(const json& layout, GameObject* parent,
     ctx.root_ = root;
     auto* rt = root->AddComponent<RectTransform>();
     if (layout.contains("rect")) ApplyRect(*rt, layout["rect"]);
-    for (const json& spec : layout.value("components", json::array())) {
-      std::string type = spec.value("type", std::string());
+    for (const json& entry : layout.value("components", json::array())) {
+      std::string type = entry.value("type", std::string());
       auto it = Factories().find(type);
       if (it == Factories().end()) {
         ctx.Error("root: unknown component type \"" + type + "\"");
         continue;
       }
-      it->second(*root, spec, ctx);
+      it->second(*root, entry, ctx);
     }
     for (const json& child : layout.value("children", json::array())) BuildNode(child, root, ctx, {});
     for (auto& step : ctx.deferred_) step();

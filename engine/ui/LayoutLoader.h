@@ -47,7 +47,7 @@ class LayoutContext {
 // fields, and only then is it switched on, so every Awake sees a complete view.
 class LayoutLoader {
  public:
-  using ComponentFactory = std::function<Component*(GameObject& object, const nlohmann::json& spec, LayoutContext& ctx)>;
+  using ComponentFactory = std::function<Component*(GameObject& object, const nlohmann::json& entry, LayoutContext& ctx)>;
   using SpriteProvider = std::function<SpritePtr(std::string_view argument)>;
 
   struct Result {
@@ -68,9 +68,9 @@ class LayoutLoader {
                       std::string_view name = {});
 
   // Property readers the game's derived components reuse.
-  static void ApplyImage(Image& image, const nlohmann::json& spec);
-  static void ApplyText(Text& text, const nlohmann::json& spec);
-  static void ApplySelectable(Selectable& selectable, const nlohmann::json& spec, LayoutContext& ctx);
+  static void ApplyImage(Image& image, const nlohmann::json& entry);
+  static void ApplyText(Text& text, const nlohmann::json& entry);
+  static void ApplySelectable(Selectable& selectable, const nlohmann::json& entry, LayoutContext& ctx);
   static glm::vec4 ReadColor(const nlohmann::json& value, glm::vec4 fallback);
 };
 
