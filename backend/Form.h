@@ -14,6 +14,8 @@ namespace backend {
 class Form {
  public:
   static constexpr size_t kMaxNameLength = 32;
+  // The largest value the game's int fields can carry.
+  static constexpr int64_t kMaxInt = 2147483647;
 
   Form() = default;
   explicit Form(std::vector<std::pair<std::string, std::string>> fields);

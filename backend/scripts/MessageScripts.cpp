@@ -7,7 +7,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kMaxInt = 2147483647;
 
 RequestError UnknownUser() {
   return RequestError(ErrorCode::kNotFound, 404, "no such user");
@@ -38,7 +37,7 @@ Json SelectUserMessage(const Form& form, Storage& storage) {
 
 Json InsertAttachment(const Form& form, Storage& storage) {
   const int64_t userId = form.UserId("user_id");
-  const int64_t attachmentId = form.Integer("attachment_id", 0, kMaxInt);
+  const int64_t attachmentId = form.Integer("attachment_id", 0, Form::kMaxInt);
   if (!storage.SaveAttachment(userId, attachmentId)) throw UnknownUser();
   return Json{{"error", 0}};
 }

@@ -10,8 +10,7 @@ using Json = nlohmann::ordered_json;
 
 // A day is far beyond any lap of the game's courses and keeps every time well inside the ranking tree.
 constexpr int64_t kMaxRecordMs = 24LL * 60 * 60 * 1000;
-constexpr int64_t kMaxInt = 2147483647;
-constexpr int64_t kMaxPage = kMaxInt / Storage::kPageSize;
+constexpr int64_t kMaxPage = Form::kMaxInt / Storage::kPageSize;
 
 RequestError UnknownUser() {
   return RequestError(ErrorCode::kNotFound, 404, "no such user");
@@ -22,12 +21,12 @@ Json InsertRecord(const Form& form, Storage& storage) {
   upload.userId = form.UserId("user_id");
   upload.name = form.Name("name");
   upload.recordMs = form.Integer("record", 1, kMaxRecordMs);
-  upload.score = form.Integer("score", 0, kMaxInt);
+  upload.score = form.Integer("score", 0, Form::kMaxInt);
   upload.trackId = form.TrackId("track_id");
   upload.tuningJson = TuningJson::Canonical("tuning_data", form.Text("tuning_data"));
   upload.replayJson = form.Text("replay_data");
   const ReplaySummary replay = ReplayJson::Check("replay_data", upload.replayJson);
-  upload.attachmentId = form.Integer("attachment_id", 0, kMaxInt);
+  upload.attachmentId = form.Integer("attachment_id", 0, Form::kMaxInt);
   if (!ReplayJson::AgreesWithRecord(replay, upload.recordMs)) {
     throw RequestError(ErrorCode::kRecordRejected, 422, "the record does not match its replay");
   }

@@ -7,7 +7,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kMaxInt = 2147483647;
 
 // The shape the game reads as "no ghost on this course".
 Json NoReplay() {
@@ -48,7 +47,7 @@ Json SelectReplayData(const Form& form, Storage& storage) {
 // clock agrees with that run's time, so a ghost never shows a different race than its record.
 Json InsertReplayData(const Form& form, Storage& storage) {
   const int64_t userId = form.UserId("user_id");
-  form.Integer("course_id", 0, kMaxInt);
+  form.Integer("course_id", 0, Form::kMaxInt);
   const std::string trackId = form.TrackId("track_id");
   const std::string& replayJson = form.Text("replay_data");
   const ReplaySummary replay = ReplayJson::Check("replay_data", replayJson);
