@@ -25,6 +25,9 @@ class RequestError : public std::runtime_error {
   RequestError(ErrorCode code, int httpStatus, const std::string& message)
       : std::runtime_error(message), code_(code), httpStatus_(httpStatus) {}
 
+  // A write for a user id the server never handed out.
+  static RequestError UnknownUser() { return RequestError(ErrorCode::kNotFound, 404, "no such user"); }
+
   static RequestError BadField(const std::string& field, const std::string& why) {
     return RequestError(ErrorCode::kBadRequest, 400, "field \"" + field + "\": " + why);
   }

@@ -8,10 +8,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 
-RequestError UnknownUser() {
-  return RequestError(ErrorCode::kNotFound, 404, "no such user");
-}
-
 std::optional<UserInfo> FindKnownUser(const Form& form, Storage& storage) {
   const int64_t userId = form.UserIdOrZero("user_id");
   return userId > 0 ? storage.FindUser(userId) : std::nullopt;
@@ -21,7 +17,7 @@ Json InsertUserMessage(const Form& form, Storage& storage) {
   const int64_t userId = form.UserId("user_id");
   const std::string name = form.Name("name");
   const std::string message = MessageJson::Canonical("message_json", form.Text("message_json"));
-  if (!storage.SaveMessage(userId, name, message)) throw UnknownUser();
+  if (!storage.SaveMessage(userId, name, message)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
 
@@ -38,7 +34,7 @@ Json SelectUserMessage(const Form& form, Storage& storage) {
 Json InsertAttachment(const Form& form, Storage& storage) {
   const int64_t userId = form.UserId("user_id");
   const int64_t attachmentId = form.Integer("attachment_id", 0, Form::kMaxInt);
-  if (!storage.SaveAttachment(userId, attachmentId)) throw UnknownUser();
+  if (!storage.SaveAttachment(userId, attachmentId)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
 

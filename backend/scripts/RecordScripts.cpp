@@ -12,10 +12,6 @@ using Json = nlohmann::ordered_json;
 constexpr int64_t kMaxRecordMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kMaxPage = Form::kMaxInt / Storage::kPageSize;
 
-RequestError UnknownUser() {
-  return RequestError(ErrorCode::kNotFound, 404, "no such user");
-}
-
 Json InsertRecord(const Form& form, Storage& storage) {
   RecordUpload upload;
   upload.userId = form.UserId("user_id");
@@ -34,7 +30,7 @@ Json InsertRecord(const Form& form, Storage& storage) {
   upload.hasReplay = replay.sampleCount >= 2;
 
   const SaveOutcome outcome = storage.SaveRecord(upload);
-  if (outcome == SaveOutcome::kUnknownUser) throw UnknownUser();
+  if (outcome == SaveOutcome::kUnknownUser) throw RequestError::UnknownUser();
   return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}};
 }
 
@@ -82,7 +78,7 @@ Json InsertVsRecord(const Form& form, Storage& storage) {
   const bool won = form.Integer("result", 0, 1) == 1;
   const std::string name = form.Name("name");
   const std::string tuning = TuningJson::Canonical("tuning_json", form.Text("tuning_json"));
-  if (!storage.AddVsResult(userId, won, name, tuning)) throw UnknownUser();
+  if (!storage.AddVsResult(userId, won, name, tuning)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
 
