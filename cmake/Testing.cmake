@@ -4,6 +4,8 @@ include(GoogleTest)
 function(mowrace_add_test)
   cmake_parse_arguments(T "NO_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # Test files each keep their own helpers in anonymous namespaces; they are compiled one by one.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} mowrace_test_support GTest::gtest GTest::gmock mowrace_warnings)
   if(NOT T_NO_MAIN)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)

@@ -4,10 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-# Light optimisation and line tables only keep a sanitizer build quick on a two-core machine; the
-# benchmarks are built by the Release build and run by hand.
+# Light optimisation, line tables only and unity builds of the libraries keep a sanitizer build quick
+# on a two-core machine; the benchmarks are built by the Release build and run by hand.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF
+  -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
 cmake --build build/test -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
