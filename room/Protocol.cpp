@@ -96,7 +96,7 @@ void Write(WireWriter& w, const msg::StreamUpdate& m) {
 void Read(WireReader& r, msg::StreamUpdate& m) {
   m.objectId = r.U32();
   m.sequence = r.U32();
-  m.values = r.Floats();
+  r.Floats(m.values);
 }
 
 void Write(WireWriter& w, const msg::SetPlayerProperty& m) {
@@ -275,12 +275,25 @@ void Read(WireReader& r, msg::TimeReply& m) {
 }
 
 template <typename Variant>
-std::vector<std::uint8_t> EncodeVariant(const Variant& message, std::uint8_t base) {
-  WireWriter w;
+void EncodeVariant(const Variant& message, std::uint8_t base, WireWriter& w) {
   w.U8(static_cast<std::uint8_t>(base + message.index()));
   std::visit([&w](const auto& m) { Write(w, m); }, message);
+}
+
+template <typename Variant>
+std::vector<std::uint8_t> EncodeVariant(const Variant& message, std::uint8_t base) {
+  WireWriter w;
+  EncodeVariant(message, base, w);
   return std::move(w.Bytes());
 }
+
+template <typename Variant, typename T>
+constexpr std::uint8_t KindOf(std::uint8_t base) {
+  return static_cast<std::uint8_t>(base + Variant(std::in_place_type<T>).index());
+}
+
+const std::uint8_t kStreamUpdateKind = KindOf<ClientMessage, msg::StreamUpdate>(kClientKindBase);
+const std::uint8_t kStreamRelayKind = KindOf<ServerMessage, msg::StreamRelay>(kServerKindBase);
 
 template <typename Variant, std::size_t... I>
 std::optional<Variant> DecodeVariant(std::span<const std::uint8_t> bytes, std::uint8_t base,
@@ -308,6 +321,36 @@ std::vector<std::uint8_t> Encode(const ClientMessage& message) {
 }
 std::vector<std::uint8_t> Encode(const ServerMessage& message) {
   return EncodeVariant(message, kServerKindBase);
+}
+
+void EncodeInto(const ClientMessage& message, std::vector<std::uint8_t>& out) {
+  WireWriter w(out);
+  EncodeVariant(message, kClientKindBase, w);
+}
+void EncodeInto(const ServerMessage& message, std::vector<std::uint8_t>& out) {
+  WireWriter w(out);
+  EncodeVariant(message, kServerKindBase, w);
+}
+
+bool IsStreamUpdate(std::span<const std::uint8_t> bytes) {
+  return !bytes.empty() && bytes[0] == kStreamUpdateKind;
+}
+
+bool DecodeStreamUpdate(std::span<const std::uint8_t> bytes, msg::StreamUpdate& out) {
+  WireReader r(bytes);
+  if (r.U8() != kStreamUpdateKind) return false;
+  Read(r, out);
+  return r.Done();
+}
+
+void EncodeStreamRelay(std::uint32_t objectId, double serverTime, std::span<const float> values,
+                       std::vector<std::uint8_t>& out) {
+  WireWriter w(out);
+  w.U8(kStreamRelayKind);
+  w.U32(objectId);
+  w.F64(serverTime);
+  w.U8(static_cast<std::uint8_t>(values.size()));
+  for (float f : values) w.F32(f);
 }
 
 std::optional<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes) {

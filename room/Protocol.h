@@ -184,9 +184,23 @@ using ServerMessage =
 std::vector<std::uint8_t> Encode(const ClientMessage& message);
 std::vector<std::uint8_t> Encode(const ServerMessage& message);
 
+// The same, into a buffer the caller keeps, so a busy sender does not allocate per message.
+void EncodeInto(const ClientMessage& message, std::vector<std::uint8_t>& out);
+void EncodeInto(const ServerMessage& message, std::vector<std::uint8_t>& out);
+
 // Empty when the bytes are not exactly one well-formed message.
 std::optional<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes);
 std::optional<ServerMessage> DecodeServerMessage(std::span<const std::uint8_t> bytes);
+
+// The stream is nearly all of the server's traffic, so it has a path of its own that reuses
+// the caller's storage instead of building a variant per update. The bytes are checked
+// exactly as DecodeClientMessage checks them.
+bool IsStreamUpdate(std::span<const std::uint8_t> bytes);
+// False when the bytes are not exactly one well-formed stream update; `out` is then unspecified.
+bool DecodeStreamUpdate(std::span<const std::uint8_t> bytes, msg::StreamUpdate& out);
+// Writes what Encode(ServerMessage{msg::StreamRelay{...}}) would.
+void EncodeStreamRelay(std::uint32_t objectId, double serverTime, std::span<const float> values,
+                       std::vector<std::uint8_t>& out);
 
 // True when the values fit what a decoder accepts; senders check before encoding so a
 // message is never cut short on the way out.

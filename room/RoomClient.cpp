@@ -140,7 +140,10 @@ void RoomClient::Service() {
 
 void RoomClient::HandleEvents() {
   ENetEvent event;
-  while (host_ && state_ != State::Disconnected && enet_host_service(host_, &event, 0) > 0) {
+  // One service call reads the socket; the rest only hands out what it already queued. Calling
+  // enet_host_service() per event would add a send pass and a socket read for every message.
+  for (int result = enet_host_service(host_, &event, 0); result > 0 && host_ && state_ != State::Disconnected;
+       result = host_ && state_ != State::Disconnected ? enet_host_check_events(host_, &event) : 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         state_ = State::ConnectedService;
@@ -178,9 +181,9 @@ void RoomClient::HandleEvents() {
 
 void RoomClient::Send(const ClientMessage& message, Channel channel) {
   if (!peer_) return;
-  const auto bytes = Encode(message);
+  EncodeInto(message, sendBuffer_);
   const enet_uint32 flags = channel == Channel::Control ? ENET_PACKET_FLAG_RELIABLE : 0;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+  ENetPacket* packet = enet_packet_create(sendBuffer_.data(), sendBuffer_.size(), flags);
   if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
 }
 
@@ -198,9 +201,15 @@ void RoomClient::RunStreamWriters() {
   const double period = 1.0 / settings_.streamRate;
   // Keep a steady cadence, but after a long frame start afresh instead of sending a burst.
   nextStreamAt_ = now - nextStreamAt_ > period ? now + period : nextStreamAt_ + period;
-  // Copy: a writer may add or remove writers.
-  auto writers = writers_;
-  for (auto& [id, writer] : writers) SendStream(id, writer());
+  // A writer may add or remove writers, so walk a list of the ids and call a copy of each.
+  writerIds_.clear();
+  for (const auto& [id, writer] : writers_) writerIds_.push_back(id);
+  for (const auto id : writerIds_) {
+    auto it = writers_.find(id);
+    if (it == writers_.end()) continue;
+    const auto writer = it->second;
+    SendStream(id, writer());
+  }
 }
 
 bool RoomClient::JoinRandomRoom(const Properties& filter) {

@@ -154,6 +154,9 @@ class RoomClient {
 
   std::vector<std::function<void()>> pending_;
   ClientStats stats_;
+  // Reused every frame rather than allocated per message.
+  std::vector<std::uint8_t> sendBuffer_;
+  std::vector<std::uint32_t> writerIds_;
 };
 
 }  // namespace room

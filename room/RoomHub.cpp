@@ -85,6 +85,19 @@ void RoomHub::Receive(PeerId id, Channel, std::span<const std::uint8_t> bytes) {
   if (it == peers_.end()) return;
   Peer& peer = *it->second;
   ServerCounters::Bump(counters_.messagesIn);
+  if (IsStreamUpdate(bytes)) {
+    if (!DecodeStreamUpdate(bytes, streamScratch_)) {
+      ServerCounters::Bump(counters_.malformedDropped);
+      Strike(peer);
+      return;
+    }
+    if (!peer.greeted) {
+      Unauthorized();
+      return;
+    }
+    Handle(peer, streamScratch_);
+    return;
+  }
   auto message = DecodeClientMessage(bytes);
   if (!message) {
     ServerCounters::Bump(counters_.malformedDropped);
@@ -290,7 +303,8 @@ void RoomHub::Handle(Peer& peer, msg::StreamUpdate& m) {
   }
   object.streamed = true;
   object.lastSequence = m.sequence;
-  SendToRoom(*room, msg::StreamRelay{m.objectId, clock_(), std::move(m.values)}, &peer, Channel::Stream);
+  EncodeStreamRelay(m.objectId, clock_(), m.values, sendBuffer_);
+  SendBufferToRoom(*room, &peer, Channel::Stream);
 }
 
 void RoomHub::Handle(Peer& peer, msg::SetPlayerProperty& m) {
@@ -323,18 +337,23 @@ RoomHub::Peer* RoomHub::Member(Room& room, std::int32_t number) {
 }
 
 void RoomHub::SendTo(Peer& peer, const ServerMessage& m, Channel channel) {
-  const auto bytes = Encode(m);
+  EncodeInto(m, sendBuffer_);
   ServerCounters::Bump(counters_.messagesOut);
-  sink_.Send(peer.id, channel, bytes);
+  sink_.Send(peer.id, channel, sendBuffer_);
 }
 
 void RoomHub::SendToRoom(Room& room, const ServerMessage& m, const Peer* except, Channel channel) {
-  const auto bytes = Encode(m);
-  for (Peer* member : room.members) {
-    if (member == except) continue;
-    ServerCounters::Bump(counters_.messagesOut);
-    sink_.Send(member->id, channel, bytes);
-  }
+  EncodeInto(m, sendBuffer_);
+  SendBufferToRoom(room, except, channel);
+}
+
+void RoomHub::SendBufferToRoom(Room& room, const Peer* except, Channel channel) {
+  recipients_.clear();
+  for (const Peer* member : room.members)
+    if (member != except) recipients_.push_back(member->id);
+  if (recipients_.empty()) return;
+  ServerCounters::Bump(counters_.messagesOut, recipients_.size());
+  sink_.SendToMany(recipients_, channel, sendBuffer_);
 }
 
 }  // namespace room

@@ -34,6 +34,12 @@ class RoomHub {
    public:
     virtual ~Sink() = default;
     virtual void Send(PeerId to, Channel channel, std::span<const std::uint8_t> bytes) = 0;
+    // One message for several peers; a transport that can share one packet among them
+    // overrides this.
+    virtual void SendToMany(std::span<const PeerId> to, Channel channel,
+                            std::span<const std::uint8_t> bytes) {
+      for (PeerId peer : to) Send(peer, channel, bytes);
+    }
     virtual void Kick(PeerId peer, DisconnectReason reason) = 0;
   };
 
@@ -74,6 +80,8 @@ class RoomHub {
   void SendTo(Peer& peer, const ServerMessage& m, Channel channel = Channel::Control);
   void SendToRoom(Room& room, const ServerMessage& m, const Peer* except = nullptr,
                   Channel channel = Channel::Control);
+  // Sends what is in sendBuffer_ to every member but `except`.
+  void SendBufferToRoom(Room& room, const Peer* except, Channel channel);
 
   HubLimits limits_;
   Sink& sink_;
@@ -84,6 +92,10 @@ class RoomHub {
   // Rooms in creation order, so random joins fill the oldest open room first.
   std::map<std::uint64_t, Room*> roomsByAge_;
   std::uint64_t nextRoomSerial_ = 1;
+  // Kept between messages so the steady stream of updates allocates nothing on its way through.
+  msg::StreamUpdate streamScratch_;
+  std::vector<std::uint8_t> sendBuffer_;
+  std::vector<PeerId> recipients_;
 };
 
 }  // namespace room

@@ -1,10 +1,12 @@
 #include "room/RoomServer.h"
 
 #include <enet/enet.h>
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -57,6 +59,7 @@ class RoomServer::Transport : public RoomHub::Sink {
     // ENet's own ceiling only guards against huge reassembly buffers; the configured limit is
     // checked on each message so that oversized ones are counted.
     host_->maximumPacketSize = std::max<std::size_t>(options_.maxMessageBytes * 2, 64 * 1024);
+    peers_.reserve(peers);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     return bound.port;
@@ -69,8 +72,9 @@ class RoomServer::Transport : public RoomHub::Sink {
       Handle(event);
       result = enet_host_check_events(host_, &event);
     }
-    // Relay at once rather than at the next wait, which would add up to a full wait of latency.
-    enet_host_flush(host_);
+    // No flush here: the next enet_host_service() sends everything queued before it waits or
+    // reads, so relays leave just as soon. A flush would be one more walk over every peer
+    // slot per wake-up, and that walk is ENet's largest cost at a few thousand peers.
   }
 
   void Shutdown() {
@@ -79,6 +83,7 @@ class RoomServer::Transport : public RoomHub::Sink {
     // Give the goodbyes a moment to be acknowledged; clients that do not answer will time out.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (!peers_.empty() && std::chrono::steady_clock::now() < deadline) Pump(5);
+    enet_host_flush(host_);
   }
 
   void Send(RoomHub::PeerId to, Channel channel, std::span<const std::uint8_t> bytes) override {
@@ -88,6 +93,20 @@ class RoomServer::Transport : public RoomHub::Sink {
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
       enet_packet_destroy(packet);
+  }
+
+  // One packet for the whole room: ENet counts its references and frees it once the last
+  // recipient has sent it, so a relay costs one allocation and one copy however many listen.
+  void SendToMany(std::span<const RoomHub::PeerId> to, Channel channel,
+                  std::span<const std::uint8_t> bytes) override {
+    const enet_uint32 flags = channel == Channel::Control ? ENET_PACKET_FLAG_RELIABLE : 0;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (!packet) return;
+    for (const auto id : to) {
+      auto it = peers_.find(id);
+      if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
   }
 
   void Kick(RoomHub::PeerId peer, DisconnectReason reason) override {
@@ -196,6 +215,8 @@ void RoomServer::Stop() {
 }
 
 void RoomServer::Run() {
+  // Named so that top -H and profilers can tell the service thread from the game's.
+  pthread_setname_np(pthread_self(), "room-server");
   while (!stopRequested_.load(std::memory_order_relaxed)) {
     transport_->Pump(5);
     counters_.cpuSeconds.store(ThreadCpuSeconds(), std::memory_order_relaxed);

@@ -123,11 +123,16 @@ Quat WireReader::Rotation() {
 }
 
 std::vector<float> WireReader::Floats() {
+  std::vector<float> values;
+  Floats(values);
+  return values;
+}
+
+void WireReader::Floats(std::vector<float>& out) {
+  out.clear();
   const std::size_t n = U8();
   if (n > kMaxStreamFloats) Fail();
-  std::vector<float> values;
-  for (std::size_t i = 0; i < n && ok_; ++i) values.push_back(F32());
-  return values;
+  for (std::size_t i = 0; i < n && ok_; ++i) out.push_back(F32());
 }
 
 }  // namespace room

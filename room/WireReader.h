@@ -30,6 +30,8 @@ class WireReader {
   Vec3 Position();
   Quat Rotation();
   std::vector<float> Floats();
+  // Same as Floats(), into a vector whose capacity is kept from earlier messages.
+  void Floats(std::vector<float>& out);
 
   void Fail() { ok_ = false; }
   // True when nothing failed and the whole message was consumed: trailing bytes are as

@@ -10,8 +10,15 @@ void WireWriter::U16(std::uint16_t v) {
   U8(static_cast<std::uint8_t>(v >> 8));
 }
 
+void WireWriter::Append(const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  bytes_->insert(bytes_->end(), p, p + size);
+}
+
 void WireWriter::U32(std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(v >> shift));
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                             static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  Append(b, sizeof b);
 }
 
 void WireWriter::F32(float v) {
@@ -26,7 +33,7 @@ void WireWriter::F64(double v) {
 
 void WireWriter::String(std::string_view s) {
   U16(static_cast<std::uint16_t>(s.size()));
-  bytes_.insert(bytes_.end(), s.begin(), s.end());
+  Append(s.data(), s.size());
 }
 
 void WireWriter::Val(const Value& v) {

@@ -8,10 +8,18 @@
 
 namespace room {
 
-// Appends little-endian fields to a byte buffer; the reader mirrors every call.
+// Appends little-endian fields to a byte buffer; the reader mirrors every call. The server
+// hands in a buffer it keeps between messages, so encoding a relay allocates nothing once the
+// buffer has grown to the largest message.
 class WireWriter {
  public:
-  void U8(std::uint8_t v) { bytes_.push_back(v); }
+  WireWriter() : bytes_(&own_) {}
+  // Writes into `out` after clearing it; `out` must outlive the writer.
+  explicit WireWriter(std::vector<std::uint8_t>& out) : bytes_(&out) { out.clear(); }
+  WireWriter(const WireWriter&) = delete;
+  WireWriter& operator=(const WireWriter&) = delete;
+
+  void U8(std::uint8_t v) { bytes_->push_back(v); }
   void Bool(bool v) { U8(v ? 1 : 0); }
   void U16(std::uint16_t v);
   void U32(std::uint32_t v);
@@ -26,10 +34,13 @@ class WireWriter {
   void Rotation(const Quat& q);
   void Floats(const std::vector<float>& values);
 
-  std::vector<std::uint8_t>& Bytes() { return bytes_; }
+  std::vector<std::uint8_t>& Bytes() { return *bytes_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  void Append(const void* data, std::size_t size);
+
+  std::vector<std::uint8_t> own_;
+  std::vector<std::uint8_t>* bytes_;
 };
 
 }  // namespace room

@@ -1,38 +1,118 @@
 #include "apps/mowrace/GameApp.h"
 
-#include <cstdio>
+#include <SDL2/SDL.h>
 
-#include "engine/core/Debug.h"
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "game/core/GameBoot.h"
+#include "engine/render/Window.h"
+#include "game/core/GameSceneManager.h"
+#include "game/data/CourseDataTable.h"
+#include "game/data/DataManager.h"
+#include "game/raceplay/GameRuntime.h"
+#include "game/raceplay/RaceScene.h"
+#include "game/raceplay/Utility.h"
+#include "game/tools/autopilot/AutopilotRace.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/ProfileDirectory.h"
 
 namespace app {
 namespace {
 
 constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
+// Until the title and course screens exist the game opens on this course's race.
+constexpr const char* kDefaultTrack = "Track0001";
 
-// The base scene "Mower": boot, main camera and the UI root live here for the whole run.
-game::GameBoot* BuildBaseScene() {
-  auto* camera = engine::GameObject::Create("Main Camera");
-  camera->setTag("MainCamera");
-  engine::GameObject::Create("RootUI");
-  return engine::GameObject::Create("GameBoot")->AddComponent<game::GameBoot>();
+std::shared_ptr<game::RaceScene> MakeRace(const std::string& track) {
+  auto scene = std::make_shared<game::RaceScene>();
+  game::RaceData data;
+  data.trackSceneName = track;
+  scene->Setup(data);
+  game::Utility::courseData = scene->raceData.courseData;
+  return scene;
+}
+
+double RealSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
 
 int RunGame(const Options& options) {
+  platform::PlayerPrefs::Open(platform::ProfileDirectory::Resolve(
+      options.profile.empty() ? std::nullopt : std::optional<std::string>(options.profile)));
   engine::Engine engine;
-  game::GameBoot* boot = BuildBaseScene();
-  boot->SetSteps({});
 
-  if (!options.headless) {
-    std::fprintf(stderr, "mowrace: the windowed game is not available in this build; use --headless\n");
+  if (options.headless && options.autopilot) {
+    game::GameRuntime runtime(engine, game::GameRuntime::Config{});
+    return game::RunAutopilotRace(options.race, std::cout);
+  }
+
+  game::GameRuntime::Config config;
+  config.windowed = !options.headless;
+  config.fullscreen = options.fullscreen;
+  config.audioDevice = !options.headless;
+  config.musicInBackground = !options.headless;
+  config.embeddedServer = true;
+  // SDL would fall back to a video driver that shows nothing (and run on); without a display the
+  // player is told at once instead.
+  if (!options.headless && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr,
+                 "mowrace: no display to open the game window on (DISPLAY is not set).\n"
+                 "Run it on a desktop, under Xvfb, or with --headless.\n");
     return 1;
   }
-  const int frames = options.frames.value_or(600);
-  for (int i = 0; i < frames; ++i) engine.Frame(kHeadlessFrameStep);
+  std::unique_ptr<game::GameRuntime> runtime;
+  try {
+    runtime = std::make_unique<game::GameRuntime>(engine, config);
+  } catch (const engine::WindowError& e) {
+    std::fprintf(stderr,
+                 "mowrace: cannot open the game window (%s).\n"
+                 "Is a display available? Set DISPLAY, or run with --headless.\n",
+                 e.what());
+    return 1;
+  }
+
+  const std::string track = options.race.empty() ? kDefaultTrack : options.race;
+  bool unknownTrack = false;
+  runtime->Boot([&track, &unknownTrack] {
+    if (game::DataManager::Instance().courseDataTable.GetByTrackName(track) == nullptr) {
+      unknownTrack = true;
+      return;
+    }
+    if (game::GameSceneManager* manager = game::GameSceneManager::Instance())
+      manager->ChangeScene(MakeRace(track), true);
+  });
+  // No course screen to go back to yet: leaving the race from the pause dialog closes the game.
+  bool leave = false;
+  game::RaceScene::onLeave = [&leave] { leave = true; };
+
+  if (options.headless) {
+    const int frames = options.frames.value_or(600);
+    for (int i = 0; i < frames && !unknownTrack && !leave; ++i) runtime->Frame(kHeadlessFrameStep);
+  } else {
+    double last = RealSeconds();
+    for (int i = 0; !options.frames || i < *options.frames; ++i) {
+      const double now = RealSeconds();
+      const float dt = static_cast<float>(now - last);
+      last = now;
+      if (!runtime->Frame(dt) || unknownTrack || leave) break;
+    }
+  }
+  if (unknownTrack) {
+    std::fprintf(stderr, "mowrace: there is no course named '%s'\n", track.c_str());
+    return 2;
+  }
+  if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot)) {
+    std::fprintf(stderr, "mowrace: could not write the screenshot to %s\n", options.screenshot.c_str());
+    if (!options.headless) return 1;
+  }
+  game::RaceScene::onLeave = nullptr;
   return 0;
 }
 

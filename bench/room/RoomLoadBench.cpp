@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,9 +53,18 @@ void ServiceAll(std::vector<std::unique_ptr<LoadClient>>& clients, const std::fu
   }
 }
 
+// Load clients poll on a fixed tick rather than flat out: a Service() that finds nothing still
+// costs a socket read, and 2,000 clients polling every few hundred microseconds spent the
+// machine on empty reads and fell well short of the rate they were meant to send. The tick
+// only adds to the load clients' own latency; the probe pair below measures the server.
+constexpr auto kLoadTick = std::chrono::milliseconds(2);
+constexpr int kClientsPerThread = 125;
+constexpr int kMaxLoadThreads = 16;
+constexpr double kStreamRate = 30;
+
 void BM_StreamLoad(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
-  const int threads = std::clamp(rooms / 125, 1, 8);
+  const int threads = std::clamp(rooms * 2 / kClientsPerThread, 1, kMaxLoadThreads);
   // Load clients: every client but the first pair, spread over the worker threads.
   room::RoomServerOptions options;
   options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 + 8;
@@ -91,7 +102,13 @@ void BM_StreamLoad(benchmark::State& state) {
   ServiceAll(
       clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 1); }, 60);
   if (!allIn(room::RoomClient::State::InRoom, 0, 1)) {
-    state.SkipWithError("clients did not all reach a room");
+    std::size_t inRoom = 0;
+    for (auto& c : clients) inRoom += c->client.InRoom() ? 1 : 0;
+    const auto stats = server.Stats();
+    state.SkipWithError(("only " + std::to_string(inRoom) + " of " + std::to_string(clients.size()) +
+                         " clients reached a room; server holds " + std::to_string(stats.peers) + " peers, " +
+                         std::to_string(stats.rooms) + " rooms")
+                            .c_str());
     return;
   }
   for (auto& c : clients) {
@@ -113,9 +130,9 @@ void BM_StreamLoad(benchmark::State& state) {
              i += static_cast<std::size_t>(threads))
           mine.push_back(clients[i].get());
         const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
-        while (Clock::now() < deadline) {
+        for (auto tick = Clock::now(); tick < deadline; tick += kLoadTick) {
           for (auto* c : mine) c->client.Service();
-          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          std::this_thread::sleep_until(tick + kLoadTick);
         }
       });
     }
@@ -147,7 +164,10 @@ void BM_StreamLoad(benchmark::State& state) {
     auto pct = [&](double p) { return pctOf(all, p); };
     state.counters["probe_latency_p50_ms"] = pctOf(probe, 0.5);
     state.counters["probe_latency_p99_ms"] = pctOf(probe, 0.99);
+    // Every update goes in once and out to the one other member.
+    const double nominal = rooms * 2 * kStreamRate * 2;
     state.counters["msgs_per_s"] = messages / kSeconds;
+    state.counters["share_of_nominal_rate"] = messages / kSeconds / nominal;
     state.counters["server_cpu_ms_per_1k_msgs"] =
         messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
     state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;

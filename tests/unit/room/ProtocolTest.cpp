@@ -175,6 +175,62 @@ TEST(Protocol, HostileClientBytesAreRejected) {
   EXPECT_TRUE(DecodeClientMessage(RpcWith(0, kMaxValues, 1))) << "the well-formed twin of the argument case";
 }
 
+TEST(Protocol, EncodingIntoAReusedBufferLeavesNothingBehind) {
+  // Start from a buffer longer than any sample, as the server's is after a big message.
+  Bytes buffer(4096, 0xAB);
+  for (const auto& m : SampleClientMessages()) {
+    EncodeInto(m, buffer);
+    EXPECT_EQ(buffer, Encode(m)) << "client kind " << m.index();
+  }
+  for (const auto& m : SampleServerMessages()) {
+    EncodeInto(m, buffer);
+    EXPECT_EQ(buffer, Encode(m)) << "server kind " << m.index();
+  }
+  const msg::StreamRelay relay{MakeObjectId(2, 1), 41.25, {1.5f, -0.25f, 12.0f}};
+  EncodeStreamRelay(relay.objectId, relay.serverTime, relay.values, buffer);
+  EXPECT_EQ(buffer, Encode(ServerMessage{relay}));
+}
+
+TEST(Protocol, TheStreamPathAcceptsExactlyWhatTheGeneralDecoderAccepts) {
+  std::vector<Bytes> inputs;
+  const auto valid = Encode(ClientMessage{msg::StreamUpdate{MakeObjectId(1, 3), 99, {1.5f, -0.25f, 12.0f}}});
+  for (std::size_t n = 0; n <= valid.size(); ++n) inputs.emplace_back(valid.begin(), valid.begin() + n);
+  inputs.push_back(WithTrailingByte(msg::StreamUpdate{MakeObjectId(1, 3), 5, {1.0f}}));
+  inputs.push_back(StreamWithFloat(std::numeric_limits<float>::quiet_NaN()));
+  inputs.push_back(StreamWithFloat(std::numeric_limits<float>::infinity()));
+  inputs.push_back(Encode(ClientMessage{msg::StreamUpdate{MakeObjectId(1, 4), 1, {}}}));
+  inputs.push_back(
+      Encode(ClientMessage{msg::StreamUpdate{1, 2, std::vector<float>(kMaxStreamFloats, 1.0f)}}));
+  {
+    WireWriter w;
+    w.U8(1 + 7);
+    w.U32(1);
+    w.U32(2);
+    w.U8(static_cast<std::uint8_t>(kMaxStreamFloats + 1));
+    for (std::size_t i = 0; i <= kMaxStreamFloats; ++i) w.F32(1.0f);
+    inputs.push_back(w.Bytes());
+  }
+  inputs.push_back(Encode(ClientMessage{msg::TimeRequest{1.0}}));
+
+  // One scratch for all, as on the server: a long update must not leak into a shorter one.
+  msg::StreamUpdate scratch{0, 0, std::vector<float>(kMaxStreamFloats, 7.0f)};
+  for (const auto& bytes : inputs) {
+    const auto general = DecodeClientMessage(bytes);
+    const bool generalAccepts = general && std::holds_alternative<msg::StreamUpdate>(*general);
+    if (IsStreamUpdate(bytes)) {
+      ASSERT_EQ(DecodeStreamUpdate(bytes, scratch), generalAccepts) << "length " << bytes.size();
+      if (!generalAccepts) continue;
+      const auto& expected = std::get<msg::StreamUpdate>(*general);
+      EXPECT_EQ(scratch.objectId, expected.objectId);
+      EXPECT_EQ(scratch.sequence, expected.sequence);
+      EXPECT_EQ(scratch.values, expected.values);
+    } else {
+      EXPECT_FALSE(generalAccepts) << "length " << bytes.size();
+      EXPECT_FALSE(DecodeStreamUpdate(bytes, scratch));
+    }
+  }
+}
+
 TEST(Protocol, SendersRefuseWhatDecodersWouldReject) {
   EXPECT_TRUE(FitsWire(ValueList(kMaxValues, 1)));
   EXPECT_FALSE(FitsWire(ValueList(kMaxValues + 1, 1)));

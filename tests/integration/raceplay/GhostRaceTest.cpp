@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "game/data/CourseDataTable.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/CourseFile.h"
+#include "game/race/CourseScene.h"
+#include "game/race/Main.h"
+#include "game/raceplay/RaceController.h"
+#include "game/raceplay/RaceScene.h"
+#include "game/replay/ReplayJson.h"
+#include "game/replay/ReplayManager.h"
+#include "game/replay/ReplayMower.h"
+#include "game/replay/ReplayPath.h"
+#include "tests/integration/raceplay/RaceHarness.h"
+
+namespace {
+
+using mowrace::test::RaceHarness;
+
+// Track0010 raced as a ghost course: the same field, with the recorder and the ghost switched on.
+void RegisterGhostCourse() {
+  std::string text = *engine::Resources::LoadText("Courses/Track0010");
+  const size_t at = text.find("type TimeAttack");
+  text.replace(at, std::string("type TimeAttack").size(), "type TimeAttackGhost");
+  engine::SceneManager::AddSceneSource([text](std::string_view name, engine::Scene& scene) {
+    if (name != "TrackGhost10") return false;
+    game::CourseScene::Build(game::CourseFile::Parse(text, "TrackGhost10"), scene);
+    return true;
+  });
+}
+
+bool Driving(RaceHarness& h) {
+  return h.main() && h.main()->raceState == game::Main::RaceState::Driving;
+}
+
+// The autopilot drives the course once while the recorder samples it; a retry of the same race then
+// gets that run as its ghost, and the ghost retraces the recorded positions frame by frame.
+TEST(GhostRace, GhostFollowsTheAutopilotsRecordedRun) {
+  RaceHarness h;
+  game::GamePlayerPrefs::SetGhostOption(0);  // nothing to download: the ghost is given below
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::OLD_GHOST_OPTION_KEY, 1);
+  game::GamePlayerPrefs::SetUploadOption(0);
+  static game::CourseData course;
+  game::CourseDataTable table =
+      game::CourseDataTable::LoadFromJson(*engine::Resources::LoadText("Data/CourseDataTable"));
+  table.Init();
+  course = *table.GetByTrackName("Track0010");
+  course.sceneName = "TrackGhost10";
+  RegisterGhostCourse();
+  game::RaceData data;
+  data.trackSceneName = "TrackGhost10";
+  data.courseData = &course;
+  h.Start(data);
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, 1200));
+  EXPECT_FALSE(h.ghost()->gameObject()->activeSelf());  // no run was loaded
+  h.EngageAutopilot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, 60 * 120));
+  game::ReplayManager& replay = game::ReplayManager::Instance();
+  const std::vector<game::ReplayData> run = replay.recordDataList;
+  ASSERT_GT(run.size(), 50u);
+  for (size_t i = 0; i < run.size(); ++i) EXPECT_EQ(run[i].frame, static_cast<int>(11 * (i + 1)));
+  // The text that would be uploaded reads back to the same samples, bit for bit.
+  const auto back = game::ReplayJson::Read(replay.GetRecordJson());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, run);
+
+  auto first = h.scene();
+  h.DisengageAutopilot();
+  first->Retry();
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return h.scene() != first && h.controller() && h.controller()->setupFinished(); }, 1500));
+  game::ReplayMower* ghost = h.ghost();
+  replay.Init(h.mower(), ghost, &run);
+  ASSERT_TRUE(replay.existRecord);
+  EXPECT_TRUE(ghost->gameObject()->activeSelf());
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, 6 * 60));
+  h.EngageAutopilot();
+  game::ReplayPath expected;
+  expected.Set(run);
+  int checked = 0;
+  for (int frame = 0; frame < 60 * 20 && h.main()->playing; ++frame) {
+    h.Frame();
+    const glm::vec3 want = expected.Sample(h.main()->totalTime).position;
+    const glm::vec3 got = ghost->transform().position();
+    ASSERT_NEAR(got.x, want.x, 1e-4f);
+    ASSERT_NEAR(got.z, want.z, 1e-4f);
+    ++checked;
+  }
+  EXPECT_GT(checked, 600);
+  // The ghost retraces the run it was given: half-way it is where the first run was then.
+  const game::ReplayData& mid = run[run.size() / 2];
+  game::ReplayPath again;
+  again.Set(run);
+  const glm::vec3 atMid = again.Sample(mid.time).position;
+  EXPECT_NEAR(atMid.x, mid.pos.x, 1e-4f);
+  EXPECT_NEAR(atMid.z, mid.pos.z, 1e-4f);
+}
+
+}  // namespace

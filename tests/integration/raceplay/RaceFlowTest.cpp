@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/UIText.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/CourseFile.h"
+#include "game/race/CourseScene.h"
+#include "game/race/Main.h"
+#include "game/race/Point.h"
+#include "game/race/Stage.h"
+#include "game/raceplay/RaceController.h"
+#include "game/raceplay/RacePauseView.h"
+#include "game/raceplay/RaceScene.h"
+#include "game/raceplay/RaceView.h"
+#include "game/raceplay/Utility.h"
+#include "tests/integration/raceplay/RaceHarness.h"
+
+namespace {
+
+using game::Main;
+using mowrace::test::RaceHarness;
+
+constexpr int kSetupFrames = 1200;
+constexpr int kLapFrames = 60 * 200;
+
+bool Driving(RaceHarness& h) {
+  return h.main() && h.main()->raceState == Main::RaceState::Driving;
+}
+
+// The count-down shows its five announcements in order, one a second, and releases the mower at "Go!".
+TEST(RaceFlow, CountDownAnnouncesAndReleasesTheMower) {
+  RaceHarness h;
+  h.Start("Track0001");
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller() && h.controller()->setupFinished(); }, kSetupFrames));
+  game::RaceView* view = h.controller()->raceView.get();
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> seen;
+  bool stoppedBeforeGo = true;
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        const std::string& t = view->startText->text();
+        if (view->startText->gameObject()->activeInHierarchy() && !t.empty() &&
+            (seen.empty() || seen.back() != t))
+          seen.push_back(t);
+        if (t != "Go!" && !h.mower()->isStop) stoppedBeforeGo = false;
+        return Driving(h);
+      },
+      6 * 60));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Ready?", "3", "2", "1", "Go!"}));
+  EXPECT_TRUE(stoppedBeforeGo);
+  EXPECT_FALSE(h.mower()->isStop);
+  EXPECT_TRUE(h.main()->playing);
+  EXPECT_TRUE(view->canvasGroup->interactable);
+}
+
+// A full three-lap race: each lap has its own record, the result is their sum (not the running clock,
+// which keeps counting through the goal), and it is stored under the track's keys.
+TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
+  RaceHarness h;
+  h.Start("Track0001");
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
+  h.EngageAutopilot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, kLapFrames));
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, 15 * 60));
+  const Main& m = *h.main();
+  const float sum = m.lapRecords[0] + m.lapRecords[1] + m.lapRecords[2];
+  for (float lap : m.lapRecords) EXPECT_GT(lap, 5.0f);
+  EXPECT_GT(m.totalTime, sum + 1.0f);
+  EXPECT_FLOAT_EQ(game::GamePlayerPrefs::GetFloat("BestTrack0001", -1.0f), sum);
+  EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0001", ""), game::Utility::GetTimeString(sum));
+  EXPECT_EQ(m.raceState, Main::RaceState::Goal);
+  EXPECT_EQ(h.controller()->endCount(), 1);
+  // No ranking screen in this build: the race names it and rests on its last step.
+  EXPECT_EQ(h.controller()->missingViews(), (std::vector<std::string>{"resultView", "rankingView"}));
+}
+
+// A one-way course is one lap from start to goal, and the slower second run keeps the first best time.
+TEST(RaceFlow, OneWayCourseHasOneLap) {
+  RaceHarness h;
+  game::GamePlayerPrefs::SetFloat("BestTrack0010", 1.0f);
+  h.Start("Track0010");
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
+  EXPECT_EQ(h.main()->point->maxLap, 1);
+  EXPECT_FALSE(h.controller()->raceView->time->activeSelf());
+  EXPECT_TRUE(h.controller()->raceView->lap1Time->activeSelf());
+  h.EngageAutopilot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, kLapFrames));
+  const Main& m = *h.main();
+  EXPECT_GT(m.lapRecords[0], 5.0f);
+  EXPECT_EQ(m.lapRecords[1], 0.0f);
+  EXPECT_EQ(m.lapRecords[2], 0.0f);
+  EXPECT_FLOAT_EQ(game::GamePlayerPrefs::GetFloat("BestTrack0010", -1.0f), 1.0f);
+  EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0010", ""),
+            game::Utility::GetTimeString(m.lapRecords[0]));
+  EXPECT_EQ(h.controller()->missingViews().back(), "eventView");
+}
+
+// Pause stops game time; resume, retry and exit each bring it back.
+class PauseExit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PauseExit, RestoresTheTimeScale) {
+  RaceHarness h;
+  bool left = false;
+  game::RaceScene::onLeave = [&] { left = true; };
+  h.Start("Track0001");
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h) && h.scene() != nullptr; }, kSetupFrames));
+  auto scene = h.scene();
+  h.controller()->raceView->Pause();
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  game::RacePauseView* pause = scene->pauseView.get();
+  ASSERT_NE(pause, nullptr);
+  const float frozen = h.main()->totalTime;
+  for (int i = 0; i < 30; ++i) h.Frame();
+  EXPECT_EQ(h.main()->totalTime, frozen);
+  const std::string exit = GetParam();
+  if (exit == "resume") scene->Resume();
+  if (exit == "retry") scene->Retry();
+  if (exit == "exit") scene->Exit();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  if (exit == "exit") {
+    EXPECT_TRUE(left);
+  }
+  if (exit == "resume") {
+    EXPECT_FALSE(scene->pauseView);
+    h.Frame();
+    EXPECT_GT(h.main()->totalTime, frozen);
+  }
+  game::RaceScene::onLeave = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, PauseExit, ::testing::Values("resume", "retry", "exit"));
+
+// Retry leaves through the scene manager and loads the course again from scratch with the same race.
+TEST(RaceFlow, RetryReloadsTheCourse) {
+  RaceHarness h;
+  h.Start("Track0001");
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h) && h.scene() != nullptr; }, kSetupFrames));
+  ASSERT_TRUE(h.RunUntil([&] { return h.main()->score > 5; }, 600));
+  auto first = h.scene();
+  game::Main* firstMain = h.main();
+  first->Pause();
+  first->Retry();
+  ASSERT_TRUE(h.RunUntil([&] { return h.scene() != nullptr && h.scene() != first; }, kSetupFrames));
+  EXPECT_NE(h.main(), firstMain);
+  EXPECT_EQ(h.scene()->raceData.trackSceneName, "Track0001");
+  EXPECT_EQ(h.main()->score, 0);
+  EXPECT_EQ(h.main()->scoreMax, h.main()->stage->grassCount);
+  EXPECT_EQ(engine::SceneManager::sceneCount(), 2);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Cut-all courses built from text, so the edge cases are exact: the last patch and the last second go
+// in the same frame, or there is no grass at all.
+game::CourseData CutAllCourse() {
+  game::CourseData c;
+  c.courseId = 900;
+  c.sceneName = "TrackCutTest";
+  c.postion = {2.5f, 0.0f, 1.5f};
+  c.rotation = {0.0f, 90.0f, 0.0f};
+  c.uiType = 1;
+  return c;
+}
+
+void RegisterCourse(const std::string& name, const std::string& text) {
+  engine::SceneManager::AddSceneSource([name, text](std::string_view n, engine::Scene& scene) {
+    if (n != name) return false;
+    game::CourseScene::Build(game::CourseFile::Parse(text, name), scene);
+    return true;
+  });
+}
+
+std::string CutAllText(const std::string& middleRow) {
+  return "type CutAll\nsize 1\npoint0 0 0 1 1\npoint1 2 0 3 1\npoint2 4 0 5 1\ngoal 6 0 7 1\ngrid 8 3\n"
+         "________\n" +
+         middleRow + "\n________\n";
+}
+
+TEST(RaceFlow, CutAllEndsOnceWhenGrassAndTimeRunOutTogether) {
+  RaceHarness h;
+  static const game::CourseData course = CutAllCourse();
+  RegisterCourse("TrackCutGrass", CutAllText("___.____"));
+  game::RaceData data;
+  data.trackSceneName = "TrackCutGrass";
+  data.courseData = &course;
+  h.Start(data);
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
+  Main& m = *h.main();
+  ASSERT_EQ(m.scoreMax, 1);
+  m.time = 0.5f * RaceHarness::kFrame;
+  m.score = m.scoreMax;
+  for (int i = 0; i < 10 * 60; ++i) h.Frame();
+  EXPECT_EQ(h.controller()->endCount(), 1);
+  EXPECT_EQ(m.time, 0.0f);
+  EXPECT_FALSE(m.playing);
+  // Cut-all keeps no record.
+  EXPECT_FALSE(game::GamePlayerPrefs::HasKey("BestTrackCutGrass"));
+}
+
+TEST(RaceFlow, CutAllWithoutGrassEndsAtOnceWithAnEmptyResult) {
+  RaceHarness h;
+  static const game::CourseData course = CutAllCourse();
+  RegisterCourse("TrackCutEmpty", CutAllText("________"));
+  game::RaceData data;
+  data.trackSceneName = "TrackCutEmpty";
+  data.courseData = &course;
+  h.Start(data);
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
+  h.Frame();
+  EXPECT_TRUE(h.controller()->endStarted());
+  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->raceView->resultText()->text().starts_with("Result"); },
+                         3 * 60));
+  EXPECT_EQ(h.controller()->raceView->resultText()->text(), "Result : 0/0");
+  // The mower of a cut-all race is a complete mower: it has its data and drives.
+  EXPECT_GT(h.mower()->lawnMowerData.SPEED_MAX, 0.0f);
+}
+
+}  // namespace

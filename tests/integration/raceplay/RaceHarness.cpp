@@ -1,0 +1,107 @@
+#include "tests/integration/raceplay/RaceHarness.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "game/core/GameSceneManager.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/Main.h"
+#include "game/race/Point.h"
+#include "game/race/Stage.h"
+#include "game/raceplay/RaceController.h"
+#include "game/raceplay/RaceScene.h"
+#include "game/raceplay/Utility.h"
+#include "game/replay/ReplayMower.h"
+#include "game/tools/autopilot/Autopilot.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "tests/support/TestPaths.h"
+
+namespace mowrace::test {
+
+struct RaceHarness::Pilot {
+  std::unique_ptr<game::Autopilot> autopilot;
+};
+
+RaceHarness::RaceHarness(bool windowed) : pilot_(std::make_unique<Pilot>()) {
+  profile_ = MakeTempDir("raceplay");
+  platform::PlayerPrefs::Open(profile_);
+  engine::Resources::SetRoot(AssetDir());
+  engine_ = std::make_unique<engine::Engine>();
+  game::GameRuntime::Config config;
+  config.windowed = windowed;
+  runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
+  // Every frame the autopilot (when engaged) looks at the mower before the frame runs.
+  engine_->AddHook(engine::Engine::HookPhase::BeforeFrame, [this] {
+    if (pilot_->autopilot) pilot_->autopilot->Drive();
+  });
+}
+
+RaceHarness::~RaceHarness() {
+  pilot_->autopilot.reset();
+  runtime_.reset();
+  engine_.reset();
+  platform::PlayerPrefs::Close();
+  std::error_code ec;
+  std::filesystem::remove_all(profile_, ec);
+}
+
+void RaceHarness::Start(const std::string& track) {
+  game::RaceData data;
+  data.trackSceneName = track;
+  Start(std::move(data));
+}
+
+void RaceHarness::Start(game::RaceData data) {
+  runtime_->Boot([data] {
+    auto scene = std::make_shared<game::RaceScene>();
+    scene->Setup(data);
+    game::Utility::courseData = scene->raceData.courseData;
+    game::GameSceneManager::Instance()->ChangeScene(scene, true);
+  });
+  Frame();
+}
+
+bool RaceHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+std::shared_ptr<game::RaceScene> RaceHarness::scene() const {
+  game::GameSceneManager* manager = game::GameSceneManager::Instance();
+  auto current = manager ? std::dynamic_pointer_cast<game::RaceScene>(manager->currentScene) : nullptr;
+  return current;
+}
+
+game::RaceController* RaceHarness::controller() const {
+  game::Main* m = main();
+  return m ? m->gameObject()->GetComponent<game::RaceController>() : nullptr;
+}
+
+game::Main* RaceHarness::main() const {
+  return engine::FindObjectOfType<game::Main>();
+}
+game::LawnMower* RaceHarness::mower() const {
+  return engine::FindObjectOfType<game::LawnMower>();
+}
+game::ReplayMower* RaceHarness::ghost() const {
+  return engine::FindObjectOfType<game::ReplayMower>(true);
+}
+
+void RaceHarness::DisengageAutopilot() {
+  pilot_->autopilot.reset();
+}
+
+void RaceHarness::EngageAutopilot() {
+  game::Main* m = main();
+  game::LawnMower* mw = mower();
+  pilot_->autopilot = std::make_unique<game::Autopilot>(*mw, *m->stage);
+  if (m->gameType == game::Main::GameType::CutAll) {
+    pilot_->autopilot->PlanCutAll();
+  } else {
+    pilot_->autopilot->PlanLaps(*m->point, m->point->maxLap);
+  }
+}
+
+}  // namespace mowrace::test

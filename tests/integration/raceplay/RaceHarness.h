@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/raceplay/GameRuntime.h"
+#include "game/raceplay/RaceData.h"
+
+namespace game {
+class LawnMower;
+class Main;
+class RaceController;
+class RaceScene;
+class ReplayMower;
+}  // namespace game
+
+namespace mowrace::test {
+
+// A whole game booted headless (or in a window for the screenshot tests) with a fresh player, and a
+// race started through the scene manager as a course screen would start it.
+class RaceHarness {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit RaceHarness(bool windowed = false);
+  ~RaceHarness();
+
+  // Boots the game and changes to the race of `track`, or of `data` (whose course record may be one the
+  // test owns, for a course that is not in the table).
+  void Start(const std::string& track);
+  void Start(game::RaceData data);
+
+  void Frame() { runtime_->Frame(kFrame); }
+  // Runs frames until `done` holds; false when it did not within `maxFrames`.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+  std::shared_ptr<game::RaceScene> scene() const;
+  game::RaceController* controller() const;
+  game::Main* main() const;
+  game::LawnMower* mower() const;
+  game::ReplayMower* ghost() const;
+  game::GameRuntime& runtime() { return *runtime_; }
+  const std::filesystem::path& profile() const { return profile_; }
+
+  // Lets the course's autopilot drive the mower from now on (it uses the mower's input calls).
+  void EngageAutopilot();
+  // Before the mower goes away (a retry, leaving the race).
+  void DisengageAutopilot();
+
+ private:
+  struct Pilot;
+  std::filesystem::path profile_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::GameRuntime> runtime_;
+  std::unique_ptr<Pilot> pilot_;
+};
+
+}  // namespace mowrace::test
