@@ -135,7 +135,8 @@ void RoomHub::Handle(Peer& peer, msg::JoinRandom& m) {
     SendTo(peer, msg::JoinRandomFailed{ErrorCode::WrongState});
     return;
   }
-  for (auto& [serial, room] : roomsByAge_) {
+  for (auto& aged : roomsByAge_) {
+    auto& room = aged.second;
     if (room->appVersion != peer.appVersion || !room->open || !room->visible || room->Full()) continue;
     const bool matches = std::all_of(m.filter.begin(), m.filter.end(), [&](const auto& entry) {
       auto found = room->properties.find(entry.first);

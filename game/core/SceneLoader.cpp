@@ -3,7 +3,9 @@
 namespace game {
 
 engine::Sequence SceneLoader::LoadAsync(std::string sceneName, engine::LoadSceneMode mode) {
-  co_await LoadAsyncGeneral(std::move(sceneName), mode);
+  // Made in its own statement: GCC 12 destroys by-value arguments of a call inside co_await twice.
+  engine::Sequence load = LoadAsyncGeneral(std::move(sceneName), mode);
+  co_await load;
 }
 
 engine::Sequence SceneLoader::LoadAsyncGeneral(std::string sceneName, engine::LoadSceneMode mode) {

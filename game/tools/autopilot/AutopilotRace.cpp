@@ -81,7 +81,9 @@ AutopilotResult Drive(engine::Engine& engine, const std::string& trackName, cons
 
   bool built = false;
   auto build = [](Stage* s, bool* done) -> engine::Sequence {
-    co_await s->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), s->width, s->height, s->size, {});
+    // Made in its own statement: GCC 12 destroys by-value arguments of a call inside co_await twice.
+    engine::Sequence build = s->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), s->width, s->height, s->size, {});
+    co_await build;
     *done = true;
   };
   stage->StartSequence(build(stage, &built));
