@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Clang: GCC 12 miscompiles some co_await expressions, and every step of the game is a coroutine.
+export CC=clang CXX=clang++
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOWRACE_TESTS=OFF -DMOWRACE_BENCH=OFF
 cmake --build build/release --target mowrace
 exec build/release/apps/mowrace/mowrace "$@"

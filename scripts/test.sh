@@ -6,6 +6,9 @@ bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Light optimisation, line tables only and unity builds of the libraries keep a sanitizer build quick
 # on a two-core machine; the benchmarks are built by the Release build and run by hand.
+# Clang: GCC 12 miscompiles some co_await expressions (it destroys by-value call arguments twice), and
+# every step of the game is a coroutine.
+export CC=clang CXX=clang++
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
 cmake --build build/test -j "$jobs"
