@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the race screenshots (count-down, a boost mid-race, the goal) with the GL renderer on a virtual
+# Takes the race screenshots (count-down, a boost mid-race, the goal, a ghost) with the GL renderer on a virtual
 # display and leaves them in the given folder (default: screenshots/ in the build folder).
 #   scripts/screenshots.sh [build-dir] [out-dir]
 set -euo pipefail
