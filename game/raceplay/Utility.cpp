@@ -1,27 +1,18 @@
 #include "game/raceplay/Utility.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/RaceTimeFormat.h"
+#include "game/server/TuningJson.h"
 
 namespace game {
 
 const CourseData* Utility::courseData = nullptr;
 
-std::string Utility::GetTimeString(float time) {
-  const float m = std::trunc(time / 60.0f);
-  const float r = time - 60.0f * m;
-  const float s = std::trunc(r);
-  const float ms = std::trunc((r - std::trunc(r)) * 1000.0f);
-  return fmt::format("{:02}:{:02}:{:03}", static_cast<long long>(m), static_cast<long long>(s),
-                     static_cast<long long>(ms));
-}
+std::string Utility::GetTimeString(float time) { return FormatRaceTime(time); }
 
 void Utility::SetRaceCamera(engine::Camera* camera) {
   if (camera == nullptr) return;
@@ -49,9 +40,6 @@ void Utility::CheckMission(float time, int masterCourseId) {
   }
 }
 
-std::string Utility::GetTuningDataJson() {
-  return fmt::format(R"({{"speed":{},"steering":{},"accel":{}}})", GamePlayerPrefs::GetTuningSpeed(),
-                     GamePlayerPrefs::GetTuningSteering(), GamePlayerPrefs::GetTuningAccel());
-}
+std::string Utility::GetTuningDataJson() { return TuningJson::Current(); }
 
 }  // namespace game

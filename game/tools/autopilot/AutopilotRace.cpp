@@ -15,7 +15,7 @@
 #include "game/race/Point.h"
 #include "game/race/Stage.h"
 #include "game/tools/autopilot/Autopilot.h"
-#include "game/tools/autopilot/RaceTimeFormat.h"
+#include "game/race/RaceTimeFormat.h"
 
 namespace game {
 

@@ -24,18 +24,6 @@ namespace {
 
 using mowrace::test::RaceHarness;
 
-// Track0010 raced as a ghost course: the same field, with the recorder and the ghost switched on.
-void RegisterGhostCourse() {
-  std::string text = *engine::Resources::LoadText("Courses/Track0010");
-  const size_t at = text.find("type TimeAttack");
-  text.replace(at, std::string("type TimeAttack").size(), "type TimeAttackGhost");
-  engine::SceneManager::AddSceneSource([text](std::string_view name, engine::Scene& scene) {
-    if (name != "TrackGhost10") return false;
-    game::CourseScene::Build(game::CourseFile::Parse(text, "TrackGhost10"), scene);
-    return true;
-  });
-}
-
 bool Driving(RaceHarness& h) {
   return h.main() && h.main()->raceState == game::Main::RaceState::Driving;
 }
@@ -47,17 +35,7 @@ TEST(GhostRace, GhostFollowsTheAutopilotsRecordedRun) {
   game::GamePlayerPrefs::SetGhostOption(0);  // nothing to download: the ghost is given below
   game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::OLD_GHOST_OPTION_KEY, 1);
   game::GamePlayerPrefs::SetUploadOption(0);
-  static game::CourseData course;
-  game::CourseDataTable table =
-      game::CourseDataTable::LoadFromJson(*engine::Resources::LoadText("Data/CourseDataTable"));
-  table.Init();
-  course = *table.GetByTrackName("Track0010");
-  course.sceneName = "TrackGhost10";
-  RegisterGhostCourse();
-  game::RaceData data;
-  data.trackSceneName = "TrackGhost10";
-  data.courseData = &course;
-  h.Start(data);
+  h.Start(RaceHarness::GhostCourseRace("Track0010", "TrackGhost10"));
   ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, 1200));
   EXPECT_FALSE(h.ghost()->gameObject()->activeSelf());  // no run was loaded
   h.EngageAutopilot();

@@ -5,14 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "game/data/CourseDataTable.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/CourseFile.h"
-#include "game/race/CourseScene.h"
 #include "game/race/Main.h"
 #include "game/raceplay/GameRuntime.h"
 #include "game/raceplay/RaceController.h"
@@ -24,28 +19,6 @@
 namespace {
 
 using mowrace::test::RaceHarness;
-
-// Track0001 raced as a ghost course: the same field with the recorder and the ghost switched on.
-game::RaceData GhostCourseRace() {
-  std::string text = *engine::Resources::LoadText("Courses/Track0001");
-  const size_t at = text.find("type TimeAttack");
-  text.replace(at, std::string("type TimeAttack").size(), "type TimeAttackGhost");
-  engine::SceneManager::AddSceneSource([text](std::string_view name, engine::Scene& scene) {
-    if (name != "TrackGhost01") return false;
-    game::CourseScene::Build(game::CourseFile::Parse(text, "TrackGhost01"), scene);
-    return true;
-  });
-  static game::CourseData course;
-  game::CourseDataTable table =
-      game::CourseDataTable::LoadFromJson(*engine::Resources::LoadText("Data/CourseDataTable"));
-  table.Init();
-  course = *table.GetByTrackName("Track0001");
-  course.sceneName = "TrackGhost01";
-  game::RaceData data;
-  data.trackSceneName = "TrackGhost01";
-  data.courseData = &course;
-  return data;
-}
 
 void NoDownloadNoUpload() {
   game::GamePlayerPrefs::SetGhostOption(0);  // the ghost is handed over below, nothing is downloaded
@@ -61,7 +34,7 @@ TEST(RaceScreenshots, GhostDrivesItsRecordedLine) {
   {
     RaceHarness recorder;
     NoDownloadNoUpload();
-    recorder.Start(GhostCourseRace());
+    recorder.Start(RaceHarness::GhostCourseRace("Track0001", "TrackGhost01"));
     ASSERT_TRUE(recorder.RunUntil(
         [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; }, 1200));
     recorder.EngageAutopilot();
@@ -73,7 +46,7 @@ TEST(RaceScreenshots, GhostDrivesItsRecordedLine) {
 
   RaceHarness h(true);
   NoDownloadNoUpload();
-  h.Start(GhostCourseRace());
+  h.Start(RaceHarness::GhostCourseRace("Track0001", "TrackGhost01"));
   ASSERT_TRUE(h.RunUntil([&] { return h.controller() && h.controller()->setupFinished(); }, 1500));
   game::ReplayMower* ghost = h.ghost();
   ASSERT_NE(ghost, nullptr);

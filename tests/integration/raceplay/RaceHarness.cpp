@@ -1,9 +1,13 @@
 #include "tests/integration/raceplay/RaceHarness.h"
 
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/core/GameSceneManager.h"
+#include "game/data/CourseDataTable.h"
 #include "game/mower/LawnMower.h"
+#include "game/race/CourseFile.h"
+#include "game/race/CourseScene.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/Stage.h"
@@ -42,6 +46,28 @@ RaceHarness::~RaceHarness() {
   platform::PlayerPrefs::Close();
   std::error_code ec;
   std::filesystem::remove_all(profile_, ec);
+}
+
+game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std::string& sceneName) {
+  std::string text = *engine::Resources::LoadText("Courses/" + track);
+  const size_t at = text.find("type TimeAttack");
+  text.replace(at, std::string("type TimeAttack").size(), "type TimeAttackGhost");
+  engine::SceneManager::AddSceneSource([text, sceneName](std::string_view name, engine::Scene& scene) {
+    if (name != sceneName) return false;
+    game::CourseScene::Build(game::CourseFile::Parse(text, sceneName), scene);
+    return true;
+  });
+  // The race keeps a pointer to its course record; one per test process is all the tests need.
+  static game::CourseData course;
+  game::CourseDataTable table =
+      game::CourseDataTable::LoadFromJson(*engine::Resources::LoadText("Data/CourseDataTable"));
+  table.Init();
+  course = *table.GetByTrackName(track);
+  course.sceneName = sceneName;
+  game::RaceData data;
+  data.trackSceneName = sceneName;
+  data.courseData = &course;
+  return data;
 }
 
 void RaceHarness::Start(const std::string& track) {

@@ -45,6 +45,10 @@ class RaceHarness {
   game::GameRuntime& runtime() { return *runtime_; }
   const std::filesystem::path& profile() const { return profile_; }
 
+  // The race of `track` with its course raced as a ghost course (recorder and ghost switched on), under
+  // the scene name `sceneName`: the same field, its table record copied for the test.
+  static game::RaceData GhostCourseRace(const std::string& track, const std::string& sceneName);
+
   // Lets the course's autopilot drive the mower from now on (it uses the mower's input calls).
   void EngageAutopilot();
   // Before the mower goes away (a retry, leaving the race).

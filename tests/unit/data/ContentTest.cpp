@@ -199,7 +199,7 @@ TEST_F(ContentTest, EveryTextHasBothLanguagesWithTheSamePlaceholders) {
     // Placeholders are numbered from 0 without gaps, and the text formats with that many arguments.
     for (int i = 0; i < static_cast<int>(english.size()); ++i) EXPECT_TRUE(english.count(i)) << text.id;
     for (const std::string* body : {&text.english, &text.japanese}) {
-      EXPECT_NO_THROW(fmt::format(fmt::runtime(*body), "a", "b", "c", "d")) << text.id;
+      EXPECT_NO_THROW(static_cast<void>(fmt::format(fmt::runtime(*body), "a", "b", "c", "d"))) << text.id;
     }
   }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/tools/autopilot/RaceTimeFormat.h"
+#include "game/race/RaceTimeFormat.h"
 
 namespace {
 

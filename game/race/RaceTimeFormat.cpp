@@ -1,4 +1,4 @@
-#include "game/tools/autopilot/RaceTimeFormat.h"
+#include "game/race/RaceTimeFormat.h"
 
 #include <fmt/format.h>
 
