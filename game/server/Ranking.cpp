@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/server/RankingReply.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
@@ -51,27 +52,14 @@ void Ranking::GetRanking(int userId, const std::string& trackId, int page, OnFin
 }
 
 std::optional<Ranking> Ranking::Load(std::string_view json) {
-  const auto reply = ReplyJson::ParseObject(json);
+  const auto reply = RankingReply::Parse(json);
   if (!reply) return std::nullopt;
-  const auto error = ReplyJson::Int(*reply, "error");
-  const auto num = ReplyJson::Int(*reply, "num");
-  const auto userRanking = ReplyJson::Int(*reply, "user_ranking");
-  if (!error || !num || !userRanking) return std::nullopt;
-
+  auto entries = reply->Entries<RankingData>(LoadEntry);
+  if (!entries) return std::nullopt;
   Ranking ranking;
-  ranking.userRanking = *userRanking;
-  ranking.totalNum = ReplyJson::Int(*reply, "total_num").value_or(*num);
-  if (*num < 1) return ranking;
-
-  const auto list = reply->find("ranking");
-  if (list == reply->end() || !list->is_array()) return std::nullopt;
-  // "num" may promise more than the array holds; the page is what actually arrived.
-  const std::size_t count = std::min(static_cast<std::size_t>(*num), list->size());
-  for (std::size_t i = 0; i < count; ++i) {
-    auto entry = LoadEntry((*list)[i]);
-    if (!entry) return std::nullopt;
-    ranking.rankingList.push_back(std::move(*entry));
-  }
+  ranking.userRanking = reply->userRanking;
+  ranking.totalNum = ReplyJson::Int(reply->reply, "total_num").value_or(reply->num);
+  ranking.rankingList = std::move(*entries);
   return ranking;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/server/RankingReply.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
@@ -37,24 +38,13 @@ void VsRanking::GetVsRanking(int userId, OnFinish onFinish) {
 }
 
 std::optional<VsRanking> VsRanking::Load(std::string_view json) {
-  const auto reply = ReplyJson::ParseObject(json);
+  const auto reply = RankingReply::Parse(json);
   if (!reply) return std::nullopt;
-  const auto error = ReplyJson::Int(*reply, "error");
-  const auto num = ReplyJson::Int(*reply, "num");
-  const auto userRanking = ReplyJson::Int(*reply, "user_ranking");
-  if (!error || !num || !userRanking) return std::nullopt;
-
+  auto entries = reply->Entries<VsRankingData>(LoadEntry);
+  if (!entries) return std::nullopt;
   VsRanking ranking;
-  ranking.userRanking = *userRanking;
-  if (*num < 1) return ranking;
-  const auto list = reply->find("ranking");
-  if (list == reply->end() || !list->is_array()) return std::nullopt;
-  const std::size_t count = std::min(static_cast<std::size_t>(*num), list->size());
-  for (std::size_t i = 0; i < count; ++i) {
-    auto entry = LoadEntry((*list)[i]);
-    if (!entry) return std::nullopt;
-    ranking.rankingList.push_back(std::move(*entry));
-  }
+  ranking.userRanking = reply->userRanking;
+  ranking.rankingList = std::move(*entries);
   return ranking;
 }
 
