@@ -9,9 +9,9 @@
 #include "engine/core/Scene.h"
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/race/CourseScene.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 
 namespace {

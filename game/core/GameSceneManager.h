@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/core/BaseScene.h"
-#include "game/core/SingletonComponent.h"
+#include "game/base/SingletonComponent.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutLoader.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 #include "game/core/UIView.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/GradeDataTable.h"
 #include "game/data/LawnMowerDataTable.h"

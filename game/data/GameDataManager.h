@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 #include "game/data/Player.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "game/mower/EmitterState.h"
-#include "game/race/FieldLayers.h"
+#include "game/course/FieldLayers.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/base/Event.h"
 #include "game/data/LawnMowerData.h"
 #include "game/mower/DriftExpression.h"
 #include "game/mower/ParticleEmitter.h"
@@ -15,7 +16,6 @@
 
 namespace game {
 
-class Main;
 class Stage;
 
 // The player's ride-on mower. No rigid body: once per fixed step it looks at the field cells under
@@ -37,7 +37,8 @@ class LawnMower : public engine::Component {
   int energyGrassLayer = -1;
   int obstacleLayer = -1;
   engine::Ref<Stage> stage;
-  engine::Ref<Main> main;
+  // Raised for every grass patch the mower cuts while it is released (not before the start signal).
+  Event<> grassCut;
   // The visual body under the mower's root; its local yaw shows the steering angle.
   engine::Ref<engine::GameObject> bodyTransform;
   // Full size of the body's box, in the mower's own axes. The footprint is its world-aligned bounds.

@@ -4,8 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/Main.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 
 namespace game {
 
@@ -73,7 +72,7 @@ void LawnMower::ExamineCell(int x, int z, Stage& field) {
       cell->Cut();
       PlayGrassEffect();
       if (!isStop) {
-        if (Main* race = main.get()) race->AddScore();
+        grassCut();
       }
       regist *= lawnMowerData.GRASS_BRAKE_COEFF;
     }

@@ -24,6 +24,7 @@ void TuningData::Init(const LawnMowerData& lawnMowerData) {
 
 void TuningData::Init(const LawnMowerData& d, TuningLevels levels) {
   lawnMowerData_ = d;
+  levels_ = levels;
   const float s = static_cast<float>(levels.speed - Constants::TUNING_SPEED_BASE);
   const float t = static_cast<float>(levels.steering - Constants::TUNING_STEERING_BASE);
   const float a = static_cast<float>(levels.accel - Constants::TUNING_ACCEL_BASE);

@@ -25,6 +25,8 @@ class TuningData {
   void Init(const LawnMowerData& lawnMowerData, TuningLevels levels);
 
   const LawnMowerData& GetLawnMowerData() const { return lawnMowerData_; }
+  // The levels these numbers were built from: what a record of this mower's race reports.
+  TuningLevels GetLevels() const { return levels_; }
   float GetSpeedAdd() const { return speedAdd_; }
   float GetSpeedMax() const { return speedMax_; }
   float GetBoostSpeedMax() const { return boostSpeedMax_; }
@@ -37,6 +39,7 @@ class TuningData {
 
  private:
   LawnMowerData lawnMowerData_;
+  TuningLevels levels_;
   float speedAdd_ = 0.0f;
   float speedMax_ = 0.0f;
   float boostSpeedMax_ = 0.0f;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 
 namespace game {
 

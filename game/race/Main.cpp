@@ -1,11 +1,272 @@
 #include "game/race/Main.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameText.h"
+#include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
+#include "game/core/UIViewSortOrder.h"
+#include "game/core/WipeView.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Point.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
+#include "game/race/BoostButton.h"
+#include "game/race/ControllerPanel.h"
+#include "game/ghost/GhostDownload.h"
+#include "game/race/MowerRig.h"
+#include "game/race/RaceResultPerformanceView.h"
+#include "game/race/RaceView.h"
+#include "game/server/TuningJson.h"
+#include "game/services/Utility.h"
+#include "game/ghost/ReplayManager.h"
+#include "game/ghost/ReplayMower.h"
 
 namespace game {
+
+namespace {
+
+constexpr float ANNOUNCE_POP_TIME = 0.3f;
+constexpr float RESULT_FONT_SIZE = 96.0f;
+constexpr float LOADING_FONT_SIZE = 42.0f;
+constexpr int GHOST_OPTION_OWN = 1;
+constexpr int GHOST_OPTION_AUTO = 2;
+constexpr int GHOST_OPTION_TOP = 3;
+constexpr int GHOST_OPTION_CHALLENGE = 4;
+
+std::string WithoutTrack(std::string name) {
+  for (size_t at = name.find("Track"); at != std::string::npos; at = name.find("Track")) name.erase(at, 5);
+  return name;
+}
+
+void SetShown(engine::Component* c, bool shown) {
+  if (c != nullptr) c->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void Main::SetMower(LawnMower* lawnMower) {
+  if (LawnMower* old = listenedMower_.get()) old->grassCut.Unsubscribe(grassCutToken_);
+  mower = lawnMower;
+  listenedMower_ = lawnMower;
+  grassCutToken_ = 0;
+  if (lawnMower == nullptr) return;
+  engine::Ref<Main> self(this);
+  grassCutToken_ = lawnMower->grassCut.Subscribe([self] {
+    if (Main* race = self.get()) race->AddScore();
+  });
+}
+
+void Main::OnDestroy() {
+  if (LawnMower* m = listenedMower_.get()) m->grassCut.Unsubscribe(grassCutToken_);
+}
+
+void Main::SetReplayMover(ReplayMower* ghost) {
+  replayMower = ghost;
+}
+
+bool Main::IsGhostRace() const {
+  return gameType == GameType::TimeAttackGhost && !raceData.isVS;
+}
+
+void Main::Init(const RaceData& data, std::function<void()> finishSetup) {
+  raceData = data;
+  onFinishSetup = std::move(finishSetup);
+  raceState = RaceState::WaitForStart;
+  ready = true;
+  trackName = WithoutTrack(raceData.trackSceneName);
+  if (!raceData.isVS && raceData.courseData != nullptr) {
+    startPos = raceData.courseData->postion;
+    startRot = engine::EulerToQuat(raceData.courseData->rotation);
+  }
+  if (gameType == GameType::CutAll) {
+    InitCutAll();
+  } else {
+    InitTimeAttack();
+  }
+}
+
+void Main::PlaceAtStart(engine::Component* c) {
+  if (c == nullptr) return;
+  c->transform().setPosition(startPos);
+  c->transform().setRotation(startRot);
+}
+
+void Main::ResetTexts(bool showTime) {
+  RaceView* view = raceView.get();
+  if (view == nullptr) return;
+  if (view->result != nullptr) view->result->gameObject()->SetActive(false);
+  SetShown(view->startText, false);
+  if (showTime) SetTime();
+  view->SetScore(score, scoreMax);
+  if (view->controllerPanel != nullptr && view->controllerPanel->boostButton != nullptr)
+    view->controllerPanel->boostButton->Set(0.0f);
+}
+
+void Main::SetupMower() {
+  LawnMower* m = mower.get();
+  if (m == nullptr) return;
+  if (!raceData.isVS) PlaceAtStart(m);
+  m->isStop = true;
+}
+
+void Main::InitTimeAttack() {
+  score = 0;
+  scoreMax = 0;
+  if (Point* p = point.get()) p->maxLap = raceData.GetLapCount();
+  playing = false;
+  ResetTexts(true);
+  if (!raceData.isVS) PlaceAtStart(replayMower.get());
+  SetupMower();
+  if (Point* p = point.get()) {
+    p->Init();
+    engine::Ref<Main> race(this);
+    p->onPass = [race](int lap) {
+      if (Main* r = race.get()) r->OnPass(lap);
+    };
+  }
+  time = 0.0f;
+  totalTime = 0.0f;
+  frameCount = 0;
+  lapRecords = {0.0f, 0.0f, 0.0f};
+  StartSequence(StartStage());
+}
+
+void Main::InitCutAll() {
+  gameType = GameType::CutAll;
+  time = Stage::TIME_LIMIT;
+  score = 0;
+  scoreMax = 0;
+  playing = false;
+  ResetTexts(true);
+  // A cut-all course drives the same mower as a time attack: the motion model cannot run without it.
+  SetupMower();
+  if (!raceData.isVS) PlaceAtStart(replayMower.get());
+  if (Point* p = point.get()) p->Init();
+  StartSequence(StartStage());
+}
+
+void Main::RequestGhost() {
+  ghostLoaded_ = false;
+  ghostList_.reset();
+  if (!IsGhostRace() || !replayMower) {
+    ghostLoaded_ = true;
+    return;
+  }
+  engine::Ref<Main> self(this);
+  auto take = [self](bool ownMessages, const std::string& fallbackName) {
+    return [self, ownMessages, fallbackName](std::optional<GhostDownload::Run> run) {
+      Main* c = self.get();
+      if (c == nullptr) return;
+      c->ghostLoaded_ = true;
+      if (!run) return;
+      std::vector<ReplayData> list;
+      list.reserve(run->samples.size());
+      for (const auto& s : run->samples)
+        list.push_back({s.time, s.frame, {s.x, s.y, s.z}, s.angleY, s.status});
+      c->ghostList_ = std::move(list);
+      c->ghostName_ = run->name.empty() ? fallbackName : run->name;
+      if (ReplayMower* ghost = c->replayMower.get()) {
+        ghost->SetName(c->ghostName_);
+        ghost->Attach(run->attachmentId);
+      }
+      if (ownMessages)
+        c->raceData.messageSet =
+            GetMessage::MessageSet(GamePlayerPrefs::GetString(GamePlayerPrefs::BEFORE_START_MESSAGE_KEY, ""),
+                                   GamePlayerPrefs::GetString(GamePlayerPrefs::START_MESSAGE_KEY, ""),
+                                   GamePlayerPrefs::GetString(GamePlayerPrefs::GOAL_MESSAGE_KEY, ""));
+    };
+  };
+  if (raceData.isChallenge) {
+    GhostDownload::Request(raceData.ghostUserId, trackName, GHOST_OPTION_CHALLENGE,
+                           take(true, raceData.ghostUserName));
+    return;
+  }
+  switch (GamePlayerPrefs::GetGhostOption()) {
+    case GHOST_OPTION_TOP:
+      GhostDownload::Request(0, trackName, GHOST_OPTION_TOP, take(false, raceData.ghostUserName));
+      break;
+    case GHOST_OPTION_AUTO:
+      GhostDownload::Request(raceData.ghostUserId, trackName, GHOST_OPTION_AUTO,
+                             take(false, raceData.ghostUserName));
+      break;
+    case GHOST_OPTION_OWN:
+      GhostDownload::Request(GamePlayerPrefs::GetUserId(), trackName, GHOST_OPTION_OWN, take(true, ""));
+      break;
+    default:
+      ghostLoaded_ = true;
+      break;
+  }
+}
+
+engine::Sequence Main::StartStage() {
+  RequestGhost();
+  SetInteractive(false);
+  ShowLoading(Localize("race_prepare_0001"), LOADING_FONT_SIZE);
+  Stage* field = stage.get();
+  if (field == nullptr) co_return;
+  engine::Ref<Main> self(this);
+  // Awaited values are named: this compiler destroys temporaries of a co_await expression twice.
+  Stage::ProgressReporter progress = [self](int percent) {
+    if (Main* c = self.get())
+      c->ShowLoading(fmt::format(fmt::runtime(Localize("race_prepare_0002")), percent), LOADING_FONT_SIZE);
+  };
+  engine::Sequence build = field->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), field->width, field->height,
+                                                      field->size, progress);
+  co_await build;
+  scoreMax = field->grassCount;
+  time = gameType == GameType::CutAll ? field->timeLimit : 0.0f;
+  ResetTexts(false);
+  ShowLoading(fmt::format(fmt::runtime(Localize("race_prepare_0002")), 100), LOADING_FONT_SIZE);
+  co_await engine::Wait(1.0f);
+  HideLoading();
+  if (RaceView* view = raceView.get())
+    if (UIText* text = view->resultText()) {
+      text->fontSize = RESULT_FONT_SIZE;
+      text->alignment = engine::Text::Anchor::MiddleCenter;
+    }
+  auto ghostReady = engine::WaitUntil([this] { return ghostLoaded_; });
+  co_await ghostReady;
+  if (IsGhostRace()) {
+    ReplayMower* ghost = replayMower.get();
+    if (ghost != nullptr && mower) ghost->transform().setPosition(mower->transform().position());
+    // Every ghost race records afresh, with or without a run to race.
+    ReplayManager::Instance().Init(mower.get(), ghost, ghostList_ ? &*ghostList_ : nullptr);
+    const int display = GamePlayerPrefs::GetInt(GamePlayerPrefs::OLD_GHOST_OPTION_KEY, 0);
+    if (ghost != nullptr) {
+      if (display == 2) ghost->SetName(ghostName_);
+      if (display == 1) ghost->SetName(GamePlayerPrefs::GetUserName());
+    }
+  }
+  // Free what loading the course left behind before the count-down, spread over the last frames so no
+  // single frame stalls.
+  engine::Resources::UnloadUnusedAssets();
+  engine::Resources::UnloadUnusedAssets();
+  for (int i = 0; i < 5; ++i) {
+    co_await engine::NextFrame();
+    engine::Resources::UnloadUnusedAssets();
+  }
+  co_await engine::NextFrame();
+  setupFinished_ = true;
+  if (onFinishSetup) onFinishSetup();
+}
+
+void Main::StartCountDown(bool, double) {
+  // Online races count towards the room's shared start moment once the online race is built; until
+  // then every race counts down locally.
+  countDown_ = StartSequence(CountDown());
+}
 
 void Main::StartRace() {
   raceState = RaceState::Driving;
@@ -13,38 +274,153 @@ void Main::StartRace() {
   if (LawnMower* m = mower.get()) m->isStop = false;
 }
 
-void Main::Update() {
-  const float dt = engine::Time::deltaTime();
-  if (gameType == GameType::CutAll) {
-    if (!playing) return;
-    time -= dt;
-    if (time <= 0.0f) {
-      time = 0.0f;
-      EndRace();
-      return;
-    }
-    if (score == scoreMax) EndRace();
-    return;
+void Main::ShowAnnouncement(const std::string& text) {
+  RaceView* view = raceView.get();
+  if (view == nullptr || view->startText == nullptr) return;
+  UIText* label = view->startText;
+  label->gameObject()->SetActive(true);
+  label->setText(text);
+  if (auto* rect = label->gameObject()->GetComponent<engine::RectTransform>()) rect->setScale({0.0f, 0.0f});
+  announceTime_ = 0.0f;
+}
+
+void Main::StepAnnouncement(float dt) {
+  // Each announcement pops from nothing to full size with an elastic overshoot.
+  if (announceTime_ < 0.0f) return;
+  RaceView* view = raceView.get();
+  if (view == nullptr || view->startText == nullptr) return;
+  announceTime_ = std::min(announceTime_ + dt, ANNOUNCE_POP_TIME);
+  const float k = engine::Evaluate(engine::Ease::InOutElastic, announceTime_ / ANNOUNCE_POP_TIME);
+  if (auto* rect = view->startText->gameObject()->GetComponent<engine::RectTransform>())
+    rect->setScale({k, k});
+  if (announceTime_ >= ANNOUNCE_POP_TIME) announceTime_ = -1.0f;
+}
+
+engine::Sequence Main::CountDown() {
+  RaceView* view = raceView.get();
+  if (view != nullptr) {
+    SetShown(view->startText, true);
+    if (view->result != nullptr) view->result->gameObject()->SetActive(false);
   }
+  SetTime();
+  ShowAnnouncement("Ready?");
+  co_await engine::Wait(1.0f);
+  for (const char* n : {"3", "2", "1"}) {
+    ShowAnnouncement(n);
+    co_await engine::Wait(1.0f);
+  }
+  ShowAnnouncement("Go!");
+  StartRace();
+  SetInteractive(true);
+  HideLoading();
+  co_await engine::Wait(1.0f);
+  HideResultAndStart();
+  co_await engine::Wait(5.0f);
+  if (ReplayMower* ghost = replayMower.get()) ghost->HideMessage();
+}
+
+void Main::Update() {
+  if (!ready) return;
+  StepAnnouncement(engine::Time::deltaTime());
+  LawnMower* m = mower.get();
+  RaceView* view = raceView.get();
+  // Energy grass fills the gauge without a cut, so the gauge follows the mower every frame.
+  if (m != nullptr && view != nullptr &&
+      (score != shownScore_ || m->boostGrassCount != shownBoostCount_)) {
+    shownScore_ = score;
+    shownBoostCount_ = m->boostGrassCount;
+    view->SetScore(score, scoreMax);
+    if (view->controllerPanel != nullptr && view->controllerPanel->boostButton != nullptr)
+      view->controllerPanel->boostButton->Set(m->GetBoostRatio());
+  }
+  UpdateSpeed();
+  if (gameType == GameType::CutAll) {
+    UpdateCutAll();
+  } else {
+    UpdateTimeAttack();
+  }
+}
+
+void Main::UpdateSpeed() {
+  const LawnMower* m = mower.get();
+  RaceView* view = raceView.get();
+  if (m == nullptr || view == nullptr || view->velocityText == nullptr) return;
+  const float shown = (prev + m->speed) * 0.5f;
+  view->velocityText->setText(fmt::format("{} km/h", static_cast<int>(shown * 2.0f)));
+  prev = shown;
+}
+
+void Main::UpdateTimeAttack() {
+  const float dt = engine::Time::deltaTime();
   if (raceState != RaceState::WaitForStart) {
     time += dt;
     totalTime += dt;
     frameCount += 1;
+    if (IsGhostRace()) ReplayManager::Instance().Update(frameCount, totalTime);
   }
   if (!playing) return;
-  if (Point* p = point.get(); p != nullptr && p->passedGoal) {
+  SetTime();
+  if (const Point* p = point.get(); p != nullptr && p->passedGoal) {
     raceState = RaceState::Goal;
-    EndRace();
+    BeginEnd();
+    return;
   }
+  if (PauseKeyPressed())
+    if (RaceView* view = raceView.get()) view->Pause();
 }
 
-void Main::EndRace() {
+void Main::UpdateCutAll() {
+  if (!playing) return;
+  time -= engine::Time::deltaTime();
+  if (time <= 0.0f) {
+    time = 0.0f;
+    BeginEnd();
+    SetTime();
+    return;
+  }
+  SetTime();
+  if (score >= scoreMax) {
+    BeginEnd();
+    return;
+  }
+  if (PauseKeyPressed())
+    if (RaceView* view = raceView.get()) view->Pause();
+}
+
+void Main::BeginEnd() {
   playing = false;
-  if (LawnMower* m = mower.get()) m->Reset();
+  StartSequence(EndStage());
+}
+
+bool Main::PauseKeyPressed() {
+  return engine::Input::GetKeyDown(engine::KeyCode::M) ||
+         engine::Input::GetKeyDown(engine::KeyCode::Escape) ||
+         engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
+}
+
+void Main::SetTime() {
+  RaceView* view = raceView.get();
+  if (view == nullptr) return;
+  if (gameType == GameType::CutAll) {
+    // A cut-all race shows one clock: the time left.
+    view->SetTotalTime(time);
+    return;
+  }
+  const Point* p = point.get();
+  if (p != nullptr && p->currentLap >= p->maxLap) return;
+  view->SetTime(p ? p->currentLap : 0, time);
+  view->SetTotalTime(totalTime);
 }
 
 void Main::AddScore() {
   score += 1;
+  RaceView* view = raceView.get();
+  if (view == nullptr) return;
+  view->SetScore(score, scoreMax);
+  shownScore_ = score;
+  if (const LawnMower* m = mower.get())
+    if (view->controllerPanel != nullptr && view->controllerPanel->boostButton != nullptr)
+      view->controllerPanel->boostButton->Set(m->GetBoostRatio());
 }
 
 void Main::OnPass(int lap) {
@@ -54,6 +430,148 @@ void Main::OnPass(int lap) {
 
 float Main::LapTotal() const {
   return lapRecords[0] + lapRecords[1] + lapRecords[2];
+}
+
+void Main::ShowLoading(const std::string& text, float fontSize) {
+  RaceView* view = raceView.get();
+  if (view == nullptr || view->nowLoading == nullptr) return;
+  view->nowLoading->gameObject()->SetActive(true);
+  if (UIText* label = view->loadingText()) {
+    label->fontSize = fontSize;
+    label->setText(text);
+  }
+}
+
+void Main::HideLoading() {
+  if (RaceView* view = raceView.get())
+    if (view->nowLoading != nullptr) view->nowLoading->gameObject()->SetActive(false);
+}
+
+void Main::SetInteractive(bool interactive) {
+  if (RaceView* view = raceView.get())
+    if (view->canvasGroup != nullptr) {
+      view->canvasGroup->interactable = interactive;
+      view->canvasGroup->blocksRaycasts = interactive;
+    }
+}
+
+void Main::HideResultAndStart() {
+  RaceView* view = raceView.get();
+  if (view == nullptr) return;
+  if (view->result != nullptr) view->result->gameObject()->SetActive(false);
+  SetShown(view->startText, false);
+}
+
+engine::Sequence Main::EndStage() {
+  endStarted_ = true;
+  endCount_ += 1;
+  if (LawnMower* m = mower.get()) {
+    m->Reset();
+    // The camera stays where the race ended while the mower is halted.
+    if (MowerRig* rig = m->gameObject()->GetComponent<MowerRig>()) rig->DetachCamera();
+  }
+  SetInteractive(false);
+  engine::Sequence steps = gameType == GameType::CutAll ? EndStageCutAll() : EndStageTimeAttack();
+  co_await steps;
+  SetInteractive(true);
+  co_await engine::Wait(0.5f);
+  HideLoading();
+  engine::Sequence followUp = OpenFollowUp();
+  co_await followUp;
+  endFinished_ = true;
+}
+
+engine::Sequence Main::OpenFollowUp() {
+  // The ranking (or, after a one-way course, the event screen) follows; it opens by name, and while
+  // this build has no such screen the view manager reports it missing and the race rests here.
+  if (!keepRecords || raceData.isVS) co_return;
+  const char* next = raceData.IsOneWay() ? "eventView" : "rankingView";
+  if (UIViewManager::Instance().AddView(next, true) == nullptr) missingViews_.push_back(next);
+}
+
+engine::Sequence Main::EndStageCutAll() {
+  HideLoading();
+  RaceView* view = raceView.get();
+  UIText* text = view ? view->resultText() : nullptr;
+  if (view != nullptr && view->result != nullptr) view->result->gameObject()->SetActive(true);
+  if (text != nullptr) {
+    text->fontSize = RESULT_FONT_SIZE;
+    text->alignment = engine::Text::Anchor::MiddleCenter;
+    text->setText("Time Up");
+  }
+  co_await engine::Wait(1.0f);
+  if (view != nullptr && view->result != nullptr) view->result->gameObject()->SetActive(true);
+  if (text != nullptr) text->setText(fmt::format("Result : {}/{}", score, scoreMax));
+  co_await engine::Wait(5.0f);
+  HideResultAndStart();
+}
+
+engine::Sequence Main::EndStageTimeAttack() {
+  SetInteractive(true);
+  HideLoading();
+  HideResultAndStart();
+  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get()) {
+    banner->Show();
+    banner->ShowGoal();
+  }
+  co_await engine::Wait(1.0f);
+  HideResultAndStart();
+  const float total = LapTotal();
+  finishInputName = false;
+  Save(total);
+  if (!keepRecords) co_return;
+  if (auto* wipe = UIViewManager::Instance().GetView(UIViewName::wipeView)) {
+    auto* wipeView = dynamic_cast<WipeView*>(wipe);
+    if (wipeView != nullptr) {
+      auto closed = std::make_shared<bool>(false);
+      wipeView->SetOnFinish([closed] { *closed = true; });
+      wipeView->Show();
+      wipeView->StartWipeAnimation();
+      auto wipeClosed = engine::WaitUntil([closed] { return *closed; });
+      co_await wipeClosed;
+    }
+  }
+  if (UIView* bg = UIViewManager::Instance().AddView(UIViewName::backgroundView, true)) bg->SetSortOrder(5001);
+  if (UIViewManager::Instance().AddView(UIViewName::resultView, true) == nullptr)
+    missingViews_.push_back(UIViewName::resultView);
+  auto stored = engine::WaitUntil([this] { return finishInputName; });
+  co_await stored;
+  co_await engine::Wait(1.0f);
+  HideResultAndStart();
+}
+
+void Main::Save(float record) {
+  if (!keepRecords) {
+    finishInputName = true;
+    return;
+  }
+  const int courseId = raceData.courseData ? raceData.courseData->courseId : 0;
+  Utility::CheckMission(record, courseId);
+  GamePlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName), Utility::GetTimeString(record));
+  const float best =
+      GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
+  // Only this race's run goes up with its record: the recorder is started afresh by every ghost race,
+  // and a race that recorded nothing sends no samples at all.
+  const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "";
+  if (record < best) {
+    if (IsGhostRace()) ReplayManager::Instance().Save();
+    GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);
+  }
+  // The tuning that raced, not whatever the preferences say now.
+  std::string tuning = Utility::GetTuningDataJson();
+  if (const LawnMower* m = mower.get()) {
+    const TuningLevels levels = m->tuningData.GetLevels();
+    tuning = TuningJson::Write(levels.speed, levels.steering, levels.accel);
+  }
+  if (GamePlayerPrefs::GetUploadOption() == 1) {
+    engine::Ref<Main> self(this);
+    GhostDownload::UploadRecord(GamePlayerPrefs::GetUserId(), GamePlayerPrefs::GetUserName(), record, score,
+                                trackName, tuning, recordJson, GamePlayerPrefs::GetCurrentAttachment(), [self] {
+                                  if (Main* c = self.get()) c->finishInputName = true;
+                                });
+  } else {
+    finishInputName = true;
+  }
 }
 
 }  // namespace game

@@ -1,30 +1,47 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "game/course/GameType.h"
+#include "game/race/RaceData.h"
+#include "game/replay/ReplayData.h"
 
 namespace game {
 
 class LawnMower;
 class Point;
+class RaceResultPerformanceView;
+class RaceView;
+class ReplayMower;
 class Stage;
+class UIText;
 
-// The race controller of a course scene. This is the part the field, the checkpoints and the mower
-// talk to: the course's game type, the score that cutting grass raises and the lap times that the
-// checkpoints close. Count-down, screens and saving grow on top of it.
+// Runs one race on its course, from the loaded course to the screen that follows: set-up of the mower,
+// the grid and the ghost, the count-down, lap and total clocks, score and time left, the end of the
+// race with its banner, the local save and upload, the iris wipe, and the follow-up screen. It is the
+// component of the course scene's root object "Main"; the race assembler wires the mower, the ghost
+// and the screens into it and the race scene calls `Init`.
 class Main : public engine::Component {
  public:
-  enum class GameType : int { CutAll = 0, TimeAttack = 1, TimeAttackGhost = 2 };
+  using GameType = ::game::GameType;
   enum class RaceState : int { WaitForStart = 0, Driving = 1, Goal = 2 };
 
+  engine::Ref<RaceView> raceView;
+  engine::Ref<RaceResultPerformanceView> raceResultPerformanceView;
   engine::Ref<Stage> stage;
   engine::Ref<Point> point;
   GameType gameType = GameType::TimeAttack;
   engine::Ref<LawnMower> mower;
-  RaceState raceState = RaceState::WaitForStart;
-
+  RaceData raceData;
   std::array<float, 3> lapRecords{0.0f, 0.0f, 0.0f};
   float time = 0.0f;
   float totalTime = 0.0f;
@@ -32,25 +49,92 @@ class Main : public engine::Component {
   int score = 0;
   int scoreMax = 0;
   bool playing = false;
+  glm::vec3 startPos{0.0f};
+  glm::quat startRot{1.0f, 0.0f, 0.0f, 0.0f};
+  bool finishInputName = false;
+  std::string trackName;
+  bool ready = false;
+  RaceState raceState = RaceState::WaitForStart;
+  engine::Ref<ReplayMower> replayMower;
+  std::function<void()> onFinishSetup;
+  float prev = 0.0f;
+  // Whether the race keeps its result (best time, missions, upload, the result screen). A course check
+  // by the autopilot drives the same race and keeps nothing.
+  bool keepRecords = true;
 
-  // The start signal: the clocks run and the mower is released.
+  // The player's mower: the race listens to the grass it cuts.
+  void SetMower(LawnMower* lawnMower);
+  void SetReplayMover(ReplayMower* ghost);
+  void Init(const RaceData& raceData, std::function<void()> onFinishSetup);
+  void StartCountDown(bool isVs, double vsStartTime);
+  // The start signal: the clocks run and the mower is released ("Go!").
   void StartRace();
-
   // One more grass patch cut by the player's mower.
-  virtual void AddScore();
+  void AddScore();
   // Lap `lap` (0-based) is complete: its time is the running lap clock, which starts again.
-  virtual void OnPass(int lap);
-
+  void OnPass(int lap);
+  void Save(float record);
   // The sum of the lap times: a race's result, which is not the same as the running total clock.
   float LapTotal() const;
+  bool IsGhostRace() const;
+
+  // Where the race has got to, for the scene and for tests.
+  bool setupFinished() const { return setupFinished_; }
+  bool countDownRunning() const { return countDown_.running(); }
+  bool endStarted() const { return endStarted_; }
+  int endCount() const { return endCount_; }
+  bool endFinished() const { return endFinished_; }
+  const std::optional<std::vector<ReplayData>>& ghostRun() const { return ghostList_; }
+  // The race steps that could not be taken because a screen is not in this build (the result screen,
+  // the ranking screen), in the order they were asked for.
+  const std::vector<std::string>& missingViews() const { return missingViews_; }
+
+  // A frame's desktop pause keys (M, Escape, the gamepad's Start) go through the race screen's pause.
+  static bool PauseKeyPressed();
 
  protected:
-  // Per frame: the lap and total clocks (time attack) or the count-down (cut-all), and the end of the
-  // race: the last goal crossing, the time running out or the last patch cut.
   void Update() override;
+  void OnDestroy() override;
 
  private:
-  void EndRace();
+  void InitTimeAttack();
+  void InitCutAll();
+  void SetupMower();
+  void UpdateTimeAttack();
+  void UpdateCutAll();
+  void UpdateSpeed();
+  void ResetTexts(bool showTime);
+  void SetTime();
+  void ShowAnnouncement(const std::string& text);
+  void ShowLoading(const std::string& text, float fontSize);
+  void HideLoading();
+  void SetInteractive(bool interactive);
+  void HideResultAndStart();
+  void PlaceAtStart(engine::Component* mowerLike);
+  void RequestGhost();
+  void BeginEnd();
+  engine::Sequence StartStage();
+  engine::Sequence CountDown();
+  engine::Sequence EndStage();
+  engine::Sequence EndStageCutAll();
+  engine::Sequence EndStageTimeAttack();
+  engine::Sequence OpenFollowUp();
+  void StepAnnouncement(float dt);
+
+  int grassCutToken_ = 0;
+  engine::Ref<LawnMower> listenedMower_;
+  bool ghostLoaded_ = false;
+  float announceTime_ = -1.0f;
+  std::optional<std::vector<ReplayData>> ghostList_;
+  std::string ghostName_;
+  bool setupFinished_ = false;
+  bool endStarted_ = false;
+  int endCount_ = 0;
+  bool endFinished_ = false;
+  int shownScore_ = -1;
+  int shownBoostCount_ = -1;
+  engine::SequenceHandle countDown_;
+  std::vector<std::string> missingViews_;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "game/race/BoxZone.h"
+#include "game/course/BoxZone.h"
 
 namespace game {
 

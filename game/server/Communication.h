@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/SingletonComponent.h"
+#include "game/base/SingletonComponent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpForm.h"
 #include "platform/net/ServerSettings.h"

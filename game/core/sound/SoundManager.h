@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/core/SingletonComponent.h"
+#include "game/base/SingletonComponent.h"
 #include "game/core/sound/BgmPlayer.h"
 #include "game/core/sound/SePlayer.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/BoxZone.h"
-#include "game/race/FieldLayers.h"
+#include "game/course/BoxZone.h"
+#include "game/course/FieldLayers.h"
 #include "game/race/Point.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 
 namespace game {
 

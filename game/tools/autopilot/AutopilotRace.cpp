@@ -12,10 +12,11 @@
 #include "game/mower/LawnMower.h"
 #include "game/race/CourseScene.h"
 #include "game/race/Main.h"
+#include "game/race/RaceAssembler.h"
 #include "game/race/Point.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 #include "game/tools/autopilot/Autopilot.h"
-#include "game/race/RaceTimeFormat.h"
+#include "game/services/RaceTimeFormat.h"
 
 namespace game {
 
@@ -56,45 +57,36 @@ AutopilotResult Drive(engine::Engine& engine, const std::string& trackName, cons
   auto load = engine::SceneManager::LoadSceneAsync(trackName, engine::LoadSceneMode::Additive);
   for (int i = 0; i < 4 && !load->isDone; ++i) engine.Frame(options.frameTime);
   engine::Scene* scene = engine.FindScene(trackName);
-  Main* main = scene ? FindRootComponent<Main>(*scene, "Main") : nullptr;
-  Stage* stage = scene ? FindRootComponent<Stage>(*scene, "Stage") : nullptr;
-  Point* point = scene ? FindRootComponent<Point>(*scene, "Point") : nullptr;
-  if (main == nullptr || stage == nullptr || point == nullptr) {
+  if (scene == nullptr) {
     result.error = fmt::format("the course scene {} could not be loaded", trackName);
     return result;
   }
+  RaceData race;
+  race.trackSceneName = trackName;
+  RaceAssembler::ResolveCourse(race);
+  RaceAssembler::Options assembly;
+  assembly.screens = false;
+  assembly.looks = false;
+  assembly.ghost = false;
+  assembly.keepRecords = false;
+  // The starting tuning, so that every run of a course drives the same mower whatever the player bought.
+  assembly.tuning = TuningLevels::Initial();
+  std::optional<RaceParts> parts = RaceAssembler::Assemble(*scene, race, assembly, &result.error);
+  if (!parts) return result;
+  Main* main = parts->main.get();
+  Stage* stage = parts->stage.get();
+  Point* point = parts->point.get();
+  LawnMower* mower = parts->mower.get();
   result.loaded = true;
   result.cutAll = main->gameType == Main::GameType::CutAll;
-  result.laps = course->raceType == CourseData::RACE_TYPE_ONE_WAY ? 1 : 3;
+  result.laps = race.GetLapCount();
 
-  engine::GameObject* mowerObject = engine::GameObject::Create("LawnMower", nullptr, scene);
-  mowerObject->setTag("Mower");
-  mowerObject->transform().setPosition(course->postion);
-  mowerObject->transform().setRotation(engine::EulerToQuat(course->rotation));
-  auto* mower = mowerObject->AddComponent<LawnMower>();
-  mower->stage = stage;
-  mower->main = main;
-  // The starting tuning, so that every run of a course drives the same mower whatever the player bought.
-  mower->Setup(data.lawnMowerDataTable.lawnMowerDataList.front(), TuningLevels::Initial(), false, false);
-  main->mower = mower;
-  point->mower = mower;
-
-  bool built = false;
-  auto build = [](Stage* s, bool* done) -> engine::Sequence {
-    // Made in its own statement: GCC 12 destroys by-value arguments of a call inside co_await twice.
-    engine::Sequence build = s->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), s->width, s->height, s->size, {});
-    co_await build;
-    *done = true;
-  };
-  stage->StartSequence(build(stage, &built));
-  for (int i = 0; i < SETUP_FRAME_LIMIT && !built; ++i) engine.Frame(options.frameTime);
-  main->scoreMax = stage->grassCount;
-  if (result.cutAll) {
-    main->time = stage->timeLimit;
-  } else {
-    point->maxLap = result.laps;
-    point->onPass = [main](int lap) { main->OnPass(lap); };
-    point->Init();
+  // The race's own set-up (grid, clocks, checkpoints) runs as in the game; the count-down is skipped.
+  main->Init(race, {});
+  for (int i = 0; i < SETUP_FRAME_LIMIT && !main->setupFinished(); ++i) engine.Frame(options.frameTime);
+  if (!main->setupFinished()) {
+    result.error = fmt::format("the course {} did not finish its set-up", trackName);
+    return result;
   }
 
   Autopilot pilot(*mower, *stage);

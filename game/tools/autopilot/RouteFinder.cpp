@@ -7,7 +7,7 @@
 #include <queue>
 
 #include "engine/core/GameObject.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
 #include "game/mower/TuningData.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "tests/support/TestPaths.h"
 

@@ -7,12 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/race/CourseScene.h"
-#include "game/race/FieldLayers.h"
+#include "game/course/FieldLayers.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

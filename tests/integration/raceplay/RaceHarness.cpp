@@ -6,15 +6,15 @@
 #include "game/core/GameSceneManager.h"
 #include "game/data/CourseDataTable.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/race/CourseScene.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/race/Stage.h"
-#include "game/raceplay/RaceController.h"
-#include "game/raceplay/RaceScene.h"
-#include "game/raceplay/Utility.h"
-#include "game/replay/ReplayMower.h"
+#include "game/course/Stage.h"
+#include "game/race/Main.h"
+#include "game/race/RaceScene.h"
+#include "game/services/Utility.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/tools/autopilot/Autopilot.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/TestPaths.h"
@@ -100,9 +100,9 @@ std::shared_ptr<game::RaceScene> RaceHarness::scene() const {
   return current;
 }
 
-game::RaceController* RaceHarness::controller() const {
+game::Main* RaceHarness::controller() const {
   game::Main* m = main();
-  return m ? m->gameObject()->GetComponent<game::RaceController>() : nullptr;
+  return m ? m->gameObject()->GetComponent<game::Main>() : nullptr;
 }
 
 game::Main* RaceHarness::main() const {

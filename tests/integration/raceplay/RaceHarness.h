@@ -6,13 +6,13 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/raceplay/GameRuntime.h"
-#include "game/raceplay/RaceData.h"
+#include "game/app/GameRuntime.h"
+#include "game/race/RaceData.h"
 
 namespace game {
 class LawnMower;
 class Main;
-class RaceController;
+
 class RaceScene;
 class ReplayMower;
 }  // namespace game
@@ -38,7 +38,7 @@ class RaceHarness {
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
   std::shared_ptr<game::RaceScene> scene() const;
-  game::RaceController* controller() const;
+  game::Main* controller() const;
   game::Main* main() const;
   game::LawnMower* mower() const;
   game::ReplayMower* ghost() const;

@@ -14,9 +14,9 @@
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/raceplay/RaceController.h"
-#include "game/raceplay/RaceView.h"
-#include "game/raceplay/RadialBlur.h"
+#include "game/race/Main.h"
+#include "game/race/RaceView.h"
+#include "game/looks/RadialBlur.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 #include "tests/support/TestPaths.h"
 

@@ -8,10 +8,10 @@
 #include "game/core/UIText.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
-#include "game/raceplay/BoostButton.h"
-#include "game/raceplay/ControllerPanel.h"
-#include "game/raceplay/RaceController.h"
-#include "game/raceplay/RaceView.h"
+#include "game/race/BoostButton.h"
+#include "game/race/ControllerPanel.h"
+#include "game/race/Main.h"
+#include "game/race/RaceView.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {

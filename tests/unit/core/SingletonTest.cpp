@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "game/core/Singleton.h"
-#include "game/core/SingletonComponent.h"
+#include "game/base/Singleton.h"
+#include "game/base/SingletonComponent.h"
 
 namespace {
 

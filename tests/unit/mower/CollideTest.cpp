@@ -89,7 +89,7 @@ TEST_P(Scoring, CutsAlwaysButScoresOnlyForTheRunningPlayer) {
   MakeField(Lawn(8, 8));
   Place({5.0f, 0, 5.0f}, 0.0f);
   mower->isStop = GetParam().stopped;
-  if (!GetParam().withMain) mower->main = nullptr;
+  if (!GetParam().withMain) main->SetMower(nullptr);
   mower->Collide();
   EXPECT_EQ(CutCells().size(), 4u);
   EXPECT_EQ(main->score, GetParam().score);

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/race/CourseScene.h"
 
 namespace mowertest {
@@ -50,7 +50,7 @@ void MowerFixture::MakeField(const std::vector<std::string>& rows) {
   }
   stage->BuildFields(glm::vec3(0.5f, 0.0f, 0.5f), stage->width, stage->height, stage->size);
   mower->stage = stage;
-  mower->main = main;
+  main->SetMower(mower);
 }
 
 void MowerFixture::Place(glm::vec3 position, float yawDegrees) {

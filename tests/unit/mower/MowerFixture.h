@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
-#include "game/race/Stage.h"
+#include "game/course/Stage.h"
 
 namespace mowertest {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/race/CourseFile.h"
-#include "game/race/CourseFormatError.h"
+#include "game/course/CourseFile.h"
+#include "game/course/CourseFormatError.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const std::string kHeader =
 
 TEST(CourseFile, ReadsTheGridNorthFirstAndTheZones) {
   const game::CourseFile c = game::CourseFile::Parse(kHeader + "size 2\ngrid 3 2\n#.#\nBE_\n", "a.course");
-  EXPECT_EQ(c.gameType, game::Main::GameType::TimeAttackGhost);
+  EXPECT_EQ(c.gameType, game::GameType::TimeAttackGhost);
   EXPECT_EQ(c.size, 2.0f);
   ASSERT_EQ(c.width, 3);
   ASSERT_EQ(c.height, 2);

@@ -10,6 +10,7 @@ class MainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     main = engine::GameObject::Create("Main", nullptr, &engine.baseScene())->AddComponent<game::Main>();
+    main->ready = true;  // as after Init: the per-frame clocks run
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(0.25f);

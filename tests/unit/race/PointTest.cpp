@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/BoxZone.h"
+#include "game/course/BoxZone.h"
 #include "game/race/Point.h"
 
 namespace {

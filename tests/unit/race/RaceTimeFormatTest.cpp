@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/race/RaceTimeFormat.h"
+#include "game/services/RaceTimeFormat.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/race/BoostGrass.h"
-#include "game/race/Fence.h"
-#include "game/race/FieldLayers.h"
-#include "game/race/Grass.h"
-#include "game/race/Stage.h"
+#include "game/course/BoostGrass.h"
+#include "game/course/Fence.h"
+#include "game/course/FieldLayers.h"
+#include "game/course/Grass.h"
+#include "game/course/Stage.h"
 
 namespace {
 

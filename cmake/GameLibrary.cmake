@@ -1,0 +1,23 @@
+# mowrace_game_library(NAME name [DEPS lib ...])
+# One folder of game/ is one library: every .cpp of the folder, the repository root on the include path,
+# and the libraries of the floors below it that it names. A folder with no sources yet is an interface
+# library, so the folders above can already name it.
+function(mowrace_game_library)
+  cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(deps)
+  foreach(dep ${L_DEPS})
+    if(TARGET ${dep} OR NOT dep MATCHES "^mowrace_")
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(${L_NAME} STATIC ${sources})
+    target_include_directories(${L_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${L_NAME} PUBLIC ${deps} PRIVATE mowrace_warnings)
+  else()
+    add_library(${L_NAME} INTERFACE)
+    target_include_directories(${L_NAME} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${L_NAME} INTERFACE ${deps})
+  endif()
+endfunction()

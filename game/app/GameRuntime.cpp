@@ -1,0 +1,135 @@
+#include "game/app/GameRuntime.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlEventPump.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/OverlayUIRenderer.h"
+#include "engine/ui/UIRoot.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/sound/CreateSoundManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/race/RacePlay.h"
+#include "game/server/Communication.h"
+#include "platform/net/ServerSettings.h"
+#ifdef MOWRACE_HAS_EMBEDDED_SERVER
+#include "game/server/EmbeddedServices.h"
+#include "platform/prefs/ProfileDirectory.h"
+#endif
+
+namespace game {
+
+struct GameRuntime::Services {
+  std::unique_ptr<engine::SdlEventPump> pump;
+#ifdef MOWRACE_HAS_EMBEDDED_SERVER
+  std::unique_ptr<EmbeddedServices> server;
+#endif
+};
+
+GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
+    : engine_(engine), services_(std::make_unique<Services>()) {
+  if (config.windowed) {
+    engine::WindowConfig wc;
+    wc.width = config.width;
+    wc.height = config.height;
+    wc.fullscreen = config.fullscreen;
+    window_ = std::make_unique<engine::Window>(wc);
+    backend_ = std::make_unique<engine::GlBackend>(*window_);
+  } else {
+    backend_ = std::make_unique<engine::NullBackend>(glm::ivec2(config.width, config.height));
+  }
+  render_ = std::make_unique<engine::RenderSystem>(*backend_);
+  render_->AttachTo(engine_);
+  input_ = std::make_unique<engine::InputSystem>();
+  if (config.windowed) {
+    services_->pump = std::make_unique<engine::SdlEventPump>();
+    input_->SetSource(services_->pump.get());
+  }
+  input_->AttachTo(engine_);
+  audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
+  BuildBaseScene(config);
+}
+
+GameRuntime::~GameRuntime() {
+  // The scene outlives these services; its UI must not draw through a renderer that is gone.
+  if (engine::Engine::HasCurrent())
+    if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
+}
+
+void GameRuntime::BuildBaseScene(const Config& config) {
+  auto* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->setTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  cameraObject->AddComponent<engine::AudioListener>();
+
+  auto* rootUI = engine::GameObject::Create("RootUI");
+  auto* root = rootUI->AddComponent<engine::UIRoot>();
+  root->SetScreenSize(backend_->drawableSize());
+  uiRenderer_ = std::make_unique<engine::OverlayUIRenderer>(*render_, *root);
+  root->SetRenderer(uiRenderer_.get());
+  rootUI->AddComponent<engine::EventSystem>();
+  engine::Ref<engine::UIRoot> rootRef(root);
+  engine::RenderBackend* backend = backend_.get();
+  // The UI lays itself out for the window's current size, so a resize or a full-screen switch rescales it.
+  engine_.AddHook(engine::Engine::HookPhase::BeforeFrame, [rootRef, backend] {
+    if (engine::UIRoot* r = rootRef.get()) r->SetScreenSize(backend->drawableSize());
+  });
+
+  CreateSoundManager(nullptr,
+                     config.musicInBackground ? MusicLoading::Background : MusicLoading::OnFirstPlay);
+
+  auto* channel = engine::GameObject::Create("Communication")->AddComponent<Communication>();
+  try {
+    platform::ServerSettings settings = platform::ServerSettings::Load();
+#ifdef MOWRACE_HAS_EMBEDDED_SERVER
+    if (config.embeddedServer) {
+      services_->server = std::make_unique<EmbeddedServices>(
+          EmbeddedServices::StartIfNeeded(settings, platform::ProfileDirectory::Resolve(std::nullopt)));
+      settings = services_->server->ChannelSettings();
+    }
+#endif
+    channel->Configure(settings);
+    serverDescription_ = settings.serverUrl;
+  } catch (const std::exception& e) {
+    // The game plays without its server: records stay local and no ghost comes down.
+    std::fprintf(stderr, "mowrace: no game server: %s\n", e.what());
+  }
+
+  engine::GameObject::Create("GameSceneManager")->AddComponent<GameSceneManager>();
+  boot_ = engine::GameObject::Create("GameBoot")->AddComponent<GameBoot>();
+}
+
+void GameRuntime::Boot(std::function<void()> firstScene) {
+  RacePlay::RegisterAll();
+  GameBoot::Steps steps;
+  steps.dataLoad = [] { DataManager::Instance().Load(); };
+  steps.progressLoad = [] { GameDataManager::Instance().Load(); };
+  steps.sceneManagerInit = [] {
+    if (GameSceneManager* manager = GameSceneManager::Instance()) manager->Init();
+  };
+  steps.firstScene = std::move(firstScene);
+  boot_->SetSteps(std::move(steps));
+}
+
+bool GameRuntime::Frame(float dt) {
+  engine_.Frame(dt);
+  return !input_->quitRequested();
+}
+
+bool GameRuntime::Screenshot(const std::string& path) {
+  return render_->Screenshot(path);
+}
+
+}  // namespace game

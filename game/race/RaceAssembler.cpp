@@ -1,0 +1,143 @@
+#include "game/race/RaceAssembler.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "game/core/UIViewManager.h"
+#include "game/core/UIViewSortOrder.h"
+#include "game/core/WipeView.h"
+#include "game/course/Stage.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/ghost/ReplayMower.h"
+#include "game/looks/CourseLook.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/Main.h"
+#include "game/race/MowerRig.h"
+#include "game/race/Point.h"
+#include "game/race/RaceResultPerformanceView.h"
+#include "game/race/RaceView.h"
+
+namespace game {
+
+namespace {
+
+template <typename T>
+T* RootComponent(engine::Scene& scene, std::string_view name) {
+  for (engine::GameObject* root : scene.GetRootGameObjects())
+    if (root->name() == name) return root->GetComponent<T>();
+  return nullptr;
+}
+
+void StripClone(engine::GameObject* object) {
+  std::string name = object->name();
+  for (size_t at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)")) name.erase(at, 7);
+  object->setName(name);
+}
+
+bool Fail(std::string* error, std::string text) {
+  if (error != nullptr) *error = std::move(text);
+  return false;
+}
+
+// Creates `prefab` inside the course scene, so it goes when the course is unloaded.
+engine::GameObject* CreateInCourse(engine::Scene& course, const char* prefab, bool fromPrefab, const char* name) {
+  engine::Scene* previous = engine::SceneManager::ActiveScene();
+  engine::SceneManager::SetActiveScene(&course);
+  engine::GameObject* object = nullptr;
+  if (fromPrefab) {
+    object = engine::Resources::Instantiate(prefab);
+    if (object != nullptr) StripClone(object);
+  } else {
+    object = engine::GameObject::Create(name, nullptr, &course);
+  }
+  engine::SceneManager::SetActiveScene(previous);
+  return object;
+}
+
+}  // namespace
+
+void RaceAssembler::ResolveCourse(RaceData& data) {
+  if (const CourseData* course = DataManager::Instance().courseDataTable.GetByTrackName(data.trackSceneName))
+    data.courseData = course;
+}
+
+std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData& data, const Options& options,
+                                                 std::string* error) {
+  RaceParts parts;
+  parts.main = RootComponent<Main>(course, "Main");
+  parts.stage = RootComponent<Stage>(course, "Stage");
+  parts.point = RootComponent<Point>(course, "Point");
+  Main* main = parts.main.get();
+  Stage* stage = parts.stage.get();
+  Point* point = parts.point.get();
+  if (main == nullptr || stage == nullptr || point == nullptr) {
+    Fail(error, fmt::format("the course scene {} has no Main, Stage or Point", data.trackSceneName));
+    return std::nullopt;
+  }
+  const auto& mowers = DataManager::Instance().lawnMowerDataTable.lawnMowerDataList;
+  if (mowers.empty()) {
+    Fail(error, "the mower table is empty");
+    return std::nullopt;
+  }
+  if (options.looks) CourseLook::Dress(*stage, point->goal.get(), data.courseData ? data.courseData->rotation.y : 0.0f);
+
+  engine::GameObject* mowerObject = CreateInCourse(course, "Machines/LawnMower", options.looks, "LawnMower");
+  if (mowerObject == nullptr) {
+    Fail(error, "the mower could not be created");
+    return std::nullopt;
+  }
+  if (!options.looks) mowerObject->setTag("Mower");
+  LawnMower* mower = mowerObject->GetComponent<LawnMower>();
+  if (mower == nullptr) mower = mowerObject->AddComponent<LawnMower>();
+  parts.mower = mower;
+  mower->stage = stage;
+  const TuningLevels tuning = options.tuning.value_or(TuningLevels::FromPlayerPrefs());
+  mower->Setup(mowers.front(), tuning, data.isVS, false);
+  mower->isStop = true;
+  if (options.looks) {
+    MowerRig* rig = MowerRig::Of(*mower);
+    rig->CreateModel("");
+    rig->AddDecoration("");
+    rig->Attach(options.attachment.value_or(GamePlayerPrefs::GetCurrentAttachment()));
+    rig->SetupCamera();
+  }
+  main->keepRecords = options.keepRecords;
+  main->SetMower(mower);
+  point->mower = mower;
+
+  const bool wantsGhost = options.ghost && !data.isVS && main->gameType != Main::GameType::CutAll;
+  if (wantsGhost) {
+    engine::GameObject* ghostObject = CreateInCourse(course, "Machines/ReplayMower", true, "ReplayMower");
+    if (ReplayMower* ghost = ghostObject ? ghostObject->GetComponent<ReplayMower>() : nullptr) {
+      ghost->CreateModel("");
+      ghost->AddDecoration("");
+      ghost->Setup(GamePlayerPrefs::GetDisplayMessage());
+      // Hidden until a downloaded run is there to show.
+      ghostObject->SetActive(false);
+      parts.ghost = ghost;
+      main->SetReplayMover(ghost);
+    }
+  }
+
+  if (options.screens) {
+    UIViewManager& views = UIViewManager::Instance();
+    parts.raceView = views.AddView<RaceView>(UIViewName::raceView, true);
+    parts.banner = views.AddView<RaceResultPerformanceView>(UIViewName::raceResultPerformanceView, true);
+    if (RaceResultPerformanceView* banner = parts.banner.get()) banner->Hide();
+    parts.wipe = views.AddView<WipeView>(UIViewName::wipeView, true);
+    if (WipeView* wipe = parts.wipe.get()) {
+      wipe->Init(engine::Camera::main(), mowerObject, nullptr);
+      wipe->Hide();
+    }
+    main->raceView = parts.raceView;
+    main->raceResultPerformanceView = parts.banner;
+  }
+  return parts;
+}
+
+}  // namespace game

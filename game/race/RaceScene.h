@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "game/core/BaseScene.h"
+#include "game/race/RaceData.h"
+
+namespace game {
+
+class GlobalMenuView;
+class LawnMower;
+class Main;
+class RacePauseView;
+class RaceResultPerformanceView;
+class RaceView;
+class ReplayMower;
+class WipeView;
+
+// One race as a scene of the game: loads the course next to the base scene, creates the mower and the
+// ghost, builds the race screen, hands everything to the course's race controller, counts down once
+// the course is ready, offers pause, retry and exit, and unloads the course again on the way out.
+class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScene> {
+ public:
+  // Builds the scene a race goes back to when the player leaves it. The course and home screens
+  // register theirs; with none registered (a build that only races), the race calls `onLeave`.
+  using SceneFactory = std::function<std::shared_ptr<BaseScene>(const RaceData&)>;
+  static SceneFactory courseSceneFactory;
+  static SceneFactory homeSceneFactory;
+  static std::function<void()> onLeave;
+
+  RaceData raceData;
+  engine::Ref<RaceView> raceView;
+  engine::Ref<RaceResultPerformanceView> raceResultPerformanceView;
+  engine::Ref<RacePauseView> pauseView;
+  engine::Ref<GlobalMenuView> globalMenuView;
+  engine::Ref<WipeView> wipeView;
+  engine::Ref<Main> main;
+  bool isFinishSetup = false;
+  // The course could not be loaded or put together; the scene says so and goes nowhere.
+  bool loadFailed = false;
+  engine::Ref<LawnMower> lawnMower;
+  engine::Ref<ReplayMower> replayMower;
+
+  RaceScene();
+
+  void Setup(RaceData raceData);
+  void StartCountDown(double startTime);
+  void Pause();
+  void Resume();
+  void Exit();
+  void Retry();
+
+  engine::Sequence OnBeforeEnter() override;
+  engine::Sequence OnEnter() override;
+  engine::Sequence OnExit() override;
+  engine::Sequence OnAfterExit() override;
+};
+
+}  // namespace game
