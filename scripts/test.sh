@@ -14,6 +14,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DE
 cmake --build build/test -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Every test that needs a display or a database gets one here, so none may skip.
+export MOWRACE_REQUIRE_ALL=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Tests that draw need a display; give them a private one.

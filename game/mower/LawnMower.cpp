@@ -107,9 +107,10 @@ float LawnMower::GetAngleY() const {
 }
 
 glm::vec3 LawnMower::GetBoundsSize() const {
-  // The world-aligned box around the turned body box: each world axis gets the box's three edges
-  // projected onto it.
-  const glm::mat3 m = glm::mat3_cast(transform().rotation());
+  // The world-aligned box around the body box as the body is turned, steering yaw included: each world
+  // axis gets the box's three edges projected onto it.
+  const engine::GameObject* body = bodyTransform.get();
+  const glm::mat3 m = glm::mat3_cast(body != nullptr ? body->transform().rotation() : transform().rotation());
   return glm::abs(m[0]) * colliderSize.x + glm::abs(m[1]) * colliderSize.y + glm::abs(m[2]) * colliderSize.z;
 }
 
@@ -233,9 +234,8 @@ void LawnMower::UpdateRotation() {
 void LawnMower::UpdatePosition(float dt) {
   engine::Transform& t = transform();
   if (touchObstacle) {
-    // Thrown back: 1.5 units out from the fence cell's centre, already rolling at the reverse limit.
+    // Thrown out to 1.5 units from the fence cell's centre, still heading where it was going.
     t.setPosition(hitPos + pushDirection * 1.5f);
-    direction = pushDirection;
   }
   t.setPosition(WorldPosition() + direction * (dt * speed));
 }

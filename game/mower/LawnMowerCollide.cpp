@@ -51,7 +51,11 @@ void LawnMower::Collide() {
     const float length = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
     // A mower right on a fence cell's centre has no way out along the line; send it back the way it came.
     pushDirection = length > 1e-6f ? away / length : -f;
-    speed = lawnMowerData.BACK_SPEED_MAX;
+    // The mower slides off the fence: the part of its motion that runs into the fence is lost, the part
+    // along it is kept, so a head-on hit stops it and a glancing one carries it on along the fence. It
+    // keeps its heading; the throw out to 1.5 units leaves it clear of the cell at any heading.
+    const float into = glm::dot(speed < 0.0f ? -f : f, pushDirection);
+    if (into < 0.0f) speed *= std::sqrt(std::max(0.0f, 1.0f - into * into));
   }
 }
 

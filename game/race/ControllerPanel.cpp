@@ -26,8 +26,22 @@ void ControllerPanel::Init(int uiType, LawnMower* m) {
 
 void ControllerPanel::Handle(Event event, const engine::PointerEventData& e) {
   LawnMower* m = mower.get();
+  if (m == nullptr) return;
+  // A drag ends with the finger wherever it was lifted, over the other area or over nothing: the side
+  // that finger held is freed by its id, or that side would stay dead for the rest of the race.
+  if (event == Event::EndDrag) {
+    if (steeringRightFingerIndex == e.pointerId) {
+      m->ReleaseRightSteering();
+      steeringRightFingerIndex = EMPTY;
+    }
+    if (steeringLeftFingerIndex == e.pointerId) {
+      m->ReleaseLeftSteering();
+      steeringLeftFingerIndex = EMPTY;
+    }
+    return;
+  }
   const engine::GameObject* target = e.pointerEnter;
-  if (m == nullptr || target == nullptr) return;
+  if (target == nullptr) return;
   const std::string& name = target->name();
   const bool isAccel = accelButton != nullptr && name == accelButton->gameObject()->name();
   const bool isRight = steeringRightPanel != nullptr && name == steeringRightPanel->gameObject()->name();
@@ -73,13 +87,6 @@ void ControllerPanel::Handle(Event event, const engine::PointerEventData& e) {
       }
       break;
     case Event::EndDrag:
-      if (isRight && steeringRightFingerIndex == e.pointerId) {
-        m->ReleaseRightSteering();
-        steeringRightFingerIndex = EMPTY;
-      } else if (isLeft && steeringLeftFingerIndex == e.pointerId) {
-        m->ReleaseLeftSteering();
-        steeringLeftFingerIndex = EMPTY;
-      }
       break;
   }
 }

@@ -553,6 +553,7 @@ void Main::Save(float record) {
   // Only this race's run goes up with its record: the recorder is started afresh by every ghost race,
   // and a race that recorded nothing sends no samples at all.
   const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "";
+  savedReplay_ = recordJson;
   if (record < best) {
     if (IsGhostRace()) ReplayManager::Instance().Save();
     GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);

@@ -85,6 +85,8 @@ class Main : public engine::Component {
   int endCount() const { return endCount_; }
   bool endFinished() const { return endFinished_; }
   const std::optional<std::vector<ReplayData>>& ghostRun() const { return ghostList_; }
+  // The replay text the last `Save` sent with its record (empty when the race recorded nothing).
+  const std::string& savedReplay() const { return savedReplay_; }
   // The race steps that could not be taken because a screen is not in this build (the result screen,
   // the ranking screen), in the order they were asked for.
   const std::vector<std::string>& missingViews() const { return missingViews_; }
@@ -135,6 +137,7 @@ class Main : public engine::Component {
   int shownBoostCount_ = -1;
   engine::SequenceHandle countDown_;
   std::vector<std::string> missingViews_;
+  std::string savedReplay_;
 };
 
 }  // namespace game

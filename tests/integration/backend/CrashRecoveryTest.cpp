@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "backend/ApiKey.h"
 #include "tests/integration/backend/ApiClient.h"
 #include "tests/integration/backend/ServerProcess.h"
@@ -24,7 +25,7 @@ class BackendCrashRecoveryTest : public ::testing::TestWithParam<DatabaseKind> {
  protected:
   void SetUp() override {
     database_ = TestDatabase::Create(GetParam());
-    if (!database_) GTEST_SKIP() << TestDatabase::SkipReason();
+    if (!database_) MOWRACE_SKIP_UNLESS_REQUIRED(TestDatabase::SkipReason());
   }
   std::unique_ptr<TestDatabase> database_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "backend/EmbeddedServer.h"
 #include "tests/integration/backend/ApiClient.h"
 #include "tests/integration/backend/ReplayText.h"
@@ -43,7 +44,7 @@ class BackendHttpScriptsTest : public ::testing::TestWithParam<DatabaseKind> {
  protected:
   void SetUp() override {
     database_ = TestDatabase::Create(GetParam());
-    if (!database_) GTEST_SKIP() << TestDatabase::SkipReason();
+    if (!database_) MOWRACE_SKIP_UNLESS_REQUIRED(TestDatabase::SkipReason());
     ServerConfig config;
     config.database = database_->Location();
     config.apiKey = kKey;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "backend/SqlStorage.h"
 #include "backend/SqliteStorage.h"
 #include "tests/integration/backend/TestDatabase.h"
@@ -20,7 +21,7 @@ class BackendStorageTest : public ::testing::TestWithParam<DatabaseKind> {
  protected:
   void SetUp() override {
     database_ = TestDatabase::Create(GetParam());
-    if (!database_) GTEST_SKIP() << TestDatabase::SkipReason();
+    if (!database_) MOWRACE_SKIP_UNLESS_REQUIRED(TestDatabase::SkipReason());
     storage_ = database_->Open();
   }
 

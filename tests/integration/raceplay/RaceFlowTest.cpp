@@ -168,14 +168,6 @@ game::CourseData CutAllCourse() {
   return c;
 }
 
-void RegisterCourse(const std::string& name, const std::string& text) {
-  engine::SceneManager::AddSceneSource([name, text](std::string_view n, engine::Scene& scene) {
-    if (n != name) return false;
-    game::CourseScene::Build(game::CourseFile::Parse(text, name), scene);
-    return true;
-  });
-}
-
 std::string CutAllText(const std::string& middleRow) {
   return "type CutAll\nsize 1\npoint0 0 0 1 1\npoint1 2 0 3 1\npoint2 4 0 5 1\ngoal 6 0 7 1\ngrid 8 3\n"
          "________\n" +
@@ -185,7 +177,7 @@ std::string CutAllText(const std::string& middleRow) {
 TEST(RaceFlow, CutAllEndsOnceWhenGrassAndTimeRunOutTogether) {
   RaceHarness h;
   static const game::CourseData course = CutAllCourse();
-  RegisterCourse("TrackCutGrass", CutAllText("___.____"));
+  RaceHarness::RegisterCourse("TrackCutGrass", CutAllText("___.____"));
   game::RaceData data;
   data.trackSceneName = "TrackCutGrass";
   data.courseData = &course;
@@ -206,7 +198,7 @@ TEST(RaceFlow, CutAllEndsOnceWhenGrassAndTimeRunOutTogether) {
 TEST(RaceFlow, CutAllWithoutGrassEndsAtOnceWithAnEmptyResult) {
   RaceHarness h;
   static const game::CourseData course = CutAllCourse();
-  RegisterCourse("TrackCutEmpty", CutAllText("________"));
+  RaceHarness::RegisterCourse("TrackCutEmpty", CutAllText("________"));
   game::RaceData data;
   data.trackSceneName = "TrackCutEmpty";
   data.courseData = &course;

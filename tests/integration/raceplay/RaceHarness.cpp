@@ -50,8 +50,9 @@ RaceHarness::~RaceHarness() {
 
 game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std::string& sceneName) {
   std::string text = *engine::Resources::LoadText("Courses/" + track);
-  const size_t at = text.find("type TimeAttack");
-  text.replace(at, std::string("type TimeAttack").size(), "type TimeAttackGhost");
+  // Most courses are ghost courses already; any other time attack is raced as one.
+  const std::string plain = "type TimeAttack\n";
+  if (const size_t at = text.find(plain); at != std::string::npos) text.replace(at, plain.size(), "type TimeAttackGhost\n");
   engine::SceneManager::AddSceneSource([text, sceneName](std::string_view name, engine::Scene& scene) {
     if (name != sceneName) return false;
     game::CourseScene::Build(game::CourseFile::Parse(text, sceneName), scene);
@@ -68,6 +69,14 @@ game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std:
   data.trackSceneName = sceneName;
   data.courseData = &course;
   return data;
+}
+
+void RaceHarness::RegisterCourse(const std::string& name, const std::string& text) {
+  engine::SceneManager::AddSceneSource([name, text](std::string_view n, engine::Scene& scene) {
+    if (n != name) return false;
+    game::CourseScene::Build(game::CourseFile::Parse(text, name), scene);
+    return true;
+  });
 }
 
 void RaceHarness::Start(const std::string& track) {

@@ -49,6 +49,9 @@ class RaceHarness {
   // the scene name `sceneName`: the same field, its table record copied for the test.
   static game::RaceData GhostCourseRace(const std::string& track, const std::string& sceneName);
 
+  // Makes the course text `text` loadable as the scene `name`.
+  static void RegisterCourse(const std::string& name, const std::string& text);
+
   // Lets the course's autopilot drive the mower from now on (it uses the mower's input calls).
   void EngageAutopilot();
   // Before the mower goes away (a retry, leaving the race).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -77,7 +78,7 @@ Shot Shoot(RaceHarness& h, const std::string& name) {
 // Three moments of a race drawn by the GL renderer: the count-down, a boost in the middle of the race,
 // and the goal. Each is checked for the parts of the screen the player reads.
 TEST(RaceScreenshots, CountDownBoostAndGoal) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (Xvfb)";
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
   RaceHarness h(true);
   h.Start("Track0001");
   ASSERT_TRUE(h.RunUntil(

@@ -160,7 +160,8 @@ TEST_P(PointerTable, Events) {
 
 using E = ControllerPanel::Event;
 std::string TableName(const ::testing::TestParamInfo<std::vector<TableCase>>& info) {
-  static const char* const names[] = {"TapAndLeave", "OneFingerPerSide", "InnerSideAndScenery"};
+  static const char* const names[] = {"TapAndLeave", "OneFingerPerSide", "InnerSideAndScenery",
+                                      "LiftedOnTheOtherSideOrOverNothing"};
   return names[info.index];
 }
 constexpr int X = ControllerPanel::EMPTY;
@@ -180,7 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {"drag begins", E::BeginDrag, "InputLeftRect", 2, 500, false, true, X, 2},
                                {"inner side", E::Drag, "InputLeftRect", 2, 560, false, true, X, 2},
                                {"scenery", E::Down, "Nothing", 3, 0, false, true, X, 2},
-                               {"drag ends", E::EndDrag, "InputLeftRect", 2, 560, false, false, X, X}}),
+                               {"drag ends", E::EndDrag, "InputLeftRect", 2, 560, false, false, X, X}},
+        // The side is freed by the finger's id wherever the finger comes up.
+        std::vector<TableCase>{{"down right", E::Down, "InputRightRect", 1, 100, true, false, X, X},
+                               {"drag begins", E::BeginDrag, "InputRightRect", 1, 100, true, false, 1, X},
+                               {"lifted on the left", E::EndDrag, "InputLeftRect", 1, 150, false, false, X, X},
+                               {"next thumb", E::Down, "InputRightRect", 3, 100, true, false, X, X},
+                               {"its drag", E::BeginDrag, "InputRightRect", 3, 100, true, false, 3, X},
+                               {"lifted over nothing", E::EndDrag, "Nothing", 3, 0, false, false, X, X}}),
     TableName);
 
 // The inner side of a left drag sends no steering value; the outer side steers harder.

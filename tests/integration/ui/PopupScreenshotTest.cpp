@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -26,9 +31,26 @@
 
 namespace {
 
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+Pixels Load(const std::filesystem::path& path) {
+  Pixels p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &p.width, &p.height, &channels, 4);
+  if (data == nullptr) return {};
+  p.rgba.assign(data, data + static_cast<size_t>(p.width) * p.height * 4);
+  stbi_image_free(data);
+  return p;
+}
+
 // The popup over a dimmed home screen, drawn by the real GL backend in a window, saved as a PNG.
 TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("no display");
   engine::Engine engine;
   engine::Window window(engine::WindowConfig{"mowrace ui", 1280, 720, false, false, false});
   engine::GlBackend backend(window);
@@ -74,6 +96,10 @@ TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
   manager->tickerView()->ticker->Add("Mow every patch for a bonus! 全部刈ってボーナス！");
   // The popup's own dimmer fades the screen behind it.
 
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+  const std::filesystem::path dir = std::getenv("MOWRACE_BUILD_DIR") ? std::getenv("MOWRACE_BUILD_DIR") : ".";
+  ASSERT_TRUE(render.Screenshot(dir / "ui_popup_before.png"));
+
   auto* popup = game::UIViewManager::Instance().AddView<game::PopupView>("popupView", true);
   ASSERT_NE(popup, nullptr);
   popup->Init("New Record! 新記録！",
@@ -87,7 +113,29 @@ TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
   std::filesystem::path out = std::filesystem::path(std::getenv("MOWRACE_BUILD_DIR") ? std::getenv("MOWRACE_BUILD_DIR") : ".") /
                               "ui_popup_screenshot.png";
   ASSERT_TRUE(render.Screenshot(out));
-  EXPECT_GT(std::filesystem::file_size(out), 10000u);
+  // The popup covers the middle of the screen with its panel and its dark text; the screen around it is
+  // dimmed. Each region is compared with the same screen before the popup opened.
+  const Pixels before = Load(dir / "ui_popup_before.png");
+  const Pixels after = Load(out);
+  ASSERT_EQ(before.width, after.width);
+  ASSERT_GT(before.width, 0);
+  const auto region = [&](float x0, float y0, float x1, float y1, auto test) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * after.height); y < static_cast<int>(y1 * after.height); ++y)
+      for (int x = static_cast<int>(x0 * after.width); x < static_cast<int>(x1 * after.width); ++x)
+        if (test(before.At(x, y), after.At(x, y))) ++n;
+    return n;
+  };
+  const auto brightness = [](const unsigned char* p) { return p[0] + p[1] + p[2]; };
+  // Text drawn on the panel: dark pixels that were not there before.
+  EXPECT_GT(region(0.3f, 0.4f, 0.7f, 0.58f, [&](auto* b, auto* a) { return brightness(a) < 400 && brightness(b) >= 400; }),
+            800);
+  // The green title band across the top of the panel.
+  EXPECT_GT(region(0.25f, 0.23f, 0.75f, 0.32f, [&](auto*, auto* a) { return a[1] > a[0] + 40 && a[1] > a[2] + 40; }),
+            5000);
+  // The screen around the popup is dimmed.
+  EXPECT_GT(region(0.0f, 0.9f, 0.1f, 1.0f, [&](auto* b, auto* a) { return brightness(a) + 20 < brightness(b); }),
+            1000);
   game::UIViewManager::ResetInstance();
 }
 

@@ -1,3 +1,6 @@
+#include <glm/gtc/quaternion.hpp>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -65,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FootprintCase{"PartlyOutsideTheHighEdge", {5.5f, 0, 8.0f}, 0.0f, {{5, 7}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The footprint is the bounds of the body box as it is turned by the steering, not of the mower's heading
+// alone: a body steered 45° covers a cell to each side of the one it sits in.
+TEST_F(Collide, TheSteeredBodyWidensTheFootprint) {
+  MakeField(Lawn(8, 8));
+  Place({5.5f, 0, 5.5f}, 0.0f);
+  mower->bodyTransform->transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+  mower->Collide();
+  Cells expected;
+  for (int z = 4; z <= 6; ++z)
+    for (int x = 4; x <= 6; ++x) expected.insert({x, z});
+  EXPECT_EQ(CutCells(), expected);
+}
+
 TEST_F(Collide, ResistancesMultiplyAndCutGrassNoLongerSlows) {
   MakeField(Lawn(8, 8));
   Place({5.0f, 0, 5.0f}, 0.0f);
@@ -120,11 +136,14 @@ TEST_P(Obstacles, TheLastFenceExaminedThrowsTheMowerBack) {
   EXPECT_EQ(mower->hitPos, c.hit);
   const glm::vec3 push = glm::normalize(c.position - c.hit);
   EXPECT_NEAR(glm::length(mower->pushDirection - push), 0.0f, 1e-5f);
-  // Thrown to 1.5 units from the fence's centre at the reverse limit (plus one step's throttle, times
-  // the grass it cut), then moved by that speed along the push.
-  const float speed = (record.BACK_SPEED_MAX + record.SPEED_ADD) * mower->regist;
+  // Thrown to 1.5 units from the fence's centre; the motion into the fence is lost and the motion along
+  // it kept (plus one step's throttle, times the grass it cut), then moved on along its own heading.
+  const glm::vec3 heading(0.0f, 0.0f, 1.0f);
+  const float into = std::min(0.0f, glm::dot(heading, push));
+  const float slid = 6.0f * std::sqrt(1.0f - into * into);
+  const float speed = std::min(slid + record.SPEED_ADD, record.SPEED_MAX) * mower->regist;
   EXPECT_FLOAT_EQ(mower->speed, speed);
-  const glm::vec3 expected = c.hit + push * 1.5f + push * (0.02f * speed);
+  const glm::vec3 expected = c.hit + push * 1.5f + heading * (0.02f * speed);
   EXPECT_NEAR(glm::length(mower->transform().position() - expected), 0.0f, 1e-4f);
 }
 
@@ -141,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(Fences, Obstacles,
                                                         {5.0f, 0, 5.0f},
                                                         {4.5f, 0, 5.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A mower grazing a fence slides along it; it is never held against the fence rolling backwards.
+TEST_F(Collide, AGlancingFenceHitSlidesAlongTheFence) {
+  std::vector<std::string> rows(30, std::string(12, '.'));
+  for (auto& row : rows) row[7] = '#';
+  MakeField(rows);
+  Place({6.2f, 0, 2.0f}, 12.0f);
+  mower->speed = 6.0f;
+  int backwards = 0;
+  bool touched = false;
+  for (int i = 0; i < 150; ++i) {
+    Step();
+    touched = touched || mower->touchObstacle;
+    if (mower->speed < 0.0f) ++backwards;
+  }
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(backwards, 0);
+  EXPECT_GT(mower->transform().position().z, 8.0f);
+}
 
 TEST_F(Collide, BoostGrassIsIgnoredWhileABoostRuns) {
   MakeField(Lawn(8, 40, 'B'));

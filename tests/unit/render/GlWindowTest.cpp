@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/SkipUnlessRequired.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageIO.h"
@@ -58,7 +59,7 @@ void ExpectPixel(const Image& image, int x, int yFromBottom, const glm::vec3& ex
 // and a full-screen effect, read back from PNG screenshots.
 TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   if (!HaveDisplay())
-    GTEST_SKIP() << "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)";
+    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
 
   // Mesa's software rasteriser: the same pixels on every machine that runs the suite.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
