@@ -170,7 +170,7 @@ void AchievementsView::Fill(const std::function<bool(const std::string&)>& isUnl
       if (unlocked) {
         Paint(Node("Check", badge, {0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), {1, 1, 1, 1}, GameIcons::Get("check"));
       }
-      UIText* time = Label(Node("Time", badge, {0, 0}, {1, 1}, {unlocked ? 26.0f : 0.0f, 0}, {unlocked ? -60.0f : 0.0f, 0}),
+      UIText* time = Label(Node("Time", badge, {0, 0}, {1, 1}, {unlocked ? 32.0f : 0.0f, 0}, {unlocked ? -72.0f : 0.0f, 0}),
                            38, unlocked ? glm::vec4{0.35f, 0.22f, 0.02f, 1} : glm::vec4{0.38f, 0.38f, 0.34f, 1},
                            engine::Text::Anchor::MiddleCenter);
       time->setText(MissionTime(mission.time));

@@ -48,7 +48,7 @@ void ShareNoticeView::Build() {
   rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
   rt->pivot = {0.5f, 1.0f};
   rt->anchoredPosition = {0, -60};
-  rt->sizeDelta = {1400, 130};
+  rt->sizeDelta = {1640, 130};
   auto* bg = pill->AddComponent<engine::Image>();
   bg->sprite = engine::Shapes::RoundedRect(65);
   bg->type = engine::Image::Type::Sliced;
