@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 
