@@ -8,14 +8,19 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Window.h"
 #include "game/core/GameSceneManager.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
 #include "game/app/GameRuntime.h"
+#include "game/course/CourseFile.h"
+#include "game/course/CourseFormatError.h"
+#include "game/data/DataError.h"
 #include "game/race/RaceScene.h"
 #include "game/services/Utility.h"
 #include "game/tools/autopilot/AutopilotRace.h"
+#include "platform/install/AssetDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/ProfileDirectory.h"
 
@@ -25,6 +30,10 @@ namespace {
 constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
 // Until the title and course screens exist the game opens on this course's race.
 constexpr const char* kDefaultTrack = "Track0001";
+
+#ifndef MOWRACE_INSTALLED_ASSETS
+#define MOWRACE_INSTALLED_ASSETS ""
+#endif
 
 std::shared_ptr<game::RaceScene> MakeRace(const std::string& track) {
   auto scene = std::make_shared<game::RaceScene>();
@@ -42,7 +51,27 @@ double RealSeconds() {
 
 }  // namespace
 
+int RunGameWithAssets(const Options& options);
+
 int RunGame(const Options& options) {
+  const auto assets = platform::AssetDirectory::FindForThisProgram(MOWRACE_INSTALLED_ASSETS);
+  if (!assets.found) {
+    std::fprintf(stderr, "mowrace: %s\n", assets.Problem().c_str());
+    return 1;
+  }
+  engine::Resources::SetRoot(*assets.found);
+  try {
+    return RunGameWithAssets(options);
+  } catch (const game::DataError& e) {
+    // The data is read at start, before the first frame; without it there is no game to show.
+    std::fprintf(stderr, "mowrace: the game data is broken: %s\n", e.what());
+  } catch (const game::CourseFormatError& e) {
+    std::fprintf(stderr, "mowrace: a course cannot be loaded: %s\n", e.what());
+  }
+  return 1;
+}
+
+int RunGameWithAssets(const Options& options) {
   platform::PlayerPrefs::Open(platform::ProfileDirectory::Resolve(
       options.profile.empty() ? std::nullopt : std::optional<std::string>(options.profile)));
   engine::Engine engine;
@@ -78,35 +107,49 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  if (!runtime->serverDescription().empty())
+    std::fprintf(stderr, "mowrace: game server %s\n", runtime->serverDescription().c_str());
+
   const std::string track = options.race.empty() ? kDefaultTrack : options.race;
   bool unknownTrack = false;
-  runtime->Boot([&track, &unknownTrack] {
+  std::shared_ptr<game::RaceScene> race;
+  runtime->Boot([&track, &unknownTrack, &race] {
     if (game::DataManager::Instance().courseDataTable.GetByTrackName(track) == nullptr) {
       unknownTrack = true;
       return;
     }
-    if (game::GameSceneManager* manager = game::GameSceneManager::Instance())
-      manager->ChangeScene(MakeRace(track), true);
+    // Read the course once up front, so a broken file ends the start with its file and line (thrown to
+    // RunGame) rather than as a race with no course in it.
+    game::CourseFile::Load(track);
+    race = MakeRace(track);
+    if (game::GameSceneManager* manager = game::GameSceneManager::Instance()) manager->ChangeScene(race, true);
   });
+  // There is no course screen to return to yet, so a race that cannot be set up ends the game.
+  auto failed = [&race] { return race && race->loadFailed; };
   // No course screen to go back to yet: leaving the race from the pause dialog closes the game.
   bool leave = false;
   game::RaceScene::onLeave = [&leave] { leave = true; };
 
   if (options.headless) {
     const int frames = options.frames.value_or(600);
-    for (int i = 0; i < frames && !unknownTrack && !leave; ++i) runtime->Frame(kHeadlessFrameStep);
+    for (int i = 0; i < frames && !unknownTrack && !leave && !failed(); ++i) runtime->Frame(kHeadlessFrameStep);
   } else {
     double last = RealSeconds();
     for (int i = 0; !options.frames || i < *options.frames; ++i) {
       const double now = RealSeconds();
       const float dt = static_cast<float>(now - last);
       last = now;
-      if (!runtime->Frame(dt) || unknownTrack || leave) break;
+      if (!runtime->Frame(dt) || unknownTrack || leave || failed()) break;
     }
   }
   if (unknownTrack) {
     std::fprintf(stderr, "mowrace: there is no course named '%s'\n", track.c_str());
     return 2;
+  }
+  if (failed()) {
+    game::RaceScene::onLeave = nullptr;
+    std::fprintf(stderr, "mowrace: the course '%s' could not be loaded (see the message above)\n", track.c_str());
+    return 1;
   }
   if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot)) {
     std::fprintf(stderr, "mowrace: could not write the screenshot to %s\n", options.screenshot.c_str());

@@ -19,7 +19,8 @@ class Scene;
 // root, use '/' and ignore letter case; the file extension is optional.
 class Resources {
  public:
-  // The asset root; defaults to $MOWRACE_ASSETS, else "assets" next to the executable's parent folders.
+  // The asset root; defaults to $MOWRACE_ASSETS, else the nearest "assets" folder above the working
+  // directory (tests and tools). The game sets it from platform::AssetDirectory, wherever it is started.
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& Root();
 

@@ -98,10 +98,19 @@ void GameRuntime::BuildBaseScene(const Config& config) {
       services_->server = std::make_unique<EmbeddedServices>(
           EmbeddedServices::StartIfNeeded(settings, platform::ProfileDirectory::Resolve(std::nullopt)));
       settings = services_->server->ChannelSettings();
+      if (!services_->server->announceProblem().empty())
+        std::fprintf(stderr, "mowrace: other copies of the game cannot share this server: %s\n",
+                     services_->server->announceProblem().c_str());
     }
 #endif
     channel->Configure(settings);
     serverDescription_ = settings.serverUrl;
+#ifdef MOWRACE_HAS_EMBEDDED_SERVER
+    if (services_->server && services_->server->source() == EmbeddedServices::Source::Started)
+      serverDescription_ += " (started here)";
+    else if (services_->server && services_->server->source() == EmbeddedServices::Source::Reused)
+      serverDescription_ += " (shared with another copy of the game)";
+#endif
   } catch (const std::exception& e) {
     // The game plays without its server: records stay local and no ghost comes down.
     std::fprintf(stderr, "mowrace: no game server: %s\n", e.what());

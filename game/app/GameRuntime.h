@@ -54,7 +54,7 @@ class GameRuntime {
   engine::InputSystem& input() { return *input_; }
   engine::Window* window() { return window_.get(); }
   GameBoot* boot() { return boot_; }
-  // Where the server is, for the report at start; empty when there is none.
+  // Where the server is and whether it runs here, for the report at start; empty when there is none.
   const std::string& serverDescription() const { return serverDescription_; }
 
   // One frame of `dt` seconds. False once the player closed the window.

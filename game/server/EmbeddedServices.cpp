@@ -1,7 +1,9 @@
 #include "game/server/EmbeddedServices.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,12 +13,16 @@
 
 #include "backend/EmbeddedServer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/LoopbackListener.h"
+#include "platform/prefs/PrivateFile.h"
 
 namespace game {
 namespace {
 
 // A server on this machine answers within milliseconds; waiting longer only delays the start.
 constexpr std::chrono::milliseconds kProbeTimeout{2000};
+constexpr std::size_t kServerFileLimit = 4096;
+constexpr std::size_t kKeyBytes = 24;
 
 std::string LoopbackUrl(int port) {
   return "http://127.0.0.1:" + std::to_string(port) + backend::ServerConfig{}.basePath;
@@ -40,43 +46,117 @@ bool PortIsFree(int port) {
   return free;
 }
 
-std::unique_ptr<backend::EmbeddedServer> Serve(const platform::ServerSettings& settings,
-                                               const std::filesystem::path& dataDir, int port) {
+std::unique_ptr<backend::EmbeddedServer> Serve(const std::string& key, const std::filesystem::path& dataDir,
+                                               int port) {
   backend::ServerConfig config;
   config.host = "127.0.0.1";
   config.port = port;
   config.database = (dataDir / EmbeddedServices::kDatabaseFile).string();
-  config.apiKey = settings.apiKey;
+  config.apiKey = key;
   auto server = std::make_unique<backend::EmbeddedServer>(config);
   server->Start();
   return server;
 }
 
+// Held while one copy of the game decides whether to reuse or start, so two copies started together
+// do not both start a server and announce it over each other.
+class StartLock {
+ public:
+  explicit StartLock(const std::filesystem::path& file) {
+    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~StartLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+struct Announcement {
+  int port = 0;
+  std::string key;
+  long pid = 0;
+};
+
+std::optional<Announcement> ReadAnnouncement(const std::filesystem::path& file) {
+  std::string error;
+  const auto text = platform::PrivateFile::Read(file, kServerFileLimit, error);
+  if (!text) return std::nullopt;
+  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) return std::nullopt;
+  const auto port = json.find("port");
+  const auto key = json.find("key");
+  const auto pid = json.find("pid");
+  if (port == json.end() || !port->is_number_integer() || key == json.end() || !key->is_string() ||
+      pid == json.end() || !pid->is_number_integer())
+    return std::nullopt;
+  Announcement a{port->get<int>(), key->get<std::string>(), pid->get<long>()};
+  if (a.port < 1 || a.port > 65535 || a.key.empty()) return std::nullopt;
+  return a;
+}
+
+bool ListenerIsOurs(int port) {
+  const auto owners = platform::LoopbackListenerOwners(port);
+  if (owners.empty()) return false;
+  for (uid_t owner : owners)
+    if (owner != geteuid()) return false;
+  return true;
+}
+
 }  // namespace
+
+std::filesystem::path EmbeddedServices::ServerFile(const std::filesystem::path& dataDir) {
+  return dataDir / kRunFolder / kServerFile;
+}
 
 EmbeddedServices EmbeddedServices::StartIfNeeded(const platform::ServerSettings& settings,
                                                  const std::filesystem::path& dataDir) {
   if (settings.HasServerUrl()) return EmbeddedServices(settings, Source::Configured, nullptr);
 
+  std::filesystem::create_directories(dataDir);
+  std::string announceProblem;
+  const bool privateRun = platform::PrivateFile::EnsureDirectory(dataDir / kRunFolder, announceProblem);
+  const std::filesystem::path file = ServerFile(dataDir);
+  std::optional<StartLock> lock;
+  if (privateRun) lock.emplace(dataDir / kRunFolder / "embedded-server.lock");
+
   platform::ServerSettings channel = settings;
-  const std::string shared = LoopbackUrl(settings.embeddedPort);
-  if (Answers(shared, settings.apiKey)) {
-    channel.serverUrl = shared;
-    return EmbeddedServices(channel, Source::Reused, nullptr);
+  if (privateRun) {
+    // The key goes only to a listener of this user: the announcement may be stale and its port taken
+    // over by anybody since.
+    if (auto announced = ReadAnnouncement(file); announced && ListenerIsOurs(announced->port) &&
+                                                 Answers(LoopbackUrl(announced->port), announced->key)) {
+      channel.serverUrl = LoopbackUrl(announced->port);
+      channel.apiKey = announced->key;
+      return EmbeddedServices(channel, Source::Reused, nullptr);
+    }
   }
 
-  std::filesystem::create_directories(dataDir);
-  // A port held by something that is not our server (or is one with another key) is left alone, and
-  // any free port will do.
+  // The built-in key is known to everyone; a server anybody on the machine can reach gets its own.
+  if (settings.apiKey == platform::ServerSettings::kDefaultApiKey)
+    channel.apiKey = platform::PrivateFile::RandomHex(kKeyBytes);
+  // A port held by anything else is left alone, and any free port will do.
   std::unique_ptr<backend::EmbeddedServer> server;
   try {
-    server = Serve(settings, dataDir, PortIsFree(settings.embeddedPort) ? settings.embeddedPort : 0);
+    server = Serve(channel.apiKey, dataDir, PortIsFree(settings.embeddedPort) ? settings.embeddedPort : 0);
   } catch (const std::runtime_error&) {
     // Taken between the check and the bind.
-    server = Serve(settings, dataDir, 0);
+    server = Serve(channel.apiKey, dataDir, 0);
   }
   channel.serverUrl = server->BaseUrl();
-  return EmbeddedServices(channel, Source::Started, std::move(server));
+  EmbeddedServices services(channel, Source::Started, std::move(server));
+
+  if (privateRun) {
+    const nlohmann::json announcement = {
+        {"port", services.server_->Port()}, {"key", channel.apiKey}, {"pid", static_cast<long>(getpid())}};
+    if (platform::PrivateFile::Write(file, announcement.dump(), announceProblem)) services.announcedFile_ = file;
+  }
+  services.announceProblem_ = services.announcedFile_.empty() ? announceProblem : std::string();
+  return services;
 }
 
 bool EmbeddedServices::Answers(const std::string& baseUrl, const std::string& apiKey) {
@@ -95,8 +175,38 @@ EmbeddedServices::EmbeddedServices(platform::ServerSettings settings, Source sou
                                    std::unique_ptr<backend::EmbeddedServer> server)
     : settings_(std::move(settings)), source_(source), server_(std::move(server)) {}
 
-EmbeddedServices::EmbeddedServices(EmbeddedServices&&) noexcept = default;
-EmbeddedServices& EmbeddedServices::operator=(EmbeddedServices&&) noexcept = default;
-EmbeddedServices::~EmbeddedServices() = default;
+void EmbeddedServices::Withdraw() {
+  if (announcedFile_.empty() || !server_) return;
+  // Only our own announcement: a copy started later may have announced its server since.
+  if (auto announced = ReadAnnouncement(announcedFile_);
+      announced && announced->pid == static_cast<long>(getpid()) && announced->port == server_->Port()) {
+    std::error_code ignored;
+    std::filesystem::remove(announcedFile_, ignored);
+  }
+  announcedFile_.clear();
+}
+
+EmbeddedServices::EmbeddedServices(EmbeddedServices&& other) noexcept
+    : settings_(std::move(other.settings_)),
+      source_(other.source_),
+      server_(std::move(other.server_)),
+      announcedFile_(std::exchange(other.announcedFile_, {})),
+      announceProblem_(std::move(other.announceProblem_)) {}
+
+EmbeddedServices& EmbeddedServices::operator=(EmbeddedServices&& other) noexcept {
+  if (this != &other) {
+    Withdraw();
+    settings_ = std::move(other.settings_);
+    source_ = other.source_;
+    server_ = std::move(other.server_);
+    announcedFile_ = std::exchange(other.announcedFile_, {});
+    announceProblem_ = std::move(other.announceProblem_);
+  }
+  return *this;
+}
+
+EmbeddedServices::~EmbeddedServices() {
+  Withdraw();
+}
 
 }  // namespace game

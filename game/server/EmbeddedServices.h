@@ -19,42 +19,58 @@ namespace game {
 //   auto settings = platform::ServerSettings::Load();
 //   auto services = game::EmbeddedServices::StartIfNeeded(settings, dataDir);
 //   communication->Configure(services.ChannelSettings());
+//
+// Loopback is open to every user of the machine, so a running server is announced only to its own user:
+// <dataDir>/run/embedded-server.json (folder 0700, file 0600) holds its port and a random key made when
+// it started. Another copy of the game reuses that server only when the file passes those checks, the
+// port's listener belongs to this user and the server accepts the key; anything else on any port is
+// left alone.
 class EmbeddedServices {
  public:
   static constexpr const char* kDatabaseFile = "server.sqlite";
+  static constexpr const char* kRunFolder = "run";
+  static constexpr const char* kServerFile = "embedded-server.json";
 
   enum class Source {
     Configured,  // a server address was configured; nothing runs here
     Started,     // this process runs the server
-    Reused,      // another copy of the game already serves on the port, with the same key
+    Reused,      // another copy of the game of this user runs it, announced in the server file
   };
 
-  // With a configured address, only hands it back. Otherwise serves on 127.0.0.1:embeddedPort with the
-  // database in `dataDir` (created when missing), or reuses the server another copy of the game already
-  // runs there. When the port is held by anything else, a free port is taken instead. Throws when the
-  // database cannot be opened or no port at all can be bound.
+  // With a configured address, only hands it back. Otherwise reuses the server the server file names
+  // when it passes the checks above, or serves on 127.0.0.1 with the database in `dataDir` (created
+  // when missing): on settings.embeddedPort when that is free, else on any free port, with a new random
+  // key unless a key was configured. Throws when the database cannot be opened or no port at all can
+  // be bound.
   static EmbeddedServices StartIfNeeded(const platform::ServerSettings& settings,
                                         const std::filesystem::path& dataDir);
 
   EmbeddedServices(EmbeddedServices&&) noexcept;
   EmbeddedServices& operator=(EmbeddedServices&&) noexcept;
+  // A started server stops, and its announcement is withdrawn if it is still the one in the file.
   ~EmbeddedServices();
 
   const std::string& BaseUrl() const { return settings_.serverUrl; }
   Source source() const { return source_; }
-  // The settings with the address filled in: what the channel should be configured with.
+  // The settings with the address and key filled in: what the channel should be configured with.
   const platform::ServerSettings& ChannelSettings() const { return settings_; }
+  // Why the server could not be announced to other copies of the game; empty when it was.
+  const std::string& announceProblem() const { return announceProblem_; }
 
   // Whether a game server answers at `baseUrl` and accepts `apiKey`.
   static bool Answers(const std::string& baseUrl, const std::string& apiKey);
+  static std::filesystem::path ServerFile(const std::filesystem::path& dataDir);
 
  private:
   EmbeddedServices(platform::ServerSettings settings, Source source,
                    std::unique_ptr<backend::EmbeddedServer> server);
+  void Withdraw();
 
   platform::ServerSettings settings_;
   Source source_ = Source::Configured;
   std::unique_ptr<backend::EmbeddedServer> server_;
+  std::filesystem::path announcedFile_;
+  std::string announceProblem_;
 };
 
 }  // namespace game

@@ -71,22 +71,42 @@ TEST_F(EmbeddedServicesTest, StartsOnItsPortWithTheDatabaseInTheDataDirectoryAnd
   ASSERT_EQ(first.source(), Source::Started);
   EXPECT_EQ(first.BaseUrl(), "http://127.0.0.1:" + std::to_string(port) + "/api");
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / EmbeddedServices::kDatabaseFile));
-  const int hana = Register(first.BaseUrl(), std::string(platform::ServerSettings::kDefaultApiKey), "Hana");
+  // Loopback is open to every user of the machine: the server takes a key of its own, not the built-in one.
+  const std::string key = first.ChannelSettings().apiKey;
+  EXPECT_NE(key, platform::ServerSettings::kDefaultApiKey);
+  EXPECT_EQ(Register(first.BaseUrl(), std::string(platform::ServerSettings::kDefaultApiKey), "Nobody"), -403);
+  const int hana = Register(first.BaseUrl(), key, "Hana");
   EXPECT_GT(hana, 0);
 
-  // A second copy of the game (another profile, another data directory) joins the same server.
-  const auto second = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_ / "other");
+  // A second copy of the game (another profile, the same data directory) joins the same server, with
+  // the key it finds in the announcement.
+  const auto second = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_);
   EXPECT_EQ(second.source(), Source::Reused);
   EXPECT_EQ(second.BaseUrl(), first.BaseUrl());
-  EXPECT_FALSE(std::filesystem::exists(dataDir_ / "other" / EmbeddedServices::kDatabaseFile));
+  EXPECT_EQ(second.ChannelSettings().apiKey, key);
   platform::HttpForm lookup;
-  lookup.Add("api", std::string(platform::ServerSettings::kDefaultApiKey))
-      .Add("user_id", hana)
-      .Add("track_id", "0001");
+  lookup.Add("api", key).Add("user_id", hana).Add("track_id", "0001");
   const auto found = platform::HttpClient::PostAndWait(second.BaseUrl() + "/select_user.json.php", lookup,
                                                        std::chrono::seconds(5));
   ASSERT_EQ(found.status, 200);
   EXPECT_EQ(nlohmann::json::parse(found.body).value("name", ""), "Hana");
+
+  // Another data directory is another database: it is not handed this one's server.
+  const auto elsewhere = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_ / "other");
+  EXPECT_EQ(elsewhere.source(), Source::Started);
+  EXPECT_NE(elsewhere.BaseUrl(), first.BaseUrl());
+  EXPECT_TRUE(std::filesystem::exists(dataDir_ / "other" / EmbeddedServices::kDatabaseFile));
+}
+
+TEST_F(EmbeddedServicesTest, AStoppedServerWithdrawsItsAnnouncement) {
+  const auto file = EmbeddedServices::ServerFile(dataDir_);
+  {
+    const auto started = EmbeddedServices::StartIfNeeded(Settings(FreePort()), dataDir_);
+    ASSERT_EQ(started.source(), Source::Started);
+    EXPECT_TRUE(started.announceProblem().empty()) << started.announceProblem();
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(EmbeddedServicesTest, APortHeldByAnythingElseIsLeftAlone) {
@@ -94,8 +114,7 @@ TEST_F(EmbeddedServicesTest, APortHeldByAnythingElseIsLeftAlone) {
   const auto besideStranger = EmbeddedServices::StartIfNeeded(Settings(stranger.port()), dataDir_ / "a");
   EXPECT_EQ(besideStranger.source(), Source::Started);
   EXPECT_NE(besideStranger.BaseUrl(), stranger.Url());
-  EXPECT_GT(Register(besideStranger.BaseUrl(), std::string(platform::ServerSettings::kDefaultApiKey), "Hana"),
-            0);
+  EXPECT_GT(Register(besideStranger.BaseUrl(), besideStranger.ChannelSettings().apiKey, "Hana"), 0);
 
   // Our own server, but one that would refuse this copy's key, is not shared either, and its port is
   // not bound a second time.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+namespace platform {
+
+// The users whose sockets listen on TCP `port` for loopback connections (bound to 127.0.0.1 or to every
+// address), read from the kernel's socket table. Lets the game tell a server of its own user from one
+// that another user put on the port before anything is sent to it.
+std::vector<uid_t> LoopbackListenerOwners(int port);
+
+}  // namespace platform
