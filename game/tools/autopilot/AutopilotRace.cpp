@@ -139,8 +139,9 @@ int RunAutopilotRace(const std::string& trackName, std::ostream& out) {
   }
   const AutopilotResult r = RunAutopilot(trackName);
   if (!r.loaded) {
+    // A course that cannot be loaded is a failed run, as in the game itself.
     out << "autopilot: " << r.error << "\n";
-    return 2;
+    return 1;
   }
   if (r.cutAll) {
     out << fmt::format("{} cut-all: {}/{} patches in {}\n", trackName, r.score, r.scoreMax,
