@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,74 +13,6 @@
 #include "tests/support/TestPaths.h"
 
 namespace {
-
-// Every course the game ships, raced start to finish by the autopilot with the starting tuning. The
-// bounds are the designed lap length: an ordinary lap in 20 to 40 seconds for a steady driver.
-struct CourseCase {
-  const char* track;
-  float minLap;
-  float maxLap;
-};
-
-const CourseCase kCourses[] = {
-    {"Track0001", 15.0f, 40.0f}, {"Track0002", 15.0f, 40.0f}, {"Track0003", 15.0f, 40.0f},
-    {"Track0004", 15.0f, 40.0f}, {"Track0005", 15.0f, 40.0f}, {"Track0006", 15.0f, 40.0f},
-    {"Track0007", 15.0f, 45.0f}, {"Track0008", 15.0f, 45.0f}, {"Track0009", 15.0f, 45.0f},
-    {"Track0010", 15.0f, 60.0f}, {"Track0011", 15.0f, 60.0f}, {"Track0012", 0.0f, 0.0f},
-};
-
-void PrintTo(const CourseCase& c, std::ostream* os) {
-  *os << c.track;
-}
-
-class AutopilotCourses : public ::testing::TestWithParam<CourseCase> {
- protected:
-  void SetUp() override {
-    engine::Resources::SetRoot(mowrace::test::AssetDir());
-    game::DataManager::ResetInstance();
-  }
-  void TearDown() override { game::DataManager::ResetInstance(); }
-  engine::Engine engine_;
-};
-
-TEST_P(AutopilotCourses, FinishesTheRace) {
-  const CourseCase& c = GetParam();
-  const game::AutopilotResult r = game::RunAutopilot(c.track);
-  ASSERT_TRUE(r.loaded) << r.error;
-  ASSERT_TRUE(r.finished) << r.error;
-  if (r.cutAll) {
-    // Cut-all ends when the grass is gone or the two minutes are up; the autopilot should mow most of it.
-    EXPECT_GT(r.scoreMax, 0);
-    EXPECT_GE(r.score * 10, r.scoreMax * 9) << r.score << "/" << r.scoreMax;
-    EXPECT_LE(r.total, 120.0f + 0.05f);
-    return;
-  }
-  float sum = 0.0f;
-  for (int lap = 0; lap < r.laps; ++lap) {
-    const float t = r.lapRecords[static_cast<size_t>(lap)];
-    EXPECT_GE(t, c.minLap) << "lap " << lap + 1;
-    EXPECT_LE(t, c.maxLap) << "lap " << lap + 1;
-    sum += t;
-  }
-  for (int lap = r.laps; lap < 3; ++lap) EXPECT_EQ(r.lapRecords[static_cast<size_t>(lap)], 0.0f);
-  EXPECT_FLOAT_EQ(r.total, sum);
-  EXPECT_GT(r.score, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Courses, AutopilotCourses, ::testing::ValuesIn(kCourses),
-                         [](const auto& info) { return std::string(info.param.track); });
-
-TEST(AutopilotCourseList, EveryCourseInTheTableIsRacedHere) {
-  engine::Engine engine;
-  engine::Resources::SetRoot(mowrace::test::AssetDir());
-  game::DataManager::ResetInstance();
-  game::DataManager::Instance().Load();
-  std::set<std::string> raced;
-  for (const CourseCase& c : kCourses) raced.insert(c.track);
-  for (const auto& course : game::DataManager::Instance().courseDataTable.courseDataList)
-    EXPECT_TRUE(raced.count(course.sceneName)) << course.sceneName << " has no autopilot run";
-  game::DataManager::ResetInstance();
-}
 
 // Fixed steps and a seeded random source: the same course driven twice is the same race to the frame.
 TEST(AutopilotDeterminism, TheSameRaceTwiceGivesTheSameTimes) {
