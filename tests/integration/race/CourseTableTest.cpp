@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
-#include "game/race/CourseFile.h"
+#include "game/course/CourseFile.h"
 #include "game/race/Main.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "tests/support/TestPaths.h"
@@ -19,7 +19,7 @@ namespace {
 using game::CourseData;
 using game::DataManager;
 using game::Grade;
-using GameType = game::Main::GameType;
+using GameType = game::GameType;
 
 // Every course the game ships, raced start to finish by the autopilot with the starting tuning, with
 // what it must come to. A lap of an ordinary course is designed for 20 to 40 seconds of steady driving,

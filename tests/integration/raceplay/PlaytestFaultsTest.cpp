@@ -114,7 +114,7 @@ TEST(PlaytestFaults, EachRecordCarriesOnlyTheRunBeingSaved) {
 
 TEST(PlaytestFaults, OrdinaryThreeLapCoursesAreGhostCourses) {
   engine::Resources::SetRoot(mowrace::test::AssetDir());
-  for (int id = 1; id <= 9; ++id) {
+  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 16, 17, 18}) {
     const std::string scene = fmt::format("Track{:04d}", id);
     EXPECT_EQ(game::CourseFile::Load(scene).gameType, game::GameType::TimeAttackGhost) << scene;
   }
