@@ -193,7 +193,12 @@ class RoomServer::Transport : public RoomHub::Sink {
       Handle(event);
       result = enet_host_check_events(host_, &event);
     }
-    if (EnetAllocatedBytes() > memoryFloor_ + options_.memoryBudgetBytes) Evict();
+    const std::size_t held = EnetAllocatedBytes();
+    if (held > memoryFloor_ && held - memoryFloor_ > peakHeld_) {
+      peakHeld_ = held - memoryFloor_;
+      counters_.peakQueuedBytes.store(peakHeld_, std::memory_order_relaxed);
+    }
+    if (held > memoryFloor_ + options_.memoryBudgetBytes) Evict();
     const double now = Now();
     if (now >= nextSweep_) {
       nextSweep_ = now + kSweepSeconds;
@@ -401,6 +406,7 @@ class RoomServer::Transport : public RoomHub::Sink {
   double nextSweep_ = 0;
   // What ENet held before this server's first peer; the budget is counted above it.
   std::size_t memoryFloor_ = 0;
+  std::size_t peakHeld_ = 0;
 };
 
 RoomServer::RoomServer(RoomServerOptions options) : options_(std::move(options)) {}
