@@ -18,7 +18,7 @@ struct HubLimits {
   std::size_t maxPlayers = 4096;  // clients that have greeted
   // Connections that have not greeted yet. They hold no player's place, so a flood of connections
   // that never greet cannot keep players out; past this many, new connections are refused.
-  std::size_t maxWaiting = 256;
+  std::size_t maxWaiting = 1024;
   std::size_t maxRooms = 2048;
   std::size_t maxRoomCapacity = 16;  // the largest capacity a room may ask for
   std::size_t maxObjectsPerPlayer = 64;

@@ -223,6 +223,7 @@ class RoomServer::Transport : public RoomHub::Sink {
     if (it == peers_.end()) return;
     const enet_uint32 flags = channel == Channel::Control ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (!packet) return;  // ENet is at its memory ceiling; the message is lost as on a bad link
     if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
       enet_packet_destroy(packet);
   }

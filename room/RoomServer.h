@@ -24,9 +24,9 @@ struct RoomServerOptions {
   // (4095). Several players behind one NAT stay well inside the default.
   std::size_t maxPeersPerAddress = 16;
   // A connection must finish ENet's handshake within this, and then greet within as long again,
-  // or its slot is given back.
-  std::uint32_t handshakeTimeoutMs = 3000;
-  std::uint32_t greetingTimeoutMs = 3000;
+  // or its slot is given back. A client gives up connecting after its own 5 s time-out.
+  std::uint32_t handshakeTimeoutMs = 5000;
+  std::uint32_t greetingTimeoutMs = 5000;
   // Data a peer may have waiting in ENet's queues (unfinished fragments, messages out of order).
   std::size_t maxWaitingBytesPerPeer = 32 * 1024;
   // What all peers together may make ENet hold; past it the heaviest connections are dropped,

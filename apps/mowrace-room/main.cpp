@@ -35,10 +35,10 @@ void Usage() {
       "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
       "  --timeout-ms         silence after which a client is gone (default 5000)\n"
       "  --max-waiting        connections that have not greeted yet; they hold no player's place\n"
-      "                       (default 256)\n"
+      "                       (default 1024)\n"
       "  --max-peers-per-address  connections from one IP address, handshakes included; 0 for no\n"
       "                       limit (default 16)\n"
-      "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 3000)\n"
+      "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 5000)\n"
       "  --memory-budget-mb   what all clients together may leave waiting in the server's queues;\n"
       "                       past it the heaviest connections are dropped (default 64)\n");
 }
