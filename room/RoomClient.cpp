@@ -184,6 +184,8 @@ void RoomClient::Send(const ClientMessage& message, Channel channel) {
   EncodeInto(message, sendBuffer_);
   const enet_uint32 flags = channel == Channel::Control ? ENET_PACKET_FLAG_RELIABLE : 0;
   ENetPacket* packet = enet_packet_create(sendBuffer_.data(), sendBuffer_.size(), flags);
+  // Null only when an in-process server has put ENet at its memory ceiling.
+  if (!packet) return;
   if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
 }
 

@@ -49,20 +49,32 @@ RoomHub::RoomHub(HubLimits limits, Sink& sink, std::function<double()> clock, Se
 RoomHub::~RoomHub() = default;
 
 bool RoomHub::Accept(PeerId id) {
-  if (peers_.size() >= limits_.maxPlayers || peers_.contains(id)) return false;
+  if (peers_.size() - players_ >= limits_.maxWaiting || peers_.contains(id)) return false;
   auto peer = std::make_unique<Peer>();
   peer->id = id;
   peers_.emplace(id, std::move(peer));
-  counters_.peers.store(peers_.size(), std::memory_order_relaxed);
+  counters_.waitingPeers.store(peers_.size() - players_, std::memory_order_relaxed);
   return true;
+}
+
+bool RoomHub::Greeted(PeerId id) const {
+  auto it = peers_.find(id);
+  return it != peers_.end() && it->second->greeted;
+}
+
+bool RoomHub::Waiting(PeerId id) const {
+  auto it = peers_.find(id);
+  return it != peers_.end() && !it->second->greeted;
 }
 
 void RoomHub::Drop(PeerId id) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
   Leave(*it->second);
+  if (it->second->greeted) --players_;
   peers_.erase(it);
-  counters_.peers.store(peers_.size(), std::memory_order_relaxed);
+  counters_.peers.store(players_, std::memory_order_relaxed);
+  counters_.waitingPeers.store(peers_.size() - players_, std::memory_order_relaxed);
 }
 
 void RoomHub::Strike(Peer& peer) {
@@ -123,7 +135,17 @@ void RoomHub::Handle(Peer& peer, msg::Hello& m) {
     Unauthorized();
     return;
   }
+  if (players_ >= limits_.maxPlayers) {
+    ServerCounters::Bump(counters_.rejectedPeers);
+    const PeerId id = peer.id;
+    Drop(id);
+    sink_.Kick(id, DisconnectReason::ServerFull);
+    return;
+  }
   peer.greeted = true;
+  ++players_;
+  counters_.peers.store(players_, std::memory_order_relaxed);
+  counters_.waitingPeers.store(peers_.size() - players_, std::memory_order_relaxed);
   peer.appVersion = std::move(m.appVersion);
   peer.name = std::move(m.playerName);
   peer.properties = std::move(m.playerProperties);

@@ -15,7 +15,10 @@
 namespace room {
 
 struct HubLimits {
-  std::size_t maxPlayers = 4096;  // connected clients
+  std::size_t maxPlayers = 4096;  // clients that have greeted
+  // Connections that have not greeted yet. They hold no player's place, so a flood of connections
+  // that never greet cannot keep players out; past this many, new connections are refused.
+  std::size_t maxWaiting = 1024;
   std::size_t maxRooms = 2048;
   std::size_t maxRoomCapacity = 16;  // the largest capacity a room may ask for
   std::size_t maxObjectsPerPlayer = 64;
@@ -46,7 +49,8 @@ class RoomHub {
   RoomHub(HubLimits limits, Sink& sink, std::function<double()> clock, ServerCounters& counters);
   ~RoomHub();
 
-  // False when the server already holds as many players as it may.
+  // A new connection, waiting for its greeting; false when too many are waiting already. Its
+  // greeting is turned away ("server full") when the server holds as many players as it may.
   bool Accept(PeerId peer);
   void Receive(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes);
   // A message the transport refused for its size; it still counts against the sender.
@@ -55,6 +59,10 @@ class RoomHub {
 
   std::size_t RoomCount() const { return rooms_.size(); }
   std::size_t PeerCount() const { return peers_.size(); }
+  std::size_t PlayerCount() const { return players_; }
+  bool Greeted(PeerId peer) const;
+  // Connected and not greeted yet.
+  bool Waiting(PeerId peer) const;
 
  private:
   struct Room;
@@ -88,6 +96,7 @@ class RoomHub {
   std::function<double()> clock_;
   ServerCounters& counters_;
   std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;
+  std::size_t players_ = 0;  // greeted peers
   std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
   // Rooms in creation order, so random joins fill the oldest open room first.
   std::map<std::uint64_t, Room*> roomsByAge_;

@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "room/EnetRuntime.h"
 
@@ -20,6 +21,117 @@ constexpr std::size_t kEnetPeerLimit = 4095;
 // Connections beyond the player limit are still accepted long enough to be told "full",
 // rather than left to time out.
 constexpr std::size_t kSpareConnections = 16;
+
+// How far ahead of the last delivered reliable message a peer's messages may run. ENet itself
+// accepts seven windows of 4,096 and queues every one that arrives early; a real client has a
+// handful in flight, so a peer far ahead is only filling the server's queues.
+constexpr int kMaxReliableLead = 512;
+// ENet cuts a message into fragments of nearly a whole datagram (never below its 576-byte
+// minimum MTU), so a message of N bytes comes in at most N / 256 + 1 pieces. A fragment count
+// out of proportion would have ENet allocate a bitmap of up to 128 KB for a few bytes of data.
+constexpr std::uint32_t kMinFragmentBytes = 256;
+// How often the slots are checked for expired handshakes and greetings.
+constexpr double kSweepSeconds = 0.1;
+// What one queued command costs beyond its data: ENet's command record, the packet record and
+// the allocator's rounding.
+constexpr std::size_t kQueuedCommandOverhead = 256;
+
+std::uint16_t Load16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+std::uint32_t Load32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// True when a message numbered `sequence` runs further ahead of the channel than a client would.
+bool TooFarAhead(const ENetPeer* peer, std::uint8_t channelId, std::uint16_t sequence) {
+  if (!peer || channelId >= peer->channelCount || !peer->channels) return false;
+  const auto lead = static_cast<std::int16_t>(sequence - peer->channels[channelId].incomingReliableSequenceNumber);
+  return lead > kMaxReliableLead;
+}
+
+// Sees every datagram before ENet does and throws away those that could only make ENet hold
+// memory out of proportion: fragments with absurd counts or sizes, messages far ahead of their
+// channel, compressed datagrams (the service never compresses). Returns 1 to drop the datagram.
+thread_local ServerCounters* screeningCounters = nullptr;
+
+bool ScreenedOut(const ENetHost* host);
+
+int ENET_CALLBACK ScreenDatagram(ENetHost* host, ENetEvent*) {
+  if (!ScreenedOut(host)) return 0;
+  if (screeningCounters) ServerCounters::Bump(screeningCounters->datagramsScreened);
+  return 1;
+}
+
+bool ScreenedOut(const ENetHost* host) {
+  const std::uint8_t* data = host->receivedData;
+  const std::size_t length = host->receivedDataLength;
+  if (length < 2) return true;
+  const std::uint16_t word = Load16(data);
+  const std::uint16_t flags = word & ENET_PROTOCOL_HEADER_FLAG_MASK;
+  if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return true;
+  const std::uint16_t peerId = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  const ENetPeer* peer = peerId < host->peerCount ? &host->peers[peerId] : nullptr;
+  if (peer && peer->state != ENET_PEER_STATE_CONNECTED && peer->state != ENET_PEER_STATE_DISCONNECT_LATER)
+    peer = nullptr;
+  std::size_t pos = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  while (pos + sizeof(ENetProtocolCommandHeader) <= length) {
+    const std::uint8_t* command = data + pos;
+    const std::uint8_t number = command[0] & ENET_PROTOCOL_COMMAND_MASK;
+    if (number >= ENET_PROTOCOL_COMMAND_COUNT) break;  // ENet stops reading here as well
+    const std::size_t size = enet_protocol_command_size(number);
+    if (size == 0 || pos + size > length) break;
+    const std::uint8_t channelId = command[1];
+    const std::uint16_t sequence = Load16(command + 2);
+    switch (number) {
+      case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+        if (TooFarAhead(peer, channelId, sequence)) return true;
+        pos += Load16(command + 4);  // dataLength
+        break;
+      case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+        if (TooFarAhead(peer, channelId, sequence)) return true;
+        pos += Load16(command + 6);  // after unreliableSequenceNumber
+        break;
+      case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+        pos += Load16(command + 6);  // after unsequencedGroup
+        break;
+      case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+      case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: {
+        const std::uint16_t start = Load16(command + 4);
+        const std::uint32_t fragmentCount = Load32(command + 8);
+        const std::uint32_t totalLength = Load32(command + 16);
+        if (totalLength > host->maximumPacketSize || fragmentCount == 0 ||
+            fragmentCount > totalLength / kMinFragmentBytes + 1)
+          return true;
+        const std::uint16_t reliable =
+            number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ? start : sequence;
+        if (TooFarAhead(peer, channelId, reliable)) return true;
+        pos += Load16(command + 6);  // dataLength
+        break;
+      }
+      default:
+        break;
+    }
+    pos += size;
+  }
+  return false;
+}
+
+// What a peer makes ENet hold in its incoming queues, by the same measure for every peer.
+std::size_t QueuedBytes(const ENetPeer& peer) {
+  std::size_t bytes = peer.totalWaitingData;
+  if (!peer.channels) return bytes;
+  for (std::size_t c = 0; c < peer.channelCount; ++c) {
+    const ENetChannel& channel = peer.channels[c];
+    for (const ENetList* list : {&channel.incomingReliableCommands, &channel.incomingUnreliableCommands}) {
+      for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next) {
+        const auto* command = reinterpret_cast<const ENetIncomingCommand*>(node);
+        bytes += kQueuedCommandOverhead + (command->fragmentCount + 31) / 32 * 4;
+      }
+    }
+  }
+  return bytes;
+}
 
 double ThreadCpuSeconds() {
   timespec ts{};
@@ -51,14 +163,22 @@ class RoomServer::Transport : public RoomHub::Sink {
                enet_address_set_host(&address, options_.host.c_str()) != 0) {
       throw std::runtime_error("room server: cannot resolve " + options_.host);
     }
-    const std::size_t peers = std::min(options_.limits.maxPlayers + kSpareConnections, kEnetPeerLimit);
+    const std::size_t peers = std::min(
+        options_.limits.maxPlayers + options_.limits.maxWaiting + kSpareConnections, kEnetPeerLimit);
     host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (!host_)
       throw std::runtime_error("room server: cannot bind " + options_.host + ":" +
                                std::to_string(options_.port));
-    // ENet's own ceiling only guards against huge reassembly buffers; the configured limit is
-    // checked on each message so that oversized ones are counted.
-    host_->maximumPacketSize = std::max<std::size_t>(options_.maxMessageBytes * 2, 64 * 1024);
+    // Messages a little over the configured limit still reach the hub, so that oversized ones are
+    // counted against their sender; anything larger ENet refuses before buffering it.
+    host_->maximumPacketSize = std::max<std::size_t>(options_.maxMessageBytes * 2, 16 * 1024);
+    host_->maximumWaitingData = options_.maxWaitingBytesPerPeer;
+    if (options_.maxPeersPerAddress > 0) host_->duplicatePeers = options_.maxPeersPerAddress;
+    host_->intercept = ScreenDatagram;
+    halfOpen_.assign(host_->peerCount, HalfOpen{});
+    memoryFloor_ = EnetAllocatedBytes();
+    // A hard stop well past the budget, for a flood faster than the budget is checked.
+    ExtendEnetMemoryCeiling(4 * options_.memoryBudgetBytes);
     peers_.reserve(peers);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
@@ -66,11 +186,23 @@ class RoomServer::Transport : public RoomHub::Sink {
   }
 
   void Pump(int waitMs) {
+    screeningCounters = &counters_;
     ENetEvent event;
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
     while (result > 0) {
       Handle(event);
       result = enet_host_check_events(host_, &event);
+    }
+    const std::size_t held = EnetAllocatedBytes();
+    if (held > memoryFloor_ && held - memoryFloor_ > peakHeld_) {
+      peakHeld_ = held - memoryFloor_;
+      counters_.peakQueuedBytes.store(peakHeld_, std::memory_order_relaxed);
+    }
+    if (held > memoryFloor_ + options_.memoryBudgetBytes) Evict();
+    const double now = Now();
+    if (now >= nextSweep_) {
+      nextSweep_ = now + kSweepSeconds;
+      Sweep(now);
     }
     // No flush here: the next enet_host_service() sends everything queued before it waits or
     // reads, so relays leave just as soon. A flush would be one more walk over every peer
@@ -91,6 +223,7 @@ class RoomServer::Transport : public RoomHub::Sink {
     if (it == peers_.end()) return;
     const enet_uint32 flags = channel == Channel::Control ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (!packet) return;  // ENet is at its memory ceiling; the message is lost as on a bad link
     if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) != 0)
       enet_packet_destroy(packet);
   }
@@ -158,6 +291,78 @@ class RoomServer::Transport : public RoomHub::Sink {
     }
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     peers_.emplace(id, peer);
+    waiting_.push_back({id, Now() + options_.greetingTimeoutMs / 1000.0});
+  }
+
+  // Forgets a connection at once and frees its slot, without waiting for a goodbye that a
+  // hostile peer would never acknowledge.
+  void Cut(RoomHub::PeerId id, ENetPeer* peer, DisconnectReason reason) {
+    hub_.Drop(id);
+    peers_.erase(id);
+    peer->data = nullptr;
+    enet_peer_disconnect_now(peer, static_cast<enet_uint32>(reason));
+  }
+
+  // Half-open handshakes past their deadline give their slot back; so do connections that
+  // never greeted.
+  void Sweep(double now) {
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& peer = host_->peers[i];
+      HalfOpen& half = halfOpen_[i];
+      if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+        half.tracked = false;
+        continue;
+      }
+      if (!half.tracked || half.connectId != peer.connectID) {
+        half = HalfOpen{true, peer.connectID, now + options_.handshakeTimeoutMs / 1000.0};
+      } else if (now >= half.deadline) {
+        enet_peer_reset(&peer);
+        half.tracked = false;
+        ServerCounters::Bump(counters_.handshakesExpired);
+      }
+    }
+    std::erase_if(waiting_, [&](const Waiting& w) {
+      if (!hub_.Waiting(w.id)) return true;  // greeted, or gone already
+      auto it = peers_.find(w.id);
+      if (it == peers_.end()) return true;
+      if (now < w.deadline) return false;
+      ServerCounters::Bump(counters_.greetingsExpired);
+      Cut(w.id, it->second, DisconnectReason::Timeout);
+      return true;
+    });
+  }
+
+  // ENet holds more than the budget: drop the connections holding the most until it is back
+  // under three quarters of it, those that have not greeted first.
+  void Evict() {
+    struct Heavy {
+      ENetPeer* peer;
+      std::size_t bytes;
+      bool greeted;
+    };
+    std::vector<Heavy> heavy;
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+      ENetPeer& peer = host_->peers[i];
+      if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
+      const std::size_t bytes = QueuedBytes(peer);
+      if (bytes < kQueuedCommandOverhead * 4) continue;  // a real client's few messages in flight
+      const auto id = IdOf(&peer);
+      heavy.push_back({&peer, bytes, id != 0 && hub_.Greeted(id)});
+    }
+    std::sort(heavy.begin(), heavy.end(), [](const Heavy& a, const Heavy& b) {
+      if (a.greeted != b.greeted) return !a.greeted;
+      return a.bytes > b.bytes;
+    });
+    const std::size_t target = memoryFloor_ + options_.memoryBudgetBytes / 4 * 3;
+    for (const Heavy& h : heavy) {
+      if (EnetAllocatedBytes() <= target) break;
+      ServerCounters::Bump(counters_.memoryEvictions);
+      if (const auto id = IdOf(h.peer); id != 0) {
+        Cut(id, h.peer, DisconnectReason::Misbehaving);
+      } else {
+        enet_peer_reset(h.peer);
+      }
+    }
   }
 
   void Refuse(ENetPeer* peer, DisconnectReason reason) {
@@ -187,6 +392,22 @@ class RoomServer::Transport : public RoomHub::Sink {
   ENetHost* host_ = nullptr;
   std::unordered_map<RoomHub::PeerId, ENetPeer*> peers_;
   RoomHub::PeerId nextPeerId_ = 1;
+
+  struct HalfOpen {
+    bool tracked = false;
+    enet_uint32 connectId = 0;
+    double deadline = 0;
+  };
+  std::vector<HalfOpen> halfOpen_;  // by slot index
+  struct Waiting {
+    RoomHub::PeerId id;
+    double deadline;
+  };
+  std::vector<Waiting> waiting_;  // connections that have not greeted, oldest first
+  double nextSweep_ = 0;
+  // What ENet held before this server's first peer; the budget is counted above it.
+  std::size_t memoryFloor_ = 0;
+  std::size_t peakHeld_ = 0;
 };
 
 RoomServer::RoomServer(RoomServerOptions options) : options_(std::move(options)) {}

@@ -19,6 +19,19 @@ struct RoomServerOptions {
   // A peer silent for this long is gone; the same figure the client uses.
   std::uint32_t disconnectTimeoutMs = 5000;
   std::uint32_t resendLimit = 16;
+
+  // Connections from one IP address, counting those still in the handshake; 0 leaves it to ENet
+  // (4095). Several players behind one NAT stay well inside the default.
+  std::size_t maxPeersPerAddress = 16;
+  // A connection must finish ENet's handshake within this, and then greet within as long again,
+  // or its slot is given back. A client gives up connecting after its own 5 s time-out.
+  std::uint32_t handshakeTimeoutMs = 5000;
+  std::uint32_t greetingTimeoutMs = 5000;
+  // Data a peer may have waiting in ENet's queues (unfinished fragments, messages out of order).
+  std::size_t maxWaitingBytesPerPeer = 32 * 1024;
+  // What all peers together may make ENet hold; past it the heaviest connections are dropped,
+  // and at twice it ENet's allocations fail rather than grow.
+  std::size_t memoryBudgetBytes = 64u << 20;
 };
 
 // The room service on ENet, running on its own thread. The game embeds one on loopback when no

@@ -8,7 +8,8 @@ namespace room {
 // A snapshot of what the server has seen; every "dropped" count is a message thrown away
 // without any effect on a room.
 struct ServerStats {
-  std::uint64_t peers = 0;
+  std::uint64_t peers = 0;         // players: connections that have greeted
+  std::uint64_t waitingPeers = 0;  // connections that have not greeted yet
   std::uint64_t rooms = 0;
   std::uint64_t messagesIn = 0;
   std::uint64_t messagesOut = 0;
@@ -16,16 +17,23 @@ struct ServerStats {
   std::uint64_t oversizedDropped = 0;     // longer than the configured message limit
   std::uint64_t outOfOrderDropped = 0;    // stream update not newer than the last one of its object
   std::uint64_t unauthorizedDropped = 0;  // acting outside one's room or for someone else's object
-  std::uint64_t rejectedPeers = 0;        // turned away at connect: wrong protocol or server full
+  std::uint64_t rejectedPeers = 0;        // turned away: wrong protocol, too many waiting, or server full
   std::uint64_t kickedPeers = 0;          // disconnected for sending garbage
+  std::uint64_t handshakesExpired = 0;    // half-open connections dropped at the handshake deadline
+  std::uint64_t greetingsExpired = 0;     // connections dropped for not greeting in time
+  std::uint64_t memoryEvictions = 0;      // connections dropped for holding too much unfinished data
+  std::uint64_t datagramsScreened = 0;    // datagrams thrown away before ENet read them
+  std::uint64_t peakQueuedBytes = 0;      // most ENet held at once for this server's peers
   double cpuSeconds = 0;                  // CPU time of the server thread
 };
 
 // The live counters behind ServerStats. Written by the server thread only and read from
 // any thread, hence relaxed atomics.
 struct ServerCounters {
-  std::atomic<std::uint64_t> peers{0}, rooms{0}, messagesIn{0}, messagesOut{0}, malformedDropped{0},
-      oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0}, rejectedPeers{0}, kickedPeers{0};
+  std::atomic<std::uint64_t> peers{0}, waitingPeers{0}, rooms{0}, messagesIn{0}, messagesOut{0},
+      malformedDropped{0}, oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0}, rejectedPeers{0},
+      kickedPeers{0}, handshakesExpired{0}, greetingsExpired{0}, memoryEvictions{0}, datagramsScreened{0},
+      peakQueuedBytes{0};
   std::atomic<double> cpuSeconds{0};
 
   static void Bump(std::atomic<std::uint64_t>& c, std::uint64_t n = 1) {
@@ -36,6 +44,7 @@ struct ServerCounters {
     auto get = [](const std::atomic<std::uint64_t>& c) { return c.load(std::memory_order_relaxed); };
     ServerStats s;
     s.peers = get(peers);
+    s.waitingPeers = get(waitingPeers);
     s.rooms = get(rooms);
     s.messagesIn = get(messagesIn);
     s.messagesOut = get(messagesOut);
@@ -45,6 +54,11 @@ struct ServerCounters {
     s.unauthorizedDropped = get(unauthorizedDropped);
     s.rejectedPeers = get(rejectedPeers);
     s.kickedPeers = get(kickedPeers);
+    s.handshakesExpired = get(handshakesExpired);
+    s.greetingsExpired = get(greetingsExpired);
+    s.memoryEvictions = get(memoryEvictions);
+    s.datagramsScreened = get(datagramsScreened);
+    s.peakQueuedBytes = get(peakQueuedBytes);
     s.cpuSeconds = cpuSeconds.load(std::memory_order_relaxed);
     return s;
   }

@@ -26,12 +26,21 @@ void Usage() {
       stderr,
       "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
       "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
+      "                    [--max-waiting N] [--max-peers-per-address N] [--greeting-timeout-ms N]\n"
+      "                    [--memory-budget-mb N]\n"
       "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
       "  --max-rooms          rooms held at once (default 2048)\n"
       "  --max-players        connected clients (default 4000)\n"
       "  --max-room-capacity  largest room a client may create (default 16)\n"
       "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
-      "  --timeout-ms         silence after which a client is gone (default 5000)\n");
+      "  --timeout-ms         silence after which a client is gone (default 5000)\n"
+      "  --max-waiting        connections that have not greeted yet; they hold no player's place\n"
+      "                       (default 1024)\n"
+      "  --max-peers-per-address  connections from one IP address, handshakes included; 0 for no\n"
+      "                       limit (default 16)\n"
+      "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 5000)\n"
+      "  --memory-budget-mb   what all clients together may leave waiting in the server's queues;\n"
+      "                       past it the heaviest connections are dropped (default 64)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -90,6 +99,19 @@ int main(int argc, char** argv) {
     } else if (arg == "--max-message-bytes") {
       ok = ParseNumber(value, 64, 1 << 20, n);
       options.maxMessageBytes = n;
+    } else if (arg == "--max-waiting") {
+      ok = ParseNumber(value, 1, 4000, n);
+      options.limits.maxWaiting = n;
+    } else if (arg == "--max-peers-per-address") {
+      ok = ParseNumber(value, 0, 4095, n);
+      options.maxPeersPerAddress = n;
+    } else if (arg == "--greeting-timeout-ms") {
+      ok = ParseNumber(value, 100, 60'000, n);
+      options.handshakeTimeoutMs = static_cast<std::uint32_t>(n);
+      options.greetingTimeoutMs = static_cast<std::uint32_t>(n);
+    } else if (arg == "--memory-budget-mb") {
+      ok = ParseNumber(value, 1, 16'384, n);
+      options.memoryBudgetBytes = static_cast<std::size_t>(n) << 20;
     } else if (arg == "--timeout-ms") {
       ok = ParseNumber(value, 500, 600'000, n);
       options.disconnectTimeoutMs = static_cast<std::uint32_t>(n);
@@ -123,13 +145,20 @@ int main(int argc, char** argv) {
   const auto stats = server.Stats();
   std::printf(
       "mowrace-room stopped: %llu messages in, %llu out; dropped %llu malformed, %llu oversized, "
-      "%llu out of order, %llu unauthorized; %llu peers refused, %llu kicked\n",
+      "%llu out of order, %llu unauthorized; %llu peers refused, %llu kicked; %llu handshakes and "
+      "%llu greetings expired, %llu dropped for memory, %llu datagrams screened out; queues peaked at "
+      "%llu bytes\n",
       static_cast<unsigned long long>(stats.messagesIn), static_cast<unsigned long long>(stats.messagesOut),
       static_cast<unsigned long long>(stats.malformedDropped),
       static_cast<unsigned long long>(stats.oversizedDropped),
       static_cast<unsigned long long>(stats.outOfOrderDropped),
       static_cast<unsigned long long>(stats.unauthorizedDropped),
       static_cast<unsigned long long>(stats.rejectedPeers),
-      static_cast<unsigned long long>(stats.kickedPeers));
+      static_cast<unsigned long long>(stats.kickedPeers),
+      static_cast<unsigned long long>(stats.handshakesExpired),
+      static_cast<unsigned long long>(stats.greetingsExpired),
+      static_cast<unsigned long long>(stats.memoryEvictions),
+      static_cast<unsigned long long>(stats.datagramsScreened),
+      static_cast<unsigned long long>(stats.peakQueuedBytes));
   return 0;
 }

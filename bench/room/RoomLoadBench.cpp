@@ -62,21 +62,50 @@ constexpr int kClientsPerThread = 125;
 constexpr int kMaxLoadThreads = 16;
 constexpr double kStreamRate = 30;
 
+// Range 0: rooms; range 1: servers in the process, each an ENet host on its own thread and port,
+// with the rooms split evenly across them (a room's two clients always share a server).
 void BM_StreamLoad(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
+  const int shards = std::max<int>(1, static_cast<int>(state.range(1)));
   const int threads = std::clamp(rooms * 2 / kClientsPerThread, 1, kMaxLoadThreads);
   // Load clients: every client but the first pair, spread over the worker threads.
   room::RoomServerOptions options;
-  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 + 8;
-  options.limits.maxRooms = static_cast<std::size_t>(rooms) + 8;
-  room::RoomServer server(options);
-  const auto port = server.Start();
+  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 / static_cast<std::size_t>(shards) + 8;
+  options.limits.maxRooms = static_cast<std::size_t>(rooms) / static_cast<std::size_t>(shards) + 8;
+  // Every load client comes from 127.0.0.1 and they all connect at once.
+  options.limits.maxWaiting = options.limits.maxPlayers;
+  options.maxPeersPerAddress = 0;
+  options.memoryBudgetBytes = std::size_t{1} << 30;
+  // Thousands of clients connecting in the same instant on a shared machine: the deadlines are for
+  // floods, not for measuring capacity.
+  options.handshakeTimeoutMs = options.greetingTimeoutMs = 30'000;
+  std::vector<std::unique_ptr<room::RoomServer>> servers;
+  std::vector<std::uint16_t> ports;
+  for (int s = 0; s < shards; ++s) {
+    servers.push_back(std::make_unique<room::RoomServer>(options));
+    ports.push_back(servers.back()->Start());
+  }
+  auto total = [&] {
+    room::ServerStats sum;
+    std::vector<double> cpu;
+    for (auto& server : servers) {
+      const auto s = server->Stats();
+      sum.peers += s.peers;
+      sum.rooms += s.rooms;
+      sum.messagesIn += s.messagesIn;
+      sum.messagesOut += s.messagesOut;
+      sum.outOfOrderDropped += s.outOfOrderDropped;
+      sum.cpuSeconds += s.cpuSeconds;
+      cpu.push_back(s.cpuSeconds);
+    }
+    return std::pair{sum, cpu};
+  };
 
   std::vector<std::unique_ptr<LoadClient>> clients;
   for (int i = 0; i < rooms * 2; ++i) {
     auto c = std::make_unique<LoadClient>();
     room::ConnectSettings settings;
-    settings.port = port;
+    settings.port = ports[static_cast<std::size_t>(i / 2 % shards)];
     settings.appVersion = "0.1";
     settings.playerName = "load" + std::to_string(i);
     c->client.Connect(settings);
@@ -104,7 +133,7 @@ void BM_StreamLoad(benchmark::State& state) {
   if (!allIn(room::RoomClient::State::InRoom, 0, 1)) {
     std::size_t inRoom = 0;
     for (auto& c : clients) inRoom += c->client.InRoom() ? 1 : 0;
-    const auto stats = server.Stats();
+    const auto stats = total().first;
     state.SkipWithError(("only " + std::to_string(inRoom) + " of " + std::to_string(clients.size()) +
                          " clients reached a room; server holds " + std::to_string(stats.peers) + " peers, " +
                          std::to_string(stats.rooms) + " rooms")
@@ -121,7 +150,7 @@ void BM_StreamLoad(benchmark::State& state) {
   constexpr double kSeconds = 5.0;
   for (auto _ : state) {
     for (auto& c : clients) c->measuring = true;
-    const auto before = server.Stats();
+    const auto [before, cpuBefore] = total();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
@@ -148,7 +177,7 @@ void BM_StreamLoad(benchmark::State& state) {
     });
     for (auto& w : workers) w.join();
     for (auto& c : clients) c->measuring = false;
-    const auto after = server.Stats();
+    const auto [after, cpuAfter] = total();
 
     const double messages = static_cast<double>((after.messagesIn - before.messagesIn) +
                                                 (after.messagesOut - before.messagesOut));
@@ -171,6 +200,9 @@ void BM_StreamLoad(benchmark::State& state) {
     state.counters["server_cpu_ms_per_1k_msgs"] =
         messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
     state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;
+    double busiest = 0;
+    for (std::size_t s = 0; s < cpuAfter.size(); ++s) busiest = std::max(busiest, cpuAfter[s] - cpuBefore[s]);
+    state.counters["busiest_server_core_share"] = busiest / kSeconds;
     state.counters["latency_p50_ms"] = pct(0.5);
     state.counters["latency_p99_ms"] = pct(0.99);
     state.counters["updates_received"] = static_cast<double>(all.size());
@@ -181,6 +213,23 @@ void BM_StreamLoad(benchmark::State& state) {
       clients, [&] { return allIn(room::RoomClient::State::Disconnected, 0, 1); }, 5);
 }
 
-BENCHMARK(BM_StreamLoad)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Rooms until the probe's p99 passes 5 ms: run with --benchmark_filter and read the counters.
+BENCHMARK(BM_StreamLoad)
+    ->ArgNames({"rooms", "servers"})
+    ->Args({1, 1})
+    ->Args({250, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({1500, 1})
+    ->Args({2000, 1})
+    ->Args({1000, 4})
+    ->Args({1500, 4})
+    ->Args({2000, 4})
+    // Past one ENet host's 4,095 peers: only several servers can hold these.
+    ->Args({3000, 4})
+    ->Args({4000, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

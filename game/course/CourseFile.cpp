@@ -67,11 +67,12 @@ int ReadInt(std::string_view word, const LineReader& reader, std::string_view wh
   return value;
 }
 
-float ReadFloat(std::string_view word, const LineReader& reader, std::string_view what) {
+// A positive number no larger than `max` ("inf" and "nan" are not numbers here).
+float ReadFloat(std::string_view word, const LineReader& reader, std::string_view what, float max) {
   float value = 0.0f;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !(value > 0.0f))
-    reader.Fail(fmt::format("{} must be a positive number, not '{}'", what, word));
+  if (ec != std::errc() || end != word.data() + word.size() || !(value > 0.0f) || !(value <= max))
+    reader.Fail(fmt::format("{} must be a number above 0 and at most {}, not '{}'", what, max, word));
   return value;
 }
 
@@ -115,13 +116,13 @@ CourseFile CourseFile::Parse(std::string_view text, std::string_view fileName) {
       haveType = true;
     } else if (key == "size") {
       if (words.size() != 2) reader.Fail("'size' takes one number");
-      course.size = ReadFloat(words[1], reader, "the cell size");
+      course.size = ReadFloat(words[1], reader, "the cell size", MAX_CELL_SIZE);
     } else if (key == "grid") {
       if (words.size() != 3) reader.Fail("'grid' takes a width and a height");
       course.width = ReadInt(words[1], reader, "the grid width");
       course.height = ReadInt(words[2], reader, "the grid height");
-      if (course.width < 1 || course.height < 1 || course.width > 1000 || course.height > 1000)
-        reader.Fail("the grid must be between 1 and 1000 cells each way");
+      if (course.width < 1 || course.height < 1 || course.width > MAX_GRID_CELLS || course.height > MAX_GRID_CELLS)
+        reader.Fail(fmt::format("the grid must be between 1 and {} cells each way", MAX_GRID_CELLS));
       // Rows are written as seen from above, north first, so the first row read is the highest z.
       course.rows.assign(static_cast<size_t>(course.height), std::string());
       for (int r = 0; r < course.height; ++r) {

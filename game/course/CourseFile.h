@@ -40,6 +40,10 @@ struct CourseFile {
   // Checkpoints must be this many cells deep both ways, so that no mower can pass one between two
   // frames without being seen inside it, even boosting with two fixed steps in a frame.
   static constexpr int MIN_ZONE_CELLS = 2;
+  // Grids are at most this many cells each way, and cells at most this large, so every position on a
+  // course stays within a few thousand units.
+  static constexpr int MAX_GRID_CELLS = 1000;
+  static constexpr float MAX_CELL_SIZE = 16.0f;
 
   std::string fileName;
   GameType gameType = GameType::TimeAttack;

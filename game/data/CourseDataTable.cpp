@@ -16,7 +16,7 @@ CourseDataTable CourseDataTable::LoadFromJson(std::string_view jsonString) {
 }
 
 void CourseDataTable::Init() {
-  courseDataDictionary = BuildTableIndex<CourseData, int>(courseDataList, "courseId",
+  courseDataDictionary = BuildTableIndex<CourseData, int>(courseDataList, "courseDataList", "courseId",
                                                           [](const CourseData& c) { return c.courseId; });
 }
 

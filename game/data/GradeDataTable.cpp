@@ -14,7 +14,7 @@ GradeDataTable GradeDataTable::LoadFromJson(std::string_view jsonString) {
 }
 
 void GradeDataTable::Init() {
-  gradeDataDictionary = BuildTableIndex<GradeData, int>(gradeDataList, "courseId",
+  gradeDataDictionary = BuildTableIndex<GradeData, int>(gradeDataList, "gradeDataList", "courseId",
                                                         [](const GradeData& g) { return g.courseId; });
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/DataError.h"
 
@@ -26,13 +27,17 @@ class JsonAsset {
     try {
       return read();
     } catch (const nlohmann::json::parse_error& e) {
-      throw DataError(std::string(assetPath), SyntaxErrorText(text, e.byte, e.what()), file);
+      throw DataError(std::string(assetPath), SyntaxErrorText(text, e.byte, e.what()), file, LineAtByte(text, e.byte));
     } catch (const nlohmann::json::exception& e) {
       throw DataError(std::string(assetPath), Describe(e), file);
     } catch (const DataFormatError& e) {
-      throw DataError(std::string(assetPath), e.what(), file);
+      throw DataError(std::string(assetPath), e.what(), file, LineOf(text, e.path()));
     }
   }
+
+  // The line of the value that `path` leads to in well-formed JSON `text`; where a step is not found,
+  // the line of the deepest value found on the way.
+  static std::size_t LineOf(std::string_view text, const std::vector<DataFormatError::Step>& path);
 
   // The message of a library exception without its internal "[json.exception.…]" tag.
   static std::string Describe(const nlohmann::json::exception& e);
@@ -49,6 +54,8 @@ class JsonAsset {
  private:
   static std::string FileOf(std::string_view assetPath);
   static std::string SyntaxErrorText(std::string_view text, std::size_t byte, std::string_view what);
+  // The line holding the library's 1-based byte position.
+  static std::size_t LineAtByte(std::string_view text, std::size_t byte);
 };
 
 }  // namespace game

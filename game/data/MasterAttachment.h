@@ -24,7 +24,7 @@ struct MasterAttachment : MasterElement<int> {
 
   static MasterAttachment FromJson(const nlohmann::json& j) {
     MasterAttachment r;
-    ReadNumber(j, "id", r.id);
+    ReadNumber(j, "id", r.id, NumberRange<int>{0, 999'999});
     ReadField(j, "name", r.name);
     ReadField(j, "assetName", r.assetName);
     ReadField(j, "thumbnailName", r.thumbnailName);

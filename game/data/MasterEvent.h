@@ -35,11 +35,11 @@ struct MasterEvent : MasterElement<int> {
 
   static MasterEvent FromJson(const nlohmann::json& j) {
     MasterEvent r;
-    ReadNumber(j, "id", r.id);
-    ReadNumber(j, "courseId", r.courseId);
+    ReadNumber(j, "id", r.id, NumberRange<int>{0, 999'999});
+    ReadNumber(j, "courseId", r.courseId, NumberRange<int>{1, 9999});
     ReadField(j, "startDate", r.startDate);
     ReadField(j, "endDate", r.endDate);
-    ReadNumber(j, "rewardCoins", r.rewardCoins);
+    ReadNumber(j, "rewardCoins", r.rewardCoins, NumberRange<int>{0, 1'000'000});
     r.ParseDates();
     return r;
   }
@@ -48,9 +48,12 @@ struct MasterEvent : MasterElement<int> {
   void ParseDates() {
     auto start = LocalDateTime::Parse(startDate);
     if (!start)
-      throw DataFormatError("startDate \"" + startDate + "\" is not a date like 2026-12-01 00:00:00");
+      throw DataFormatError("startDate \"" + startDate + "\" is not a date like 2026-12-01 00:00:00",
+                            {std::string("startDate")});
     auto end = LocalDateTime::Parse(endDate);
-    if (!end) throw DataFormatError("endDate \"" + endDate + "\" is not a date like 2027-12-31 00:00:00");
+    if (!end)
+      throw DataFormatError("endDate \"" + endDate + "\" is not a date like 2027-12-31 00:00:00",
+                            {std::string("endDate")});
     startTime = *start;
     endTime = *end;
   }

@@ -28,10 +28,11 @@ struct MasterMission : MasterElement<int> {
 
   static MasterMission FromJson(const nlohmann::json& j) {
     MasterMission r;
-    ReadNumber(j, "id", r.id);
-    ReadNumber(j, "groupId", r.groupId);
-    ReadNumber(j, "time", r.time);
-    ReadNumber(j, "reward", r.reward);
+    ReadNumber(j, "id", r.id, NumberRange<int>{0, 999'999});
+    ReadNumber(j, "groupId", r.groupId, NumberRange<int>{0, 9999});
+    // A target time in seconds: up to an hour.
+    ReadNumber(j, "time", r.time, {0, 3600});
+    ReadNumber(j, "reward", r.reward, {0, 1'000'000});
     ReadField(j, "achievementAnd", r.achievementAnd);
     ReadField(j, "achievementIOS", r.achievementIOS);
     return r;

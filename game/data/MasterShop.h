@@ -20,11 +20,12 @@ struct MasterShop : MasterElement<int> {
 
   static MasterShop FromJson(const nlohmann::json& j) {
     MasterShop r;
-    ReadNumber(j, "id", r.id);
-    ReadNumber(j, "attachmentId", r.attachmentId);
-    ReadNumber(j, "price", r.price);
+    ReadNumber(j, "id", r.id, NumberRange<int>{0, 999'999});
+    ReadNumber(j, "attachmentId", r.attachmentId, NumberRange<int>{0, 999'999});
+    // Negative prices get their own message below; a price past a million coins is a typo.
+    ReadNumber(j, "price", r.price, NumberRange<int>{std::numeric_limits<int>::lowest(), 1'000'000});
     ReadField(j, "productDesc", r.productDesc);
-    if (r.price < 0) throw DataFormatError("price must not be negative");
+    if (r.price < 0) throw DataFormatError("price must not be negative", {std::string("price")});
     return r;
   }
 };

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -82,25 +84,57 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
   return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, std::string& error,
+                                            const ReadLimits& limits) {
   error.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer; what is
+  // opened is then checked to be a regular file before anything is read from it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno != ENOENT) error = Describe("cannot open", path);
     return std::nullopt;
   }
-  std::string content;
-  char buffer[1 << 14];
-  while (true) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = Describe("cannot read", path);
-      ::close(fd);
-      return std::nullopt;
+  auto fail = [&](std::string message) -> std::optional<std::string> {
+    error = std::move(message);
+    ::close(fd);
+    return std::nullopt;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(Describe("cannot examine", path));
+  if (!S_ISREG(info.st_mode)) return fail(path.string() + " is not a regular file");
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  if (size > limits.maxBytes) {
+    return fail(path.string() + " is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(limits.maxBytes) + " a valid file can have");
+  }
+  // Reads into `out` until it holds `want` bytes or the file ends.
+  auto readUpTo = [&](std::string& out, std::size_t want) -> bool {
+    char buffer[1 << 14];
+    while (out.size() < want) {
+      const std::size_t chunk = std::min(sizeof buffer, want - out.size());
+      ssize_t got = ::read(fd, buffer, chunk);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (got == 0) break;
+      out.append(buffer, static_cast<std::size_t>(got));
     }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  };
+  std::string content;
+  if (!limits.requiredHeader.empty()) {
+    if (!readUpTo(content, limits.requiredHeader.size())) return fail(Describe("cannot read", path));
+    if (content != limits.requiredHeader) return fail(path.string() + " does not start with the expected header");
+  }
+  // The file may grow while it is read; one byte past the limit is enough to tell.
+  const std::size_t cap =
+      limits.maxBytes == std::numeric_limits<std::size_t>::max() ? limits.maxBytes : limits.maxBytes + 1;
+  content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limits.maxBytes)));
+  if (!readUpTo(content, cap)) return fail(Describe("cannot read", path));
+  if (content.size() > limits.maxBytes) {
+    return fail(path.string() + " grew past the " + std::to_string(limits.maxBytes) +
+                " bytes a valid file can have while it was read");
   }
   ::close(fd);
   return content;

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeader = "MOWRACE-PREFS 1\n";
+constexpr std::string_view kHeader = PreferenceCodec::kHeader;
 constexpr std::string_view kTrailerTag = "END ";
 
 std::uint64_t Checksum(std::string_view bytes) {

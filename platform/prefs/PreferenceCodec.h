@@ -12,6 +12,9 @@ namespace platform {
 // a checksum over everything before it tells a complete file from a damaged one.
 class PreferenceCodec {
  public:
+  // Every preference file starts with these bytes.
+  static constexpr std::string_view kHeader = "MOWRACE-PREFS 1\n";
+
   static std::string Encode(const PreferenceMap& values);
 
   struct DecodeResult {

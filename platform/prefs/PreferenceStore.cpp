@@ -42,7 +42,10 @@ void PreferenceStore::Open() {
   std::filesystem::remove(AtomicFile::TemporaryPath(path_), ignored);
 
   std::string error;
-  std::optional<std::string> bytes = AtomicFile::Read(path_, error);
+  AtomicFile::ReadLimits limits;
+  limits.maxBytes = kMaxFileBytes;
+  limits.requiredHeader = PreferenceCodec::kHeader;
+  std::optional<std::string> bytes = AtomicFile::Read(path_, error, limits);
   if (!bytes) {
     if (!error.empty()) MoveAside(error);
     return;
@@ -141,7 +144,15 @@ bool PreferenceStore::Save() {
   if (!dirty_) return true;
   if (!writable_) return false;
   std::string error;
-  if (!AtomicFile::Write(path_, PreferenceCodec::Encode(values_), error)) {
+  const std::string bytes = PreferenceCodec::Encode(values_);
+  bool written = false;
+  if (bytes.size() > kMaxFileBytes) {
+    error = fmt::format("the settings would take {} bytes, more than the {} a preference file may hold",
+                        bytes.size(), kMaxFileBytes);
+  } else {
+    written = AtomicFile::Write(path_, bytes, error);
+  }
+  if (!written) {
     // A full disk would otherwise print the same line for every write.
     if (error != lastSaveError_) std::fprintf(stderr, "mowrace: saving settings failed: %s\n", error.c_str());
     lastSaveError_ = error;

@@ -16,6 +16,9 @@ namespace platform {
 class PreferenceStore {
  public:
   static constexpr std::string_view kFileName = "preferences.dat";
+  // No store the game writes comes near this; a larger file is not read, and a save that would make one
+  // fails, so that every file written can be read back.
+  static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
   // Opens the store kept in `directory`, creating the directory when needed. A file that cannot be read
   // is moved aside (kept for the player, never deleted) and the store starts empty; stderr says so.

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,6 +153,76 @@ TEST_F(DataManagerTest, AMissingAssetOrABadRecordIsNamed) {
   DataError duplicate = LoadExpectingError();
   EXPECT_EQ(duplicate.asset(), "Data/GradeDataTable");
   EXPECT_NE(std::string(duplicate.what()).find("duplicate courseId"), std::string::npos) << duplicate.what();
+}
+
+// The line (1-based) on which `needle` first appears in `text`.
+std::size_t LineOfText(const std::string& text, const std::string& needle) {
+  const std::size_t at = text.find(needle);
+  return at == std::string::npos ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+TEST_F(DataManagerTest, EveryBadValueIsOneDataErrorNamingTheFileAndTheLine) {
+  struct Case {
+    const char* file;
+    std::string from, to;  // the first `from` in the file becomes `to`
+    const char* says;      // part of the message
+  };
+  const Case cases[] = {
+      // Numbers out of the range the game can use.
+      {"Data/CourseDataTable.json", "41.16", "1e20", "outside -1000"},
+      {"Data/CourseDataTable.json", "91.6", "1e300", "rotation[1] is 1e+300"},
+      {"Data/CourseDataTable.json", "\"courseId\": 1,", "\"courseId\": 1.5,", "must be a whole number"},
+      {"Data/CourseDataTable.json", "\"raceType\": 0", "\"raceType\": 7", "raceType must be 0 or 1"},
+      {"Data/CourseDataTable.json", "\"uiType\": 1,", "\"uiType\": -4,", "\"uiType\" is -4"},
+      {"Data/CourseDataTable.json", "\"grade\": 100", "\"grade\": 101", "grade 101 is not a grade"},
+      {"Data/GradeDataTable.json", "\"courseId\": 1,", "\"courseId\": 2147483648,", "outside 1…9999"},
+      {"Data/LawnMowerDataTable.json", "\"SPEED_MAX\": 7.5", "\"SPEED_MAX\": 1e39", "\"SPEED_MAX\" is 1e+39"},
+      {"Data/LawnMowerDataTable.json", "\"BRAKE_COEFF\": 0.93", "\"BRAKE_COEFF\": 1.5", "outside 0…1"},
+      {"Data/LawnMowerDataTable.json", "\"DRIFT_INTERVAL\": 1.5", "\"DRIFT_INTERVAL\": 0", "must be positive"},
+      {"Data/LawnMowerDataTable.json", "\"LAWN_MOWER_ID\": 1,", "\"LAWN_MOWER_ID\": -1,", "is -1"},
+      {"Data/TipsDataTable.json", "\"isImageFull\": false", "\"isImageFull\": \"no\"", "true or false"},
+      {"MasterData/MasterMission.json", "\"time\": 77,", "\"time\": -1,", "\"time\" is -1"},
+      {"MasterData/MasterShop.json", "\"price\": 60,", "\"price\": 2000000000,", "outside"},
+      {"MasterData/MasterEvent.json", "\"2026-12-01 00:00:00\"", "\"tomorrow\"", "is not a date"},
+      {"MasterData/MasterEvent.json", "\"rewardCoins\": 100", "\"rewardCoins\": true", "must be a number"},
+      {"MasterData/MasterText.json", "\"english\": \"Yes\"", "\"english\": 5", "wrong type"},
+      // A repeated key points at the record that repeats it (the extra space only makes the line unique).
+      {"Data/GradeDataTable.json", "\"courseId\": 2,", "\"courseId\":  1,", "duplicate courseId 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+    CopyShippedData();
+    std::string text = Read(c.file);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    Write(c.file, text);
+    const DataError error = LoadExpectingError();
+    const std::string message = error.what();
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    // The line holding the bad value, and the file's own path in front of it.
+    const std::size_t line = LineOfText(text, c.to);
+    EXPECT_EQ(error.line(), line) << message;
+    EXPECT_EQ(message.rfind((root_ / c.file).string() + ":" + std::to_string(line) + ": ", 0), 0u) << message;
+    fs::remove_all(root_);
+  }
+}
+
+TEST_F(DataManagerTest, AMissingKeyPointsAtItsRecord) {
+  CopyShippedData();
+  std::string text = Read("Data/CourseDataTable.json");
+  const std::size_t second = text.find("\"courseId\": 2,");
+  const std::size_t uiType = text.find("\"uiType\": 1,", second);
+  ASSERT_NE(uiType, std::string::npos);
+  text.erase(uiType, std::string("\"uiType\": 1,").size());
+  Write("Data/CourseDataTable.json", text);
+  const DataError error = LoadExpectingError();
+  EXPECT_NE(std::string(error.what()).find("courseDataList[1]: missing key \"uiType\""), std::string::npos)
+      << error.what();
+  // The line of the record's opening brace.
+  const std::size_t brace = text.rfind('{', text.find("\"courseId\": 2,"));
+  EXPECT_EQ(error.line(), 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + brace, '\n')))
+      << error.what();
 }
 
 }  // namespace

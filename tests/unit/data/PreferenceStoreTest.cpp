@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
 #include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/PreferenceCodec.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/support/TestPaths.h"
 
@@ -218,6 +223,88 @@ TEST_F(PreferenceStoreTest, AFailedSaveIsReportedAndRetriedWithoutLosingTheOldFi
   EXPECT_EQ(ReadAll(profile / std::string(PreferenceStore::kFileName)), saved);
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(profile).GetInt("Coin", 0), 20);
+}
+
+// Peak resident memory of this process so far, in bytes.
+long PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+
+TEST_F(PreferenceStoreTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  // Each case puts something in the store's place that must not be read: the store starts with
+  // defaults at once, keeps the thing aside under a new name, and saves a fresh file afterwards.
+  const std::string header(platform::PreferenceCodec::kHeader);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO nobody writes to", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a file one byte over the limit",
+       [&](const fs::path& p) {
+         WriteAll(p, header);
+         fs::resize_file(p, PreferenceStore::kMaxFileBytes + 1);
+       }},
+      {"a 600 MB file", [](const fs::path& p) {
+         WriteAll(p, "x");
+         fs::resize_file(p, 600u << 20);
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = dir_ / c.what;
+    fs::create_directories(dir);
+    const fs::path file = dir / std::string(PreferenceStore::kFileName);
+    c.make(file);
+    testing::internal::CaptureStderr();
+    PreferenceStore store(dir);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.Count(), 0u);
+    ASSERT_TRUE(store.MovedAsidePath()) << err;
+    EXPECT_NE(err.find("default settings"), std::string::npos) << err;
+    store.SetInt("Coin", 5);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(PreferenceStore(dir).GetInt("Coin", 0), 5);
+  }
+}
+
+TEST_F(PreferenceStoreTest, TheHeaderIsCheckedBeforeTheRestIsRead) {
+  // Well inside any size limit, but with the wrong first bytes: nothing past them is read.
+  const fs::path file = dir_ / "big";
+  WriteAll(file, "NOT-A-PREFS-FILE");
+  fs::resize_file(file, 600u << 20);
+  platform::AtomicFile::ReadLimits limits;
+  limits.requiredHeader = platform::PreferenceCodec::kHeader;
+  const long before = PeakResidentBytes();
+  std::string error;
+  EXPECT_FALSE(platform::AtomicFile::Read(file, error, limits));
+  EXPECT_NE(error.find("header"), std::string::npos) << error;
+  EXPECT_LT(PeakResidentBytes() - before, 64L << 20);
+
+  // The same file with the right header is read whole when no size limit is set, so the check above
+  // is the header's doing.
+  WriteAll(file, std::string(platform::PreferenceCodec::kHeader) + "rest");
+  auto bytes = platform::AtomicFile::Read(file, error, limits);
+  ASSERT_TRUE(bytes) << error;
+  EXPECT_EQ(*bytes, std::string(platform::PreferenceCodec::kHeader) + "rest");
+}
+
+TEST_F(PreferenceStoreTest, ASaveThatWouldExceedTheSizeLimitFailsAndKeepsTheOldFile) {
+  const std::string saved = SampleFile();
+  PreferenceStore store(dir_);
+  store.SetString("Huge", std::string(PreferenceStore::kMaxFileBytes, 'a'));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.Save());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("saving settings failed"), std::string::npos) << err;
+  EXPECT_EQ(ReadAll(StoreFile()), saved);
+  store.DeleteKey("Huge");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore(dir_).GetInt("Coin", 0), 340);
 }
 
 }  // namespace

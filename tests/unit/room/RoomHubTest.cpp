@@ -333,7 +333,34 @@ TEST_F(RoomHubLimitsTest, CreationRequestsOutsideTheLimitsAreRefused) {
   EXPECT_TRUE(Last<msg::JoinRandomFailed>(b)) << "the hidden room is not offered at random";
 
   Greeted();
-  EXPECT_FALSE(hub_.Accept(nextId_++)) << "a fourth player on a three-player server";
+  // A fourth connection may wait, but its greeting is turned away on a three-player server.
+  const PeerId fourth = nextId_++;
+  ASSERT_TRUE(hub_.Accept(fourth));
+  Send(fourth, msg::Hello{"0.1", "late", {}});
+  EXPECT_EQ(sink_.kicked, (std::map<PeerId, DisconnectReason>{{fourth, DisconnectReason::ServerFull}}));
+  EXPECT_FALSE(hub_.Greeted(fourth));
+  EXPECT_EQ(hub_.PlayerCount(), 3u);
+  EXPECT_EQ(counters_.Snapshot().rejectedPeers, 1u);
+}
+
+TEST_F(RoomHubLimitsTest, ConnectionsThatNeverGreetHoldNoPlayersPlace) {
+  HubLimits limits = Small();
+  limits.maxWaiting = 2;
+  RoomHub hub(limits, sink_, [] { return 1.0; }, counters_);
+  // Two silent connections fill the waiting room; a third is refused at once.
+  EXPECT_TRUE(hub.Accept(100));
+  EXPECT_TRUE(hub.Accept(101));
+  EXPECT_FALSE(hub.Accept(102));
+  // Players still get in, each through a waiting place that frees again as it greets.
+  hub.Drop(101);
+  for (PeerId id = 1; id <= 3; ++id) {
+    ASSERT_TRUE(hub.Accept(id)) << id;
+    hub.Receive(id, Channel::Control, Encode(ClientMessage{msg::Hello{"0.1", "p", {}}}));
+    EXPECT_TRUE(hub.Greeted(id)) << id;
+  }
+  EXPECT_EQ(hub.PlayerCount(), 3u);
+  EXPECT_TRUE(hub.Waiting(100));
+  EXPECT_EQ(counters_.Snapshot().waitingPeers, 1u);
 }
 
 }  // namespace
