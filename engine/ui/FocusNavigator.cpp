@@ -68,8 +68,9 @@ bool FocusNavigator::IsReachable(const Selectable& s) {
       if (group->ignoreParentGroups) break;
     }
   }
-  auto* rt = s.gameObject()->GetComponent<RectTransform>();
-  return rt != nullptr && rt->screenRect().w > 0.0f && rt->screenRect().h > 0.0f;
+  // No size is asked for: a popup that pops in from nothing, or one laid out for the first time at the
+  // end of this frame, takes the focus all the same.
+  return s.gameObject()->GetComponent<RectTransform>() != nullptr;
 }
 
 std::vector<FocusNavigator::Candidate> FocusNavigator::Reachable() const {
@@ -289,8 +290,10 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
   const PixelRect& a = rects[from];
   const glm::vec2 origin = Center(a);
   const glm::vec2 side(-direction.y, direction.x);
+  // Tiers: straight ahead (the two overlap across the direction of travel: the same row or column), then
+  // within 45 degrees of it, then anything on that side, so that no control is out of reach.
   std::optional<size_t> best;
-  bool bestAhead = false;
+  int bestTier = 3;
   float bestCost = 0.0f;
   for (size_t i = 0; i < rects.size(); ++i) {
     if (i == from) continue;
@@ -299,12 +302,12 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const float along = glm::dot(d, direction);
     if (along <= 0.5f) continue;
     const float across = std::abs(glm::dot(d, side));
-    // Straight ahead: the two overlap across the direction of travel (the same row or column).
     const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
+    const int tier = ahead ? 0 : across <= along ? 1 : 2;
     const float cost = along + 2.0f * across;
-    if (!best || (ahead && !bestAhead) || (ahead == bestAhead && cost < bestCost)) {
+    if (!best || tier < bestTier || (tier == bestTier && cost < bestCost)) {
       best = i;
-      bestAhead = ahead;
+      bestTier = tier;
       bestCost = cost;
     }
   }

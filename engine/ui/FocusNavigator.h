@@ -50,7 +50,7 @@ class FocusNavigator : public Component {
   void ClaimKeysThisFrame();
   bool keysClaimedThisFrame() const;
 
-  // Whether `selectable` can take the focus: alive, shown, interactable, not faded out, with a size.
+  // Whether `selectable` can take the focus: alive, shown, interactable, not faded out, not opted out.
   static bool IsReachable(const Selectable& selectable);
   // The layer a control draws in: its outermost canvas, or the first one above it that sorts itself.
   static Canvas* LayerOf(const GameObject* object);
@@ -79,7 +79,8 @@ class FocusNavigator : public Component {
 };
 
 // The index in `rects` of the rectangle nearest to rects[from] in `direction` (window pixels, y down),
-// or nullopt when nothing lies that way. Rectangles straight ahead beat closer ones off to the side.
+// or nullopt when nothing lies that way. Rectangles straight ahead beat those within 45 degrees, which
+// beat any others on that side; within a tier the nearest wins, distance off the line counting double.
 std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from, glm::vec2 direction);
 
 }  // namespace engine
