@@ -52,7 +52,7 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync) SDL_GL_SetSwapInterval(0);
-  SDL_SetWindowMinimumSize(window_, 320, 180);
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_AddEventWatch(&Window::Watch, this);
 }
 

@@ -29,6 +29,11 @@ struct WindowConfig {
 // switch full screen (at the next Swap, never in the middle of event handling).
 class Window {
  public:
+  // The smallest window the game lets the player drag to: the race screen still reads at this size in
+  // either orientation (its HUD shrinks to fit, its lap times stay above 16 pixels high).
+  static constexpr int kMinimumWidth = 480;
+  static constexpr int kMinimumHeight = 480;
+
   explicit Window(const WindowConfig& config = {});
   ~Window();
   Window(const Window&) = delete;

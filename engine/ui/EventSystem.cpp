@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UIInputBridge.h"
 #include "engine/ui/UIRoot.h"
 
@@ -18,7 +19,11 @@ bool IsAncestorOrSelf(GameObject* ancestor, GameObject* object) {
 
 EventSystem* EventSystem::Find() { return FindObjectOfType<EventSystem>(); }
 
-void EventSystem::Awake() { UIInputBridge::ConnectTextInput(*this); }
+void EventSystem::Awake() {
+  UIInputBridge::ConnectTextInput(*this);
+  // Keys and the gamepad reach every screen through the same event system.
+  if (gameObject()->GetComponent<FocusNavigator>() == nullptr) gameObject()->AddComponent<FocusNavigator>();
+}
 
 void EventSystem::Update() {
   if (!readInputLayer) return;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Slider.h"
@@ -68,6 +69,13 @@ void RegisterBuiltins() {
     g->blocksRaycasts = s.value("blocksRaycasts", true);
     g->ignoreParentGroups = s.value("ignoreParentGroups", false);
     return g;
+  };
+  f["SafeArea"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
+    auto* a = o.AddComponent<SafeArea>();
+    a->mode = s.value("mode", std::string("fill")) == "fit" ? SafeArea::Mode::Fit : SafeArea::Mode::Fill;
+    a->designSize = Vec2(s.value("designSize", json()), a->designSize);
+    a->margin = s.value("margin", a->margin);
+    return a;
   };
   f["RectMask"] = [](GameObject& o, const json&, LayoutContext&) -> Component* { return o.AddComponent<RectMask>(); };
   f["Image"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
@@ -275,6 +283,8 @@ void LayoutLoader::ApplyText(Text& text, const json& s) {
 void LayoutLoader::ApplySelectable(Selectable& sel, const json& s, LayoutContext& ctx) {
   sel.interactable = s.value("interactable", true);
   sel.pressedScale = s.value("pressedScale", sel.pressedScale);
+  sel.navigable = s.value("navigable", sel.navigable);
+  sel.cancel = s.value("cancel", sel.cancel);
   if (s.contains("pressedColor")) sel.pressedColor = ReadColor(s["pressedColor"], sel.pressedColor);
   if (s.contains("target")) {
     Selectable* target = &sel;

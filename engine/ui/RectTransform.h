@@ -7,6 +7,16 @@
 
 namespace engine {
 
+class RectTransform;
+
+// Lets a component on the same object adjust the element just before it is laid out (a safe area
+// that keeps a HUD clear of the screen's edges). Returns an extra scale for the element and its children.
+class RectLayoutHook {
+ public:
+  virtual ~RectLayoutHook() = default;
+  virtual float AdjustLayout(RectTransform& rect, const PixelRect& parent, float parentScale) = 0;
+};
+
 // Placement of a UI element inside its parent's rectangle. Coordinates run like the screen: x right,
 // y down, anchors (0,0) at the parent's top-left and (1,1) at its bottom-right. The element's size is the
 // anchor span of the parent plus sizeDelta; its pivot sits at the anchor point moved by anchoredPosition.
@@ -18,6 +28,8 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
+  // Not owned; set by the component that adjusts this element (SafeArea), cleared when it goes.
+  RectLayoutHook* layoutHook = nullptr;
 
   void SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::Awake() {
+  FocusNavigator::Register(this);
   if (targetGraphic == nullptr) targetGraphic = gameObject()->GetComponent<Graphic>();
 }
 

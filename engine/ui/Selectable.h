@@ -21,6 +21,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   glm::vec4 pressedColor{0.85f, 0.85f, 0.85f, 1.0f};
   glm::vec4 disabledColor{0.72f, 0.72f, 0.72f, 0.6f};
   float pressedScale = 0.94f;
+  // Reached by the arrow keys and the d-pad (FocusNavigator); the race's pause button is not, since
+  // the arrows steer there.
+  bool navigable = true;
+  // Pressed by Esc and gamepad B: a dialog's close, cancel or back button.
+  bool cancel = false;
 
   // interactable, and no canvas group above switches interaction off.
   bool IsInteractable() const;

@@ -39,9 +39,12 @@ void PopupView::SetOk() {
   // One answer sits in the middle of the dialog.
   if (auto* rt = yesButton->gameObject()->GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = 0;
   yesText->setText(Localize("ok_button"));
+  // With one answer, Esc and gamepad B give it.
+  yesButton->cancel = true;
 }
 
 void PopupView::SetYesNo() {
+  yesButton->cancel = false;
   yesText->setText(Localize("yes_button"));
   noText->setText(Localize("no_button"));
 }

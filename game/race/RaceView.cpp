@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CustomButton.h"
@@ -90,6 +91,12 @@ void RaceView::SetScore(int score, int max) {
 }
 
 void RaceView::Pause() {
+  // The pause keys (M, Esc, Start) reach here while the race is covered too: by the pause dialog, whose
+  // Esc means resume, or in the very frame that dialog took the key and closed. Only an uncovered race
+  // pauses, and the key it used is then spent for the dialog that opens.
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  if (keys != nullptr && (keys->keysClaimedThisFrame() || keys->IsCovered(gameObject()))) return;
+  if (keys != nullptr) keys->ClaimKeysThisFrame();
   if (onPause) onPause();
 }
 

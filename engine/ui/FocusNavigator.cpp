@@ -1,0 +1,317 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Shapes.h"
+
+#ifdef MOWRACE_UI_HAS_INPUT
+#include "engine/input/InputSystem.h"
+#endif
+
+namespace engine {
+
+namespace {
+
+// Every control ever created, in creation order; the dead ones are dropped as they are met.
+std::vector<Ref<Selectable>>& Registry() {
+  static std::vector<Ref<Selectable>> registry;
+  return registry;
+}
+
+// The pointer id a key press carries when it presses a control.
+constexpr int kNavigationPointerId = -100;
+
+GameObject* ParentOf(const GameObject* object) {
+  Transform* parent = object->transform().parent();
+  return parent != nullptr ? parent->gameObject() : nullptr;
+}
+
+glm::vec2 Center(const PixelRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+}  // namespace
+
+FocusNavigator* FocusNavigator::Find() { return FindObjectOfType<FocusNavigator>(); }
+
+void FocusNavigator::Register(Selectable* selectable) {
+  auto& registry = Registry();
+  std::erase_if(registry, [](const Ref<Selectable>& s) { return !s; });
+  registry.emplace_back(selectable);
+}
+
+Canvas* FocusNavigator::LayerOf(const GameObject* object) {
+  Canvas* layer = nullptr;
+  for (const GameObject* go = object; go != nullptr; go = ParentOf(go)) {
+    if (auto* canvas = go->GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+      layer = canvas;
+      if (canvas->overrideSorting) break;
+    }
+  }
+  return layer;
+}
+
+bool FocusNavigator::IsReachable(const Selectable& s) {
+  if (!IsAlive(&s) || !s.navigable || !s.isActiveAndEnabled() || !s.IsInteractable()) return false;
+  for (const GameObject* go = s.gameObject(); go != nullptr; go = ParentOf(go)) {
+    if (auto* group = go->GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+      if (group->alpha <= 0.01f || !group->blocksRaycasts) return false;
+      if (group->ignoreParentGroups) break;
+    }
+  }
+  // No size is asked for: a popup that pops in from nothing, or one laid out for the first time at the
+  // end of this frame, takes the focus all the same.
+  return s.gameObject()->GetComponent<RectTransform>() != nullptr;
+}
+
+std::vector<FocusNavigator::Candidate> FocusNavigator::Reachable() const {
+  std::vector<Candidate> out;
+  const auto& registry = Registry();
+  for (size_t i = 0; i < registry.size(); ++i) {
+    Selectable* s = registry[i].get();
+    if (s == nullptr || !IsReachable(*s)) continue;
+    if (Canvas* layer = LayerOf(s->gameObject())) out.push_back({s, layer, i});
+  }
+  return out;
+}
+
+Canvas* FocusNavigator::TopLayer() const {
+  Canvas* top = nullptr;
+  size_t topOrder = 0;
+  for (const Candidate& c : Reachable()) {
+    if (top == nullptr || c.layer->sortingOrder > top->sortingOrder ||
+        (c.layer->sortingOrder == top->sortingOrder && c.order > topOrder)) {
+      top = c.layer;
+      topOrder = c.order;
+    }
+  }
+  return top;
+}
+
+std::vector<Selectable*> FocusNavigator::InTopLayer() const {
+  std::vector<Selectable*> out;
+  Canvas* top = TopLayer();
+  if (top == nullptr) return out;
+  for (const Candidate& c : Reachable())
+    if (c.layer == top) out.push_back(c.selectable);
+  return out;
+}
+
+bool FocusNavigator::IsCovered(GameObject* object) const {
+  Canvas* own = object != nullptr ? LayerOf(object) : nullptr;
+  if (own == nullptr) return false;
+  for (const Candidate& c : Reachable())
+    if (c.layer != own && c.layer->sortingOrder > own->sortingOrder) return true;
+  return false;
+}
+
+void FocusNavigator::ClaimKeysThisFrame() { claimedFrame_ = Time::frameCount(); }
+bool FocusNavigator::keysClaimedThisFrame() const { return claimedFrame_ == Time::frameCount(); }
+
+void FocusNavigator::SetFocus(Selectable* selectable) {
+  focused_ = selectable;
+  ShowHighlight();
+}
+
+bool FocusNavigator::Navigate(NavigationCommand command) {
+  highlightVisible_ = true;
+  std::vector<Selectable*> layer = InTopLayer();
+  Selectable* current = focused_.get();
+  if (current != nullptr && std::find(layer.begin(), layer.end(), current) == layer.end()) current = nullptr;
+  switch (command) {
+    case NavigationCommand::Cancel:
+      for (Selectable* s : layer) {
+        if (!s->cancel) continue;
+        Press(*s);
+        return true;
+      }
+      return false;
+    case NavigationCommand::Submit:
+      // The first Enter on a screen only shows where the focus is; the next one presses.
+      if (current == nullptr) {
+        if (layer.empty()) return false;
+        SetFocus(layer.front());
+        return true;
+      }
+      Press(*current);
+      return true;
+    default: break;
+  }
+  if (layer.empty()) return false;
+  if (current == nullptr) {
+    SetFocus(layer.front());
+    return true;
+  }
+  const glm::vec2 direction = command == NavigationCommand::Up     ? glm::vec2(0, -1)
+                              : command == NavigationCommand::Down ? glm::vec2(0, 1)
+                              : command == NavigationCommand::Left ? glm::vec2(-1, 0)
+                                                                   : glm::vec2(1, 0);
+  std::vector<PixelRect> rects;
+  size_t from = 0;
+  for (size_t i = 0; i < layer.size(); ++i) {
+    if (layer[i] == current) from = i;
+    rects.push_back(layer[i]->gameObject()->GetComponent<RectTransform>()->screenRect());
+  }
+  std::optional<size_t> next = NearestInDirection(rects, from, direction);
+  if (!next) return false;
+  SetFocus(layer[*next]);
+  return true;
+}
+
+void FocusNavigator::Press(Selectable& selectable) {
+  ClaimKeysThisFrame();
+  GameObject* object = selectable.gameObject();
+  PointerEventData data;
+  data.pointerId = kNavigationPointerId;
+  if (auto* rt = object->GetComponent<RectTransform>()) data.position = data.pressPosition = Center(rt->screenRect());
+  data.pointerPress = data.pointerEnter = object;
+  data.eligibleForClick = true;
+  if (auto* click = FindEventHandler<IPointerClickHandler>(object)) click->OnPointerClick(data);
+}
+
+void FocusNavigator::Update() { ReadInput(); }
+
+void FocusNavigator::ReadInput() {
+#ifdef MOWRACE_UI_HAS_INPUT
+  InputSystem* input = InputSystem::Current();
+  if (input == nullptr) return;
+  // A text field being edited keeps its keys.
+  if (auto* events = gameObject()->GetComponent<EventSystem>())
+    if (FindEventHandler<ITextInputHandler>(events->selected()) != nullptr) return;
+  auto run = [this](NavigationCommand command) {
+    const bool once = command == NavigationCommand::Submit || command == NavigationCommand::Cancel;
+    if (once && keysClaimedThisFrame()) return;
+    Navigate(command);
+  };
+  for (const InputEvent& e : input->events()) {
+    switch (e.type) {
+      case InputEvent::Type::PointerDown: highlightVisible_ = false; break;
+      case InputEvent::Type::KeyDown:
+        highlightVisible_ = true;
+        switch (e.key) {
+          case KeyCode::UpArrow: run(NavigationCommand::Up); break;
+          case KeyCode::DownArrow: run(NavigationCommand::Down); break;
+          case KeyCode::LeftArrow: run(NavigationCommand::Left); break;
+          case KeyCode::RightArrow: run(NavigationCommand::Right); break;
+          case KeyCode::Return:
+          case KeyCode::KeypadEnter:
+            if (!e.repeat) run(NavigationCommand::Submit);
+            break;
+          case KeyCode::Escape:
+            if (!e.repeat) run(NavigationCommand::Cancel);
+            break;
+          default: break;
+        }
+        break;
+      case InputEvent::Type::GamepadButtonDown:
+        highlightVisible_ = true;
+        switch (e.gamepadButton) {
+          case GamepadButton::DpadUp: run(NavigationCommand::Up); break;
+          case GamepadButton::DpadDown: run(NavigationCommand::Down); break;
+          case GamepadButton::DpadLeft: run(NavigationCommand::Left); break;
+          case GamepadButton::DpadRight: run(NavigationCommand::Right); break;
+          case GamepadButton::A: run(NavigationCommand::Submit); break;
+          case GamepadButton::B: run(NavigationCommand::Cancel); break;
+          default: break;
+        }
+        break;
+      case InputEvent::Type::GamepadAxisMotion: {
+        // The left stick moves once per push past half way and must come back near the middle first.
+        if (e.gamepadAxis != GamepadAxis::LeftX && e.gamepadAxis != GamepadAxis::LeftY) break;
+        const bool horizontal = e.gamepadAxis == GamepadAxis::LeftX;
+        int& state = horizontal ? stick_.x : stick_.y;
+        if (std::abs(e.axisValue) < 0.3f) {
+          state = 0;
+          break;
+        }
+        const int side = e.axisValue > 0.0f ? 1 : -1;
+        if (std::abs(e.axisValue) < 0.6f || state == side) break;
+        state = side;
+        highlightVisible_ = true;
+        // The stick's +y is up.
+        run(horizontal ? (side > 0 ? NavigationCommand::Right : NavigationCommand::Left)
+                       : (side > 0 ? NavigationCommand::Up : NavigationCommand::Down));
+        break;
+      }
+      default: break;
+    }
+  }
+#endif
+}
+
+void FocusNavigator::LateUpdate() {
+  if (!highlightVisible_) {
+    ShowHighlight();
+    return;
+  }
+  // A popup that opens takes the focus to its first control; one that closes hands it back below.
+  std::vector<Selectable*> layer = InTopLayer();
+  Selectable* current = focused_.get();
+  if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end())
+    focused_ = layer.empty() ? nullptr : layer.front();
+  ShowHighlight();
+}
+
+void FocusNavigator::ShowHighlight() {
+  Selectable* target = focused_.get();
+  GameObject* frame = highlight_.get();
+  if (target == nullptr || !highlightVisible_) {
+    if (frame != nullptr && frame->activeSelf()) frame->SetActive(false);
+    return;
+  }
+  if (frame == nullptr) {
+    frame = GameObject::Create("FocusHighlight", target->gameObject());
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->Stretch();
+    rt->sizeDelta = {20.0f, 20.0f};
+    auto* image = frame->AddComponent<Image>();
+    image->sprite = Shapes::RoundedFrame(30.0f, 7.0f);
+    image->type = Image::Type::Sliced;
+    image->raycastTarget = false;
+    image->color = highlightColor;
+    highlight_ = frame;
+  } else if (frame->transform().parent() != &target->transform()) {
+    frame->transform().SetParent(&target->transform(), false);
+  }
+  if (!frame->activeSelf()) frame->SetActive(true);
+}
+
+std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from, glm::vec2 direction) {
+  if (from >= rects.size()) return std::nullopt;
+  const PixelRect& a = rects[from];
+  const glm::vec2 origin = Center(a);
+  const glm::vec2 side(-direction.y, direction.x);
+  // Tiers: straight ahead (the two overlap across the direction of travel: the same row or column), then
+  // within 45 degrees of it, then anything on that side, so that no control is out of reach.
+  std::optional<size_t> best;
+  int bestTier = 3;
+  float bestCost = 0.0f;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (i == from) continue;
+    const PixelRect& b = rects[i];
+    const glm::vec2 d = Center(b) - origin;
+    const float along = glm::dot(d, direction);
+    if (along <= 0.5f) continue;
+    const float across = std::abs(glm::dot(d, side));
+    const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
+    const int tier = ahead ? 0 : across <= along ? 1 : 2;
+    const float cost = along + 2.0f * across;
+    if (!best || tier < bestTier || (tier == bestTier && cost < bestCost)) {
+      best = i;
+      bestTier = tier;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "UITestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/LayoutLoader.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::KeyCode;
+
+// A screen of buttons in window pixels at 1920×1080 (one canvas unit is one pixel):
+//   A  B  C
+//   D     E
+//   W i d e
+// and, when asked, a dialog over it with Ok and Cancel.
+nlohmann::json Button(const std::string& name, float x, float y, float w, float h, bool cancel = false) {
+  return {{"name", name},
+          {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"pos", {x, y}}, {"size", {w, h}}}},
+          {"components",
+           {{{"type", "Image"}, {"color", "#FFFFFF"}, {"raycast", true}}, {{"type", "Button"}, {"cancel", cancel}}}}};
+}
+
+nlohmann::json Screen() {
+  return {{"name", "Screen"},
+          {"rect", {{"stretch", true}}},
+          {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
+          {"children",
+           {Button("A", 100, 100, 200, 100), Button("B", 500, 100, 200, 100), Button("C", 900, 100, 200, 100),
+            Button("D", 100, 400, 200, 100), Button("E", 900, 450, 200, 100), Button("Wide", 100, 700, 1000, 100),
+            Button("Back", 1600, 900, 200, 100, true)}}};
+}
+
+nlohmann::json Dialog() {
+  return {{"name", "Dialog"},
+          {"rect", {{"stretch", true}}},
+          {"components", {{{"type", "Canvas"}, {"sortingOrder", 500}}}},
+          {"children", {Button("Ok", 700, 500, 200, 100), Button("Cancel", 1000, 500, 200, 100, true)}}};
+}
+
+class FocusNavigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen = Build(Screen());
+    keys = engine::FocusNavigator::Find();
+    ASSERT_NE(keys, nullptr) << "the event system brings the navigator";
+    for (const char* name : {"A", "B", "C", "D", "E", "Wide", "Back", "Ok", "Cancel"}) clicks[name] = 0;
+    Connect(screen);
+    world.Frame();
+  }
+  engine::GameObject* Build(const nlohmann::json& layout) {
+    auto result = engine::LayoutLoader::Build(layout, engine::FindGameObject("RootUI"), layout["name"].get<std::string>());
+    EXPECT_NE(result.root, nullptr) << result.error;
+    return result.root;
+  }
+  void Connect(engine::GameObject* layer) {
+    for (auto* t : layer->transform().children()) {
+      std::string name = t->gameObject()->name();
+      t->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([this, name] { ++clicks[name]; });
+    }
+  }
+  void Key(KeyCode key) {
+    world.input.Enqueue(InputEvent::Key(InputEvent::Type::KeyDown, key));
+    world.input.Enqueue(InputEvent::Key(InputEvent::Type::KeyUp, key));
+    world.Frame();
+  }
+  std::string Focused() const { return keys->focused() ? keys->focused()->gameObject()->name() : "none"; }
+  void FocusOn(engine::GameObject* layer, const std::string& name) {
+    keys->SetFocus(layer->transform().Find(name)->gameObject()->GetComponent<engine::Button>());
+  }
+
+  mowrace::test::UITestWorld world;
+  engine::GameObject* screen = nullptr;
+  engine::FocusNavigator* keys = nullptr;
+  std::map<std::string, int> clicks;
+};
+
+// The nearest control in the pressed direction: in line first, then within 45 degrees, then anywhere on
+// that side; with nothing that way the focus stays.
+TEST_F(FocusNavigation, ArrowsMoveToTheNearestControlThatWay) {
+  struct Move {
+    const char* from;
+    KeyCode key;
+    const char* to;
+  };
+  const Move moves[] = {
+      {"A", KeyCode::RightArrow, "B"},   {"B", KeyCode::RightArrow, "C"},    {"A", KeyCode::DownArrow, "D"},
+      {"D", KeyCode::DownArrow, "Wide"}, {"B", KeyCode::DownArrow, "Wide"},  {"C", KeyCode::DownArrow, "E"},
+      {"E", KeyCode::LeftArrow, "D"},    {"D", KeyCode::RightArrow, "E"},    {"E", KeyCode::DownArrow, "Wide"},
+      {"Wide", KeyCode::UpArrow, "B"},   {"Wide", KeyCode::RightArrow, "E"}, {"Back", KeyCode::UpArrow, "C"},
+      // Nothing in line or near it: the only control on that side is still reached.
+      {"C", KeyCode::RightArrow, "Back"}, {"Wide", KeyCode::DownArrow, "Back"},
+      // Nothing that way at all: the focus stays.
+      {"A", KeyCode::UpArrow, "A"},       {"A", KeyCode::LeftArrow, "A"},      {"Back", KeyCode::RightArrow, "Back"},
+      {"Back", KeyCode::DownArrow, "Back"},
+  };
+  for (const Move& m : moves) {
+    FocusOn(screen, m.from);
+    Key(m.key);
+    EXPECT_EQ(Focused(), m.to) << m.from << " key " << static_cast<int>(m.key);
+  }
+  for (const auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name << ": moving presses nothing";
+}
+
+// The first key shows the focus on the first control; Enter and pad A press; Esc and pad B press the
+// cancel control; a click hides the frame again.
+TEST_F(FocusNavigation, EnterPressesEscapeCancelsAndTheFrameFollowsTheFocus) {
+  EXPECT_FALSE(keys->highlightVisible());
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "A");
+  ASSERT_NE(keys->highlight(), nullptr);
+  EXPECT_TRUE(keys->highlight()->activeInHierarchy());
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(keys->highlight()->transform().parent()->gameObject()->name(), "B");
+  Key(KeyCode::Return);
+  EXPECT_EQ(clicks["B"], 1);
+  world.input.Enqueue(InputEvent::Button(InputEvent::Type::GamepadButtonDown, 0, engine::GamepadButton::A));
+  world.Frame();
+  EXPECT_EQ(clicks["B"], 2);
+  Key(KeyCode::Escape);
+  EXPECT_EQ(clicks["Back"], 1);
+  world.input.Enqueue(InputEvent::Button(InputEvent::Type::GamepadButtonDown, 0, engine::GamepadButton::B));
+  world.Frame();
+  EXPECT_EQ(clicks["Back"], 2);
+  EXPECT_EQ(Focused(), "B") << "cancel does not move the focus";
+  world.Tap({1500, 50});
+  EXPECT_FALSE(keys->highlight()->activeInHierarchy()) << "a click puts the keys away";
+}
+
+// A dialog over the screen takes the keys, the screen below is covered, and closing it gives them back.
+TEST_F(FocusNavigation, TheTopLayerTakesTheKeysUntilItCloses) {
+  FocusOn(screen, "C");
+  Key(KeyCode::LeftArrow);
+  engine::GameObject* dialog = Build(Dialog());
+  Connect(dialog);
+  world.Frame();
+  EXPECT_TRUE(keys->IsCovered(screen));
+  EXPECT_FALSE(keys->IsCovered(dialog));
+  EXPECT_EQ(Focused(), "Ok");
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(Focused(), "Cancel");
+  Key(KeyCode::LeftArrow);
+  Key(KeyCode::LeftArrow);
+  EXPECT_EQ(Focused(), "Ok") << "the screen's controls below are out of reach";
+  Key(KeyCode::Escape);
+  EXPECT_EQ(clicks["Cancel"], 1);
+  EXPECT_EQ(clicks["Back"], 0) << "Esc belongs to the top layer";
+  dialog->SetActive(false);
+  world.Frame();
+  EXPECT_FALSE(keys->IsCovered(screen));
+  EXPECT_EQ(Focused(), "A");
+  Key(KeyCode::Escape);
+  EXPECT_EQ(clicks["Back"], 1);
+}
+
+// Controls that cannot be used are skipped: switched off, hidden, opted out of the keys.
+TEST_F(FocusNavigation, UnusableControlsAreSkipped) {
+  auto button = [&](const char* name) {
+    return screen->transform().Find(name)->gameObject()->GetComponent<engine::Button>();
+  };
+  button("B")->interactable = false;
+  button("D")->gameObject()->SetActive(false);
+  button("E")->navigable = false;
+  world.Frame();
+  FocusOn(screen, "A");
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(Focused(), "C");
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Wide");
+  Key(KeyCode::UpArrow);
+  Key(KeyCode::LeftArrow);
+  EXPECT_EQ(Focused(), "A");
+}
+
+}  // namespace
