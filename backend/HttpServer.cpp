@@ -330,6 +330,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   // Answers a request that cannot be read on; the connection closes after the reply, since what
   // follows on it can no longer be told apart from the broken request.
   void Refuse(int status, ErrorCode code, std::string_view message) {
+    lingerAfterReply_ = true;
     Reply(status, ErrorBody(static_cast<int>(code), message), false);
   }
 
@@ -347,6 +348,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](ErrorCodeT ec, size_t) {
       self->writing_ = false;
       self->response_.reset();
+      if (!ec && self->lingerAfterReply_ && !self->closing_) return self->Linger();
       if (ec || !keepAlive || self->closing_) return self->Close();
       if (self->reserved_ > 0) {
         self->server_.Return(self->reserved_);
@@ -355,6 +357,29 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
       self->method_.clear();
       self->target_.clear();
       self->AwaitRequest();
+    });
+  }
+
+  // A refused request may still be arriving; closing with unread bytes would reset the connection
+  // and could destroy the reply before the client reads it. So stop sending, read and drop what
+  // still comes for a short while, then close.
+  void Linger() {
+    if (reserved_ > 0) {
+      server_.Return(reserved_);
+      reserved_ = 0;
+    }
+    ErrorCodeT ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    buffer_.clear();
+    stream_.expires_after(std::chrono::seconds(2));
+    DrainSome();
+  }
+
+  void DrainSome() {
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](ErrorCodeT ec, size_t) {
+      self->buffer_.clear();
+      if (ec || self->closing_) return self->Close();
+      self->DrainSome();
     });
   }
 
@@ -374,6 +399,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   std::string target_;
   size_t reserved_ = 0;
   bool writing_ = false;
+  bool lingerAfterReply_ = false;
   bool closing_ = false;
 };
 
