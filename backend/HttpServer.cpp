@@ -4,7 +4,8 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -71,10 +72,9 @@ class HttpServer::Impl {
   Impl(HttpServerConfig config, Handler handler)
       : config_(std::move(config)),
         handler_(std::move(handler)),
-        ioc_(config_.threads > 0 ? config_.threads : 1),
-        acceptStrand_(net::make_strand(ioc_)),
-        acceptor_(acceptStrand_),
-        retry_(acceptStrand_) {
+        contexts_(MakeContexts(config_.threads)),
+        acceptor_(*contexts_.front()),
+        retry_(*contexts_.front()) {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
       // Leave room for the database, the log and the listening socket.
@@ -104,16 +104,18 @@ class HttpServer::Impl {
     }
     port_ = acceptor_.local_endpoint().port();
     stopping_ = false;
-    net::post(acceptStrand_, [this] { Accept(); });
-    const int threads = config_.threads > 0 ? config_.threads : 1;
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { ioc_.run(); });
+    net::post(*contexts_.front(), [this] { Accept(); });
+    for (auto& context : contexts_) {
+      guards_.emplace_back(context->get_executor());
+      threads_.emplace_back([&context] { context->run(); });
+    }
     return port_;
   }
 
   void Stop() {
     if (threads_.empty()) return;
     stopping_ = true;
-    net::post(acceptStrand_, [this] {
+    net::post(*contexts_.front(), [this] {
       ErrorCodeT ignored;
       acceptor_.close(ignored);
       retry_.cancel();
@@ -126,10 +128,11 @@ class HttpServer::Impl {
       // Replies being written get a little while to finish; then the loop stops regardless.
       drained_.wait_for(lock, std::chrono::seconds(5), [&] { return connections_.empty(); });
     }
-    ioc_.stop();
+    guards_.clear();
+    for (auto& context : contexts_) context->stop();
     for (auto& thread : threads_) thread.join();
     threads_.clear();
-    ioc_.restart();
+    for (auto& context : contexts_) context->restart();
   }
 
   int Port() const { return port_; }
@@ -141,6 +144,14 @@ class HttpServer::Impl {
  private:
   class Connection;
   friend class Connection;
+
+  // One event loop per thread, each connection on one of them for its whole life: a connection's
+  // steps then never hop between threads, which would cost a wake-up and a context switch each.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int i = 0; i < std::max(threads, 1); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
+    return contexts;
+  }
 
   void Accept();
   void ShutDown(const std::shared_ptr<Connection>& connection);
@@ -169,15 +180,16 @@ class HttpServer::Impl {
 
   HttpServerConfig config_;
   Handler handler_;
-  // Declared before the loop so that connections destroyed with the loop's pending work can still
+  // Declared before the loops so that connections destroyed with a loop's pending work can still
   // take themselves out of the table.
   mutable std::mutex mutex_;
   std::condition_variable drained_;
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
   std::atomic<size_t> buffered_{0};
   std::atomic<bool> stopping_{false};
-  net::io_context ioc_;
-  net::strand<net::io_context::executor_type> acceptStrand_;
+  std::vector<std::unique_ptr<net::io_context>> contexts_;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> guards_;
+  size_t nextContext_ = 0;
   tcp::acceptor acceptor_;
   net::steady_timer retry_;
   std::vector<std::thread> threads_;
@@ -186,7 +198,7 @@ class HttpServer::Impl {
 
 // One client connection: wait for a request, read its header, then its body, run the handler, write
 // the reply, and start over while the client keeps the connection alive. Every step is one
-// asynchronous operation on the connection's strand, so the steps never overlap.
+// asynchronous operation on the connection's own event loop thread, so the steps never overlap.
 class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(Impl& server, tcp::socket socket)
@@ -209,7 +221,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   auto Executor() { return stream_.get_executor(); }
 
-  // Runs on the strand. A connection waiting for or receiving a request is closed; one whose reply is
+  // Runs on the connection's thread. A connection waiting for or receiving a request is closed; one whose reply is
   // being written closes once it is out.
   void ShutDown() {
     closing_ = true;
@@ -414,7 +426,8 @@ void HttpServer::Impl::ShutDown(const std::shared_ptr<Connection>& connection) {
 
 void HttpServer::Impl::Accept() {
   if (!acceptor_.is_open()) return;
-  acceptor_.async_accept(net::make_strand(ioc_), [this](ErrorCodeT ec, tcp::socket socket) {
+  auto& context = *contexts_[nextContext_++ % contexts_.size()];
+  acceptor_.async_accept(context, [this](ErrorCodeT ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
     if (ec) {
       // Out of file descriptors or a similar pressure: pause briefly instead of spinning.
