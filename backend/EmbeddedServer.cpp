@@ -1,20 +1,16 @@
 #include "backend/EmbeddedServer.h"
 
-#include <httplib.h>
+#include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <stdexcept>
-#include <thread>
-
+#include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
+#include "game/contract/ServerContract.h"
 
 namespace backend {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr const char* kJson = "application/json; charset=utf-8";
 
 std::string NormalizedBasePath(std::string path) {
   while (!path.empty() && path.back() == '/') path.pop_back();
@@ -22,33 +18,35 @@ std::string NormalizedBasePath(std::string path) {
   return path;
 }
 
-std::string RegexEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out.push_back('\\');
-    out.push_back(c);
+bool IsScriptName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '_' || c == '.';
+    if (!allowed) return false;
   }
-  return out;
+  return true;
 }
 
-void SetError(httplib::Response& res, int status, ErrorCode code, const std::string& message) {
-  res.status = status;
-  res.set_content(Json{{"error", static_cast<int>(code)}, {"message", message}}.dump(), kJson);
+HttpReply Error(int status, ErrorCode code, std::string_view message) {
+  return {status, ErrorBody(static_cast<int>(code), message)};
 }
 
-// Replies for failures httplib detects itself (oversized body, unknown path, bad request line),
-// in the same JSON shape as the scripts' own refusals.
-void FillHttpError(httplib::Response& res) {
-  switch (res.status) {
-    case 413:
-      SetError(res, 413, ErrorCode::kTooLarge, "request body too large");
-      break;
-    case 404:
-      SetError(res, 404, ErrorCode::kUnknownScript, "no such script");
-      break;
-    default:
-      SetError(res, res.status, ErrorCode::kBadRequest, "bad request");
-  }
+HttpServerConfig TransportConfig(const ServerConfig& config) {
+  HttpServerConfig transport;
+  transport.host = config.host;
+  transport.port = config.port;
+  transport.threads = config.threads;
+  transport.backlog = config.backlog;
+  transport.maxConnections = config.maxConnections;
+  transport.idleTimeout = config.idleTimeout;
+  transport.headerTimeout = config.headerTimeout;
+  transport.bodyTimeout = config.bodyTimeout;
+  transport.writeTimeout = config.writeTimeout;
+  transport.maxBodyBytes = config.maxBodyBytes;
+  transport.maxBufferedBodyBytes = config.maxBufferedBodyBytes;
+  transport.accessLog = config.accessLog;
+  return transport;
 }
 
 }  // namespace
@@ -59,122 +57,79 @@ class EmbeddedServer::Impl {
       : config_(std::move(config)),
         key_(config_.apiKey),
         storage_(std::move(storage)),
-        scripts_(std::move(scripts)) {
+        scripts_(std::move(scripts)),
+        http_(TransportConfig(config_), [this](const HttpRequest& request) { return Answer(request); }) {
     config_.basePath = NormalizedBasePath(config_.basePath);
-    Route();
   }
 
   ~Impl() { Stop(); }
 
-  int Start() {
-    if (thread_.joinable()) return port_;
-    const bool bound = config_.port == 0 ? (port_ = server_.bind_to_any_port(config_.host)) > 0
-                                         : server_.bind_to_port(config_.host.c_str(), config_.port);
-    if (!bound)
-      throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port));
-    if (config_.port != 0) port_ = config_.port;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only takes effect once the accept loop runs, so do not hand out a server before that.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return port_;
-  }
-
-  void Stop() {
-    if (!thread_.joinable()) return;
-    server_.stop();
-    thread_.join();
-  }
-
+  int Start() { return port_ = http_.Start(); }
+  void Stop() { http_.Stop(); }
   int Port() const { return port_; }
   std::string BaseUrl() const {
     return "http://" + config_.host + ":" + std::to_string(port_) + config_.basePath;
   }
 
  private:
-  void Route() {
-    const int threads = config_.threads > 0 ? config_.threads : 1;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server_.set_payload_max_length(config_.maxBodyBytes);
-    // Replies go out as header and body writes; without this, Nagle and delayed ACKs add ~40 ms to
-    // each exchange on a kept-alive connection.
-    server_.set_tcp_nodelay(true);
-    // The library's default also sets SO_REUSEPORT, which would let a second server bind a port this
-    // one already holds and split the players between two databases. Address reuse alone is enough
-    // for a quick restart.
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<char*>(&yes), sizeof(yes));
-    });
-    server_.set_keep_alive_max_count(1000);
-    server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-      if (res.body.empty()) FillHttpError(res);
-    });
-    server_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-      SetError(res, 500, ErrorCode::kServerFault, "server fault");
-    });
-    if (config_.accessLog) {
-      server_.set_logger(
-          [log = config_.accessLog](const httplib::Request& req, const httplib::Response& res) {
-            log(req.method + " " + req.path + " " + std::to_string(res.status));
-          });
+  HttpReply Answer(const HttpRequest& request) {
+    std::string_view path = request.target;
+    if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
+    if (request.method == "GET" && path == "/healthz") return Health();
+    const std::string_view base = config_.basePath;
+    if (request.method == "POST" && path.size() > base.size() + 1 && path.substr(0, base.size()) == base &&
+        path[base.size()] == '/' && IsScriptName(path.substr(base.size() + 1))) {
+      return RunScript(path, path.substr(base.size() + 1), request);
     }
-    server_.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) { Health(res); });
-    // Reading the body ourselves: httplib's own form parsing stops at 8 KB, far below a replay.
-    server_.Post(RegexEscaped(config_.basePath) + "/([A-Za-z0-9_.]+)",
-                 [this](const httplib::Request& req, httplib::Response& res,
-                        const httplib::ContentReader& reader) { Answer(req, res, reader); });
+    return Error(404, ErrorCode::kUnknownScript, "no such script");
   }
 
-  void Health(httplib::Response& res) {
+  HttpReply Health() {
     bool healthy = false;
     try {
       healthy = storage_->Ping();
-    } catch (const std::exception&) {
+    } catch (const std::exception& fault) {
+      Fault("/healthz", fault.what());
     }
-    res.status = healthy ? 200 : 503;
-    res.set_content(Json{{"status", healthy ? "ok" : "unavailable"}}.dump(), kJson);
+    return {healthy ? 200 : 503, Json{{"status", healthy ? "ok" : "unavailable"}}.dump()};
   }
 
-  void Answer(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+  HttpReply RunScript(std::string_view path, std::string_view name, const HttpRequest& request) {
     try {
-      if (req.is_multipart_form_data())
+      if (request.contentType.starts_with("multipart/"))
         throw RequestError(ErrorCode::kBadRequest, 400, "expected a URL-encoded form");
-      std::string body;
-      const bool complete = reader([&](const char* data, size_t length) {
-        body.append(data, length);
-        return body.size() <= config_.maxBodyBytes;
-      });
-      if (!complete || body.size() > config_.maxBodyBytes) {
-        throw RequestError(ErrorCode::kTooLarge, 413, "request body too large");
-      }
-      const Form form = Form::ParseUrlEncoded(body);
-      if (!form.Has("api") || !key_.Matches(form.Text("api"))) {
+      const Form form = Form::ParseUrlEncoded(request.body);
+      const char* keyField = game::contract::field::kApiKey;
+      if (!form.Has(keyField) || !key_.Matches(form.Text(keyField))) {
         throw RequestError(ErrorCode::kAccessDenied, 403, "access denied");
       }
-      const auto script = scripts_.find(req.matches[1].str());
+      const auto script = scripts_.find(std::string(name));
       if (script == scripts_.end()) throw RequestError(ErrorCode::kUnknownScript, 404, "no such script");
       const Json reply = script->second(form, *storage_);
-      res.status = 200;
-      res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), kJson);
+      return {200, reply.dump(-1, ' ', false, Json::error_handler_t::replace)};
     } catch (const RequestError& refusal) {
-      SetError(res, refusal.HttpStatus(), refusal.Code(), refusal.what());
+      return Error(refusal.HttpStatus(), refusal.Code(), refusal.what());
     } catch (const std::exception& fault) {
-      if (config_.accessLog) config_.accessLog(std::string("fault in ") + req.path + ": " + fault.what());
-      SetError(res, 500, ErrorCode::kServerFault, "server fault");
+      Fault(path, fault.what());
+      return Error(500, ErrorCode::kServerFault, "server fault");
     }
+  }
+
+  void Fault(std::string_view path, std::string_view what) {
+    if (config_.faultLog) config_.faultLog("fault in " + EscapeForLog(path) + ": " + EscapeForLog(what));
   }
 
   ServerConfig config_;
   ApiKey key_;
   std::shared_ptr<Storage> storage_;
   ScriptTable scripts_;
-  httplib::Server server_;
-  std::thread thread_;
+  HttpServer http_;
   int port_ = 0;
 };
 
 EmbeddedServer::EmbeddedServer(ServerConfig config)
-    : EmbeddedServer(config, std::shared_ptr<Storage>(OpenStorage(config.database))) {}
+    : EmbeddedServer(config, std::shared_ptr<Storage>(OpenStorage(
+                                 config.database, static_cast<size_t>(config.threads > 0 ? config.threads : 1)))) {}
 
 EmbeddedServer::EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts)
     : impl_(std::make_unique<Impl>(std::move(config), std::move(storage), std::move(scripts))) {}

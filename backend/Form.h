@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/contract/ServerContract.h"
+
 namespace backend {
 
 // The fields of one form post, with the typed reads the scripts need. Every read either returns a
@@ -13,9 +15,9 @@ namespace backend {
 // anything half-checked.
 class Form {
  public:
-  static constexpr size_t kMaxNameLength = 32;
+  static constexpr size_t kMaxNameLength = game::contract::limit::kMaxNameLength;
   // The largest value the game's int fields can carry.
-  static constexpr int64_t kMaxInt = 2147483647;
+  static constexpr int64_t kMaxInt = game::contract::limit::kMaxInt;
 
   Form() = default;
   explicit Form(std::vector<std::pair<std::string, std::string>> fields);
@@ -39,7 +41,7 @@ class Form {
 
   const std::vector<std::pair<std::string, std::string>>& Fields() const { return fields_; }
 
-  static constexpr int64_t kMaxId = 2147483647;
+  static constexpr int64_t kMaxId = game::contract::limit::kMaxInt;
 
  private:
   std::vector<std::pair<std::string, std::string>> fields_;

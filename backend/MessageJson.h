@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "game/contract/ServerContract.h"
+
 namespace backend {
 
 // A player's three race messages as the settings screen uploads them.
 class MessageJson {
  public:
-  static constexpr size_t kMaxMessageLength = 64;
+  static constexpr size_t kMaxMessageLength = game::contract::limit::kMaxMessageLength;
 
   // Throws RequestError unless the text is an object whose "beforeStartMessage", "startMessage"
   // and "goalMessage" are printable strings of at most kMaxMessageLength code points (empty is

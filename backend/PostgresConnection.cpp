@@ -2,7 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace backend {
 namespace {
@@ -24,15 +27,57 @@ void CheckResult(PGconn* conn, const PGresult* result, const char* what) {
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+PostgresConnection::PostgresConnection(const std::string& conninfo) {
+  // A string libpq cannot parse is refused before libpq reports on it: its parse errors quote the
+  // offending text, which may be the password.
+  char* parseError = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parseError);
+  if (!options) {
+    PQfreemem(parseError);
+    throw SqlError(
+        "the PostgreSQL connection string is malformed (check its %-escapes and brackets; it is not shown "
+        "because it may hold a password)");
+  }
+  PQconninfoFree(options);
+  conn_ = PQconnectdb(conninfo.c_str());
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-    // libpq's message never contains the password, but it does name the host, which helps.
-    const std::string message = conn_ ? ErrorText(conn_) : "out of memory";
+    // The message names the host, which helps; anything of the credentials is cut out.
+    const std::string message = conn_ ? WithoutCredentials(ErrorText(conn_), conninfo) : "out of memory";
     PQfinish(conn_);
     conn_ = nullptr;
     throw SqlError("cannot connect to PostgreSQL: " + message);
   }
   ExecuteScript("SET client_min_messages = warning");
+}
+
+std::string PostgresConnection::WithoutCredentials(std::string message, const std::string& conninfo) {
+  std::vector<std::string> secrets{conninfo};
+  // The user and password part of a URL, as written (possibly %-escaped).
+  if (const auto scheme = conninfo.find("://"); scheme != std::string::npos) {
+    const auto hostStart = scheme + 3;
+    const auto at = conninfo.find('@', hostStart);
+    if (at != std::string::npos) {
+      const std::string userInfo = conninfo.substr(hostStart, at - hostStart);
+      secrets.push_back(userInfo);
+      if (const auto colon = userInfo.find(':'); colon != std::string::npos)
+        secrets.push_back(userInfo.substr(colon + 1));
+    }
+  }
+  // And the password as libpq decoded it.
+  if (PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr)) {
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+      if (option->val && std::string_view(option->keyword) == "password") secrets.emplace_back(option->val);
+    }
+    PQconninfoFree(options);
+  }
+  // Longest first, so a password inside the whole string is not left half cut.
+  std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (auto at = message.find(secret); at != std::string::npos; at = message.find(secret, at + 5))
+      message.replace(at, secret.size(), "*****");
+  }
+  return message;
 }
 
 PostgresConnection::~PostgresConnection() {

@@ -17,6 +17,11 @@ class PostgresConnection : public SqlConnection {
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
+  // libpq's own messages may quote the connection string, a malformed one whole. This returns
+  // `message` with every secret of `conninfo` (the password, the user and password part of a URL,
+  // and the whole string) cut out, so that nothing it prints can carry a credential.
+  static std::string WithoutCredentials(std::string message, const std::string& conninfo);
+
   SqlRows Query(const std::string& sql, const std::vector<SqlValue>& params = {}) override;
   void ExecuteScript(const std::string& sql) override;
   void BeginWrite() override;

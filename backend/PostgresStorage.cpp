@@ -50,6 +50,15 @@ CREATE TABLE vs_results (
 CREATE INDEX vs_by_wins ON vs_results (win_count DESC, seq);
 CREATE SEQUENCE set_order;
 )");
+  dialect.migrations.push_back(R"(
+CREATE TABLE course_versions (track_id TEXT PRIMARY KEY, version BIGINT NOT NULL);
+INSERT INTO course_versions (track_id, version) SELECT DISTINCT track_id, 1 FROM records;
+ALTER TABLE records ADD COLUMN name TEXT NOT NULL DEFAULT '';
+UPDATE records SET name = users.name FROM users WHERE users.id = records.user_id;
+CREATE INDEX records_by_user ON records (user_id);
+CREATE INDEX records_page ON records (track_id, record_ms, seq) INCLUDE (user_id, score, name, tuning_json);
+DROP INDEX records_by_time;
+)");
   // Any fixed number works as long as nothing else in the database uses it for an advisory lock.
   dialect.migrationLock = "SELECT pg_advisory_xact_lock(4166960)";
   // A sequence hands out order stamps without holding a lock until commit, so writers on different

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
 
 #include "backend/ApiKey.h"
+#include "game/contract/ServerContract.h"
 
 namespace backend {
 
@@ -17,10 +19,23 @@ struct ServerConfig {
   std::string database = "mowrace.sqlite";
   std::string apiKey{ApiKey::kDefault};
   // A long run's replay is a few hundred kilobytes; anything far beyond that is not the game.
-  size_t maxBodyBytes = 4 * 1024 * 1024;
+  size_t maxBodyBytes = game::contract::limit::kMaxBodyBytes;
+  // Request bodies held in memory across all connections at once (see HttpServerConfig).
+  size_t maxBufferedBodyBytes = 256 * 1024 * 1024;
+  // Threads running the event loop and the scripts; also the number of database connections.
   int threads = 8;
-  // One line per request: method, path and status. Never a field's value, so never the key.
+  int backlog = 4096;
+  size_t maxConnections = 16384;
+  // Per-phase deadlines, never extended by arriving bytes (see HttpServerConfig).
+  std::chrono::milliseconds idleTimeout{30000};
+  std::chrono::milliseconds headerTimeout{10000};
+  std::chrono::milliseconds bodyTimeout{30000};
+  std::chrono::milliseconds writeTimeout{30000};
+  // One line per request: method, path and status, escaped. Never a field's value, so never the key.
   std::function<void(const std::string&)> accessLog;
+  // One line per request the server failed to answer properly (a database fault, say). Kept apart
+  // from the access log so that a quiet server still reports its faults.
+  std::function<void(const std::string&)> faultLog;
 };
 
 }  // namespace backend

@@ -1,5 +1,8 @@
 #include "backend/SqlStorage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <map>
 
@@ -21,26 +24,52 @@ const std::string kBucketRange =
     "SELECT bucket, n FROM rank_buckets WHERE track_id = $1 AND level = $2 AND bucket >= $3 AND bucket < $4 "
     "ORDER BY bucket";
 
-int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position) {
-  static const std::string kSumBefore = [] {
-    std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
-    for (int level = 0; level <= RankBuckets::kTopLevel; ++level) {
-      std::string from = std::to_string(2 * level + 2);
-      std::string to = std::to_string(2 * level + 3);
-      from.insert(0, 1, '$');
-      to.insert(0, 1, '$');
-      if (level > 0) sql += " UNION ALL ";
-      sql += "SELECT n FROM rank_buckets WHERE track_id = $1 AND level = " + std::to_string(level) +
-             " AND bucket >= " + from + " AND bucket < " + to;
-    }
-    return sql + ") AS parts";
-  }();
-  Params params{trackId};
-  for (const auto& range : RankBuckets::RangesBefore(position.recordMs)) {
-    params.emplace_back(range.from);
-    params.emplace_back(range.to);
+int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
+  const auto rows = db.Query("SELECT version FROM course_versions WHERE track_id = $1", {trackId});
+  return rows.empty() ? 0 : rows[0].Int(0);
+}
+
+void BumpCourseVersion(SqlConnection& db, const std::string& trackId) {
+  db.Query(
+      "INSERT INTO course_versions (track_id, version) VALUES ($1, 1) "
+      "ON CONFLICT (track_id) DO UPDATE SET version = course_versions.version + 1",
+      {trackId});
+}
+
+}  // namespace
+
+struct SqlStorage::CourseCounts {
+  int64_t version = 0;
+  // levels[L], L >= 1: the non-empty buckets of that level as (bucket, count), in bucket order.
+  std::array<std::vector<std::pair<int64_t, int64_t>>, RankBuckets::kTopLevel + 1> levels;
+
+  int64_t Sum(int level, int64_t from, int64_t to) const {
+    const auto& buckets = levels[static_cast<size_t>(level)];
+    auto it = std::lower_bound(buckets.begin(), buckets.end(), std::pair<int64_t, int64_t>{from, INT64_MIN});
+    int64_t sum = 0;
+    for (; it != buckets.end() && it->first < to; ++it) sum += it->second;
+    return sum;
   }
-  const int64_t faster = db.Query(kSumBefore, params).at(0).Int(0);
+  int64_t Total() const { return Sum(RankBuckets::kTopLevel, 0, std::numeric_limits<int64_t>::max()); }
+};
+
+namespace {
+
+int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position,
+                    const SqlStorage::CourseCounts& counts) {
+  int64_t faster = 0;
+  for (const auto& range : RankBuckets::RangesBefore(position.recordMs)) {
+    if (range.level > 0) {
+      faster += counts.Sum(range.level, range.from, range.to);
+    } else if (range.from < range.to) {
+      faster += db.Query(
+                       "SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND "
+                       "bucket >= $2 AND bucket < $3",
+                       {trackId, range.from, range.to})
+                    .at(0)
+                    .Int(0);
+    }
+  }
   const int64_t tiedEarlier =
       db.Query("SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND seq < $3",
                {trackId, position.recordMs, position.seq})
@@ -49,41 +78,40 @@ int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position posi
   return faster + tiedEarlier;
 }
 
-int64_t CountAll(SqlConnection& db, const std::string& trackId) {
-  return db
-      .Query("SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = $2",
-             {trackId, int64_t{RankBuckets::kTopLevel}})
-      .at(0)
-      .Int(0);
-}
-
 // The position of the record with 0-based overall index `k`, found by walking down the count tree
-// to its millisecond and then counting off the ties on it.
-std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, int64_t k) {
+// (its upper levels in memory) to its millisecond and then counting off the ties on it.
+std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, int64_t k,
+                                const SqlStorage::CourseCounts& counts) {
   RankBuckets::Range range{RankBuckets::kTopLevel, 0, std::numeric_limits<int64_t>::max()};
-  for (;;) {
+  while (range.level > 0) {
+    const auto& buckets = counts.levels[static_cast<size_t>(range.level)];
+    auto it = std::lower_bound(buckets.begin(), buckets.end(), std::pair<int64_t, int64_t>{range.from, INT64_MIN});
     bool found = false;
-    for (const auto& row : db.Query(kBucketRange, {trackId, int64_t{range.level}, range.from, range.to})) {
-      const int64_t count = row.Int(1);
-      if (k >= count) {
-        k -= count;
+    for (; it != buckets.end() && it->first < range.to; ++it) {
+      if (k >= it->second) {
+        k -= it->second;
         continue;
       }
-      const int64_t bucket = row.Int(0);
-      if (range.level == 0) {
-        const auto rows = db.Query(
-            "SELECT record_ms, seq FROM records WHERE track_id = $1 AND record_ms = $2 ORDER BY seq LIMIT 1 "
-            "OFFSET $3",
-            {trackId, bucket, k});
-        if (rows.empty()) return std::nullopt;
-        return Position{rows[0].Int(0), rows[0].Int(1)};
-      }
-      range = RankBuckets::Children(range.level, bucket);
+      range = RankBuckets::Children(range.level, it->first);
       found = true;
       break;
     }
     if (!found) return std::nullopt;
   }
+  for (const auto& row : db.Query(kBucketRange, {trackId, int64_t{0}, range.from, range.to})) {
+    const int64_t count = row.Int(1);
+    if (k >= count) {
+      k -= count;
+      continue;
+    }
+    const auto rows = db.Query(
+        "SELECT record_ms, seq FROM records WHERE track_id = $1 AND record_ms = $2 ORDER BY seq LIMIT 1 "
+        "OFFSET $3",
+        {trackId, row.Int(0), k});
+    if (rows.empty()) return std::nullopt;
+    return Position{rows[0].Int(0), rows[0].Int(1)};
+  }
+  return std::nullopt;
 }
 
 std::optional<Position> PositionOf(SqlConnection& db, const std::string& trackId, int64_t userId) {
@@ -112,6 +140,11 @@ int64_t NextOrder(SqlConnection& db, const SqlDialect& dialect) {
 
 bool Updated(const SqlRows& rows) {
   return !rows.empty();
+}
+
+// The ranking shows each record with its player's current name, kept on the record itself.
+void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
+  db.Query("UPDATE records SET name = $2 WHERE user_id = $1 AND name <> $2", {userId, name});
 }
 
 }  // namespace
@@ -267,17 +300,18 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
                           {upload.userId, upload.name, upload.attachmentId}))) {
       return SaveOutcome::kUnknownUser;
     }
+    RenameRecords(db, upload.userId, upload.name);
     const auto previous = PositionOf(db, upload.trackId, upload.userId);
     if (previous && previous->recordMs <= upload.recordMs) return SaveOutcome::kNotBetter;
 
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
-        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (track_id, user_id) DO UPDATE SET "
+        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (track_id, user_id) DO UPDATE SET "
         "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
-        "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay",
+        "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name",
         {upload.trackId, upload.userId, upload.recordMs, seq, upload.score, upload.tuningJson,
-         int64_t{upload.hasReplay ? 1 : 0}});
+         int64_t{upload.hasReplay ? 1 : 0}, upload.name});
 
     std::map<RankBuckets::Node, int64_t> changes;
     if (previous) {
@@ -285,6 +319,7 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
     }
     for (const auto& node : RankBuckets::Ancestors(upload.recordMs)) changes[node] += 1;
     ApplyBucketChanges(db, upload.trackId, changes);
+    BumpCourseVersion(db, upload.trackId);
 
     // The kept replay always belongs to the kept time; a best run without samples drops the old one.
     if (upload.hasReplay) {
@@ -300,22 +335,50 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
   });
 }
 
+std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
+                                                                     const std::string& trackId) {
+  static const auto kEmpty = std::make_shared<const CourseCounts>();
+  const int64_t version = CourseVersion(db, trackId);
+  if (version == 0) return kEmpty;
+  {
+    std::lock_guard lock(countsMutex_);
+    if (const auto it = counts_.find(trackId); it != counts_.end() && it->second->version == version)
+      return it->second;
+  }
+  // Another server, or another thread here, changed the course since: read its upper levels anew
+  // in this transaction's snapshot, which is the one `version` belongs to.
+  auto fresh = std::make_shared<CourseCounts>();
+  fresh->version = version;
+  for (const auto& row : db.Query(
+           "SELECT level, bucket, n FROM rank_buckets WHERE track_id = $1 AND level > 0 AND n > 0 "
+           "ORDER BY level, bucket",
+           {trackId})) {
+    const int64_t level = row.Int(0);
+    if (level > 0 && level <= RankBuckets::kTopLevel)
+      fresh->levels[static_cast<size_t>(level)].emplace_back(row.Int(1), row.Int(2));
+  }
+  std::lock_guard lock(countsMutex_);
+  auto& kept = counts_[trackId];
+  if (!kept || kept->version < version) kept = fresh;
+  return fresh;
+}
+
 RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) {
   return Read([&](SqlConnection& db) {
+    const auto counts = CountsFor(db, trackId);
     RankingPage result;
-    result.total = CountAll(db, trackId);
+    result.total = counts->Total();
     if (askingUserId > 0) {
       if (const auto own = PositionOf(db, trackId, askingUserId))
-        result.userRank = CountBefore(db, trackId, *own) + 1;
+        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
     }
     const int64_t first = page * kPageSize;
     if (first >= result.total) return result;
-    const auto start = FindNth(db, trackId, first);
+    const auto start = FindNth(db, trackId, first, *counts);
     if (!start) return result;
     const auto rows = db.Query(
-        "SELECT r.user_id, u.name, r.record_ms, r.score, r.tuning_json FROM records r "
-        "JOIN users u ON u.id = r.user_id WHERE r.track_id = $1 AND (r.record_ms, r.seq) >= ($2, $3) "
-        "ORDER BY r.record_ms, r.seq LIMIT $4",
+        "SELECT user_id, name, record_ms, score, tuning_json FROM records "
+        "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
         {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
     int64_t rank = first;
     for (const auto& row : rows) {
@@ -383,6 +446,7 @@ bool SqlStorage::AddVsResult(int64_t userId, bool won, const std::string& name,
   return Write([&](SqlConnection& db) {
     if (!Updated(db.Query("UPDATE users SET name = $2 WHERE id = $1 RETURNING id", {userId, name})))
       return false;
+    RenameRecords(db, userId, name);
     // Equal win counts rank by who reached the count first, so only a win moves the order stamp.
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
@@ -424,8 +488,11 @@ VsRankingPage SqlStorage::VsRanking(int64_t askingUserId) {
 
 bool SqlStorage::SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) {
   return Write([&](SqlConnection& db) {
-    return Updated(db.Query("UPDATE users SET name = $2, message_json = $3 WHERE id = $1 RETURNING id",
-                            {userId, name, messageJson}));
+    if (!Updated(db.Query("UPDATE users SET name = $2, message_json = $3 WHERE id = $1 RETURNING id",
+                          {userId, name, messageJson})))
+      return false;
+    RenameRecords(db, userId, name);
+    return true;
   });
 }
 
@@ -447,12 +514,13 @@ void SqlStorage::ImportRuns(const std::string& trackId, const std::vector<Import
       const int64_t userId =
           db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {run.name}).at(0).Int(0);
       db.Query(
-          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay) "
-          "VALUES ($1, $2, $3, $4, $5, $6, 0)",
-          {trackId, userId, run.recordMs, NextOrder(db, dialect_), run.score, run.tuningJson});
+          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name) "
+          "VALUES ($1, $2, $3, $4, $5, $6, 0, $7)",
+          {trackId, userId, run.recordMs, NextOrder(db, dialect_), run.score, run.tuningJson, run.name});
       for (const auto& node : RankBuckets::Ancestors(run.recordMs)) changes[node] += 1;
     }
     ApplyBucketChanges(db, trackId, changes);
+    BumpCourseVersion(db, trackId);
     return 0;
   });
 }

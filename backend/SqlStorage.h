@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class SqlStorage : public Storage {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
 
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
   ~SqlStorage() override;
@@ -60,6 +61,9 @@ class SqlStorage : public Storage {
 
   int SchemaVersion();
 
+  // The levels above single milliseconds of one course's count tree, as of one course version.
+  struct CourseCounts;
+
  private:
   class Lease;
   friend class Lease;
@@ -73,6 +77,8 @@ class SqlStorage : public Storage {
   template <typename F>
   auto Read(F&& work);
 
+  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId);
+
   ConnectionFactory factory_;
   SqlDialect dialect_;
   size_t poolSize_;
@@ -80,6 +86,8 @@ class SqlStorage : public Storage {
   std::vector<std::unique_ptr<SqlConnection>> idle_;
   std::mutex mutex_;
   std::condition_variable available_;
+  std::mutex countsMutex_;
+  std::unordered_map<std::string, std::shared_ptr<const CourseCounts>> counts_;
 };
 
 }  // namespace backend

@@ -114,14 +114,16 @@ void SqliteConnection::ExecuteScript(const std::string& sql) {
   }
 }
 
+// Kept prepared like every other statement: parsing them anew for each transaction cost a few
+// microseconds, a tenth of a ranking read.
 void SqliteConnection::BeginWrite() {
-  ExecuteScript("BEGIN IMMEDIATE");
+  Query("BEGIN IMMEDIATE");
 }
 void SqliteConnection::BeginRead() {
-  ExecuteScript("BEGIN DEFERRED");
+  Query("BEGIN DEFERRED");
 }
 void SqliteConnection::Commit() {
-  ExecuteScript("COMMIT");
+  Query("COMMIT");
 }
 void SqliteConnection::Rollback() {
   // A failed statement may already have ended the transaction; that is not a second failure.

@@ -52,6 +52,19 @@ CREATE INDEX vs_by_wins ON vs_results (win_count DESC, seq);
 CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO counters (name, value) VALUES ('set_order', 0);
 )");
+  // The ranking reads the upper levels of a course's count tree from memory while the course's
+  // version is unchanged; every change of the tree bumps the version in the same transaction. The
+  // page is read from one index that holds everything the page shows of a record, the player's
+  // name included (kept on the record, so a page needs no lookup per entry).
+  dialect.migrations.push_back(R"(
+CREATE TABLE course_versions (track_id TEXT PRIMARY KEY, version INTEGER NOT NULL) WITHOUT ROWID;
+INSERT INTO course_versions (track_id, version) SELECT DISTINCT track_id, 1 FROM records;
+ALTER TABLE records ADD COLUMN name TEXT NOT NULL DEFAULT '';
+UPDATE records SET name = (SELECT name FROM users WHERE users.id = records.user_id);
+CREATE INDEX records_by_user ON records (user_id);
+CREATE INDEX records_page ON records (track_id, record_ms, seq, user_id, score, name, tuning_json);
+DROP INDEX records_by_time;
+)");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";
   return dialect;
 }

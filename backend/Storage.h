@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/contract/ServerContract.h"
+
 namespace backend {
 
 struct UserInfo {
@@ -71,8 +73,8 @@ enum class GhostChoice { kOwnBest = 1, kJustAbove = 2, kTop = 3, kNamedUser = 4 
 // all, and a call that returns has been made durable.
 class Storage {
  public:
-  static constexpr int kPageSize = 50;
-  static constexpr int kVsRankingSize = 100;
+  static constexpr int kPageSize = game::contract::limit::kRankingPageSize;
+  static constexpr int kVsRankingSize = game::contract::limit::kVsRankingSize;
 
   virtual ~Storage() = default;
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/contract/ServerContract.h"
+
 namespace backend {
 
 std::optional<int64_t> ParseDecimal(std::string_view text) {
@@ -17,7 +19,7 @@ std::optional<int64_t> ParseDecimal(std::string_view text) {
 }
 
 bool IsTrackId(std::string_view text) {
-  if (text.size() != 4) return false;
+  if (text.size() != game::contract::limit::kTrackIdDigits) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }

@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libglm-dev
   fonts-noto-cjk libfontconfig-dev libstb-dev
   nlohmann-json3-dev libfmt-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libpq-dev postgresql
   libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,8 +1,11 @@
 // mowrace-server: the game's HTTP server as a daemon.
 //
 //   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
-//                  [--base-path /api] [--threads N] [--quiet]
+//                  [--base-path /api] [--threads N] [--max-connections N] [--quiet]
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,15 +27,19 @@ struct Options {
 
 void Usage(std::ostream& out) {
   out << "usage: mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://...] [--api-key-file FILE]\n"
-         "                      [--base-path /api] [--threads N] [--quiet]\n"
+         "                      [--base-path /api] [--threads N] [--max-connections N] [--quiet]\n"
          "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a "
          "network)\n"
          "  --db            SQLite file (default mowrace.sqlite) or a postgresql:// URL\n"
          "  --api-key-file  file holding the access key; otherwise MOWRACE_API_KEY, otherwise the built-in "
          "key\n"
          "  --base-path     path the scripts answer under (default /api)\n"
-         "  --threads       request threads (default 8)\n"
-         "  --quiet         no access log\n"
+         "  --threads       request threads and database connections (default 8)\n"
+         "  --max-connections  open client connections at most (default 16384, bounded by the file limit)\n"
+         "  --idle-timeout / --header-timeout / --body-timeout MS\n"
+         "                  how long a kept-alive connection may wait for its next request (30000), a\n"
+         "                  request header may take to arrive (10000), and a body after it (30000)\n"
+         "  --quiet         no access log (faults are still reported)\n"
          "Health check: GET /healthz\n";
 }
 
@@ -76,6 +83,28 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.config.basePath = *v;
     } else if (arg == "--threads" && (v = value())) {
       options.config.threads = std::atoi(v->c_str());
+      if (options.config.threads < 1 || options.config.threads > 1024) {
+        std::cerr << "mowrace-server: --threads wants 1 to 1024\n";
+        return std::nullopt;
+      }
+    } else if ((arg == "--idle-timeout" || arg == "--header-timeout" || arg == "--body-timeout") &&
+               (v = value())) {
+      const long ms = std::atol(v->c_str());
+      if (ms < 1) {
+        std::cerr << "mowrace-server: " << arg << " wants milliseconds\n";
+        return std::nullopt;
+      }
+      auto& deadline = arg == "--idle-timeout"     ? options.config.idleTimeout
+                       : arg == "--header-timeout" ? options.config.headerTimeout
+                                                   : options.config.bodyTimeout;
+      deadline = std::chrono::milliseconds(ms);
+    } else if (arg == "--max-connections" && (v = value())) {
+      const long count = std::atol(v->c_str());
+      if (count < 1) {
+        std::cerr << "mowrace-server: --max-connections wants a positive number\n";
+        return std::nullopt;
+      }
+      options.config.maxConnections = static_cast<size_t>(count);
     } else {
       std::cerr << "mowrace-server: unknown or incomplete option " << arg << "\n";
       Usage(std::cerr);
@@ -89,6 +118,15 @@ std::optional<Options> Parse(int argc, char** argv) {
 std::string DescribeDatabase(const std::string& database) {
   if (database.starts_with("postgresql://") || database.starts_with("postgres://")) return "PostgreSQL";
   return "SQLite file " + database;
+}
+
+// Every idle client holds a descriptor, so take all the descriptors the system allows this process.
+void RaiseFileLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 }
 
 }  // namespace
@@ -107,13 +145,15 @@ int main(int argc, char** argv) {
   try {
     const backend::ApiKey key = backend::ApiKey::Load(options->keyFile);
     options->config.apiKey = key.Value();
-    if (!options->quiet) {
-      auto logMutex = std::make_shared<std::mutex>();
-      options->config.accessLog = [logMutex](const std::string& line) {
-        std::lock_guard lock(*logMutex);
-        std::cerr << line << '\n';
-      };
-    }
+    RaiseFileLimit();
+    auto logMutex = std::make_shared<std::mutex>();
+    auto log = [logMutex](const std::string& line) {
+      std::lock_guard lock(*logMutex);
+      std::cerr << line << '\n';
+    };
+    // The lines come escaped from the server, so a request cannot forge or colour a log line.
+    if (!options->quiet) options->config.accessLog = log;
+    options->config.faultLog = log;
     backend::EmbeddedServer server(options->config);
     server.Start();
     std::cerr << "mowrace-server: answering at " << server.BaseUrl() << " ("

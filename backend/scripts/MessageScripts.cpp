@@ -1,22 +1,27 @@
 #include "backend/MessageJson.h"
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
+#include "game/contract/ServerContract.h"
 
 namespace backend {
 namespace {
+
+namespace field = game::contract::field;
+namespace script = game::contract::script;
+namespace limit = game::contract::limit;
 
 using Json = nlohmann::ordered_json;
 
 
 std::optional<UserInfo> FindKnownUser(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero("user_id");
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
   return userId > 0 ? storage.FindUser(userId) : std::nullopt;
 }
 
 Json InsertUserMessage(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserId("user_id");
-  const std::string name = form.Name("name");
-  const std::string message = MessageJson::Canonical("message_json", form.Text("message_json"));
+  const int64_t userId = form.UserId(field::kUserId);
+  const std::string name = form.Name(field::kName);
+  const std::string message = MessageJson::Canonical(field::kMessageJson, form.Text(field::kMessageJson));
   if (!storage.SaveMessage(userId, name, message)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
@@ -32,8 +37,8 @@ Json SelectUserMessage(const Form& form, Storage& storage) {
 }
 
 Json InsertAttachment(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserId("user_id");
-  const int64_t attachmentId = form.Integer("attachment_id", 0, Form::kMaxInt);
+  const int64_t userId = form.UserId(field::kUserId);
+  const int64_t attachmentId = form.Integer(field::kAttachmentId, 0, Form::kMaxInt);
   if (!storage.SaveAttachment(userId, attachmentId)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
@@ -47,10 +52,10 @@ Json SelectAttachment(const Form& form, Storage& storage) {
 }  // namespace
 
 void AddMessageScripts(ScriptTable& table) {
-  table["insert_user_message.json.php"] = InsertUserMessage;
-  table["select_user_message.json.php"] = SelectUserMessage;
-  table["insert_attachment.json.php"] = InsertAttachment;
-  table["select_attachment.json.php"] = SelectAttachment;
+  table[std::string(script::kInsertUserMessage)] = InsertUserMessage;
+  table[std::string(script::kSelectUserMessage)] = SelectUserMessage;
+  table[std::string(script::kInsertAttachment)] = InsertAttachment;
+  table[std::string(script::kSelectAttachment)] = SelectAttachment;
 }
 
 }  // namespace backend

@@ -1,28 +1,33 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
+#include "game/contract/ServerContract.h"
 #include "backend/TuningJson.h"
 
 namespace backend {
 namespace {
 
+namespace field = game::contract::field;
+namespace script = game::contract::script;
+namespace limit = game::contract::limit;
+
 using Json = nlohmann::ordered_json;
 
 // A day is far beyond any lap of the game's courses and keeps every time well inside the ranking tree.
-constexpr int64_t kMaxRecordMs = 24LL * 60 * 60 * 1000;
+constexpr int64_t kMaxRecordMs = limit::kMaxRecordMs;
 constexpr int64_t kMaxPage = Form::kMaxInt / Storage::kPageSize;
 
 Json InsertRecord(const Form& form, Storage& storage) {
   RecordUpload upload;
-  upload.userId = form.UserId("user_id");
-  upload.name = form.Name("name");
-  upload.recordMs = form.Integer("record", 1, kMaxRecordMs);
-  upload.score = form.Integer("score", 0, Form::kMaxInt);
-  upload.trackId = form.TrackId("track_id");
-  upload.tuningJson = TuningJson::Canonical("tuning_data", form.Text("tuning_data"));
-  upload.replayJson = form.Text("replay_data");
-  const ReplaySummary replay = ReplayJson::Check("replay_data", upload.replayJson);
-  upload.attachmentId = form.Integer("attachment_id", 0, Form::kMaxInt);
+  upload.userId = form.UserId(field::kUserId);
+  upload.name = form.Name(field::kName);
+  upload.recordMs = form.Integer(field::kRecord, 1, kMaxRecordMs);
+  upload.score = form.Integer(field::kScore, 0, Form::kMaxInt);
+  upload.trackId = form.TrackId(field::kTrackId);
+  upload.tuningJson = TuningJson::Canonical(field::kTuningData, form.Text(field::kTuningData));
+  upload.replayJson = form.Text(field::kReplayData);
+  const ReplaySummary replay = ReplayJson::Check(field::kReplayData, upload.replayJson);
+  upload.attachmentId = form.Integer(field::kAttachmentId, 0, Form::kMaxInt);
   if (!ReplayJson::AgreesWithRecord(replay, upload.recordMs)) {
     throw RequestError(ErrorCode::kRecordRejected, 422, "the record does not match its replay");
   }
@@ -35,9 +40,9 @@ Json InsertRecord(const Form& form, Storage& storage) {
 }
 
 Json SelectRanking(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero("user_id");
-  const std::string trackId = form.TrackId("track_id");
-  const int64_t page = form.Integer("page", 0, kMaxPage);
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
+  const std::string trackId = form.TrackId(field::kTrackId);
+  const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
   const RankingPage ranking = storage.Ranking(trackId, page, userId);
 
   Json entries = Json::array();
@@ -58,7 +63,7 @@ Json SelectRanking(const Form& form, Storage& storage) {
 }
 
 Json SelectVsRanking(const Form& form, Storage& storage) {
-  const VsRankingPage ranking = storage.VsRanking(form.UserIdOrZero("user_id"));
+  const VsRankingPage ranking = storage.VsRanking(form.UserIdOrZero(field::kUserId));
   Json entries = Json::array();
   for (const auto& entry : ranking.entries) {
     entries.push_back(Json{{"rank", entry.rank},
@@ -74,10 +79,10 @@ Json SelectVsRanking(const Form& form, Storage& storage) {
 }
 
 Json InsertVsRecord(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserId("user_id");
-  const bool won = form.Integer("result", 0, 1) == 1;
-  const std::string name = form.Name("name");
-  const std::string tuning = TuningJson::Canonical("tuning_json", form.Text("tuning_json"));
+  const int64_t userId = form.UserId(field::kUserId);
+  const bool won = form.Integer(field::kResult, 0, 1) == 1;
+  const std::string name = form.Name(field::kName);
+  const std::string tuning = TuningJson::Canonical(field::kTuningJson, form.Text(field::kTuningJson));
   if (!storage.AddVsResult(userId, won, name, tuning)) throw RequestError::UnknownUser();
   return Json{{"error", 0}};
 }
@@ -85,10 +90,10 @@ Json InsertVsRecord(const Form& form, Storage& storage) {
 }  // namespace
 
 void AddRecordScripts(ScriptTable& table) {
-  table["insert_record.json.php"] = InsertRecord;
-  table["select_ranking.json.php"] = SelectRanking;
-  table["select_vs_ranking.json.php"] = SelectVsRanking;
-  table["insert_vs_record.json.php"] = InsertVsRecord;
+  table[std::string(script::kInsertRecord)] = InsertRecord;
+  table[std::string(script::kSelectRanking)] = SelectRanking;
+  table[std::string(script::kSelectVsRanking)] = SelectVsRanking;
+  table[std::string(script::kInsertVsRecord)] = InsertVsRecord;
 }
 
 }  // namespace backend

@@ -1,9 +1,14 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
+#include "game/contract/ServerContract.h"
 
 namespace backend {
 namespace {
+
+namespace field = game::contract::field;
+namespace script = game::contract::script;
+namespace limit = game::contract::limit;
 
 using Json = nlohmann::ordered_json;
 
@@ -15,11 +20,11 @@ Json NoReplay() {
 }
 
 Json SelectReplayData(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero("user_id");
-  const std::string trackId = form.TrackId("track_id");
-  const int64_t playerUserId = form.UserIdOrZero("player_user_id");
-  form.OptionalName("user_name");
-  const auto choice = static_cast<GhostChoice>(form.Integer("ghost_option", 1, 4));
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
+  const std::string trackId = form.TrackId(field::kTrackId);
+  const int64_t playerUserId = form.UserIdOrZero(field::kPlayerUserId);
+  form.OptionalName(field::kUserName);
+  const auto choice = static_cast<GhostChoice>(form.Integer(field::kGhostOption, 1, 4));
 
   std::optional<StoredReplay> replay;
   switch (choice) {
@@ -46,15 +51,16 @@ Json SelectReplayData(const Form& form, Storage& storage) {
 // A replay sent on its own joins the player's standing best run on the course, and only when its
 // clock agrees with that run's time, so a ghost never shows a different race than its record.
 Json InsertReplayData(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserId("user_id");
-  form.Integer("course_id", 0, Form::kMaxInt);
-  const std::string trackId = form.TrackId("track_id");
-  const std::string& replayJson = form.Text("replay_data");
-  const ReplaySummary replay = ReplayJson::Check("replay_data", replayJson);
+  const int64_t userId = form.UserId(field::kUserId);
+  form.Integer(field::kCourseId, 0, Form::kMaxInt);
+  const std::string trackId = form.TrackId(field::kTrackId);
+  const std::string& replayJson = form.Text(field::kReplayData);
+  const ReplaySummary replay = ReplayJson::Check(field::kReplayData, replayJson);
   if (replay.sampleCount < 2)
-    throw RequestError::BadField("replay_data", "a ghost needs at least two samples");
+    throw RequestError::BadField(field::kReplayData, "a ghost needs at least two samples");
 
-  const auto lastMs = static_cast<int64_t>(replay.lastTime * 1000.0);
+  // Check keeps the clock within a day, so the margins below cannot overflow.
+  const int64_t lastMs = ReplayJson::LastMs(replay);
   if (!storage.AttachReplay(userId, trackId, replayJson, lastMs - ReplayJson::kMayRunPastRecordMs,
                             lastMs + ReplayJson::kMayEndBeforeRecordMs)) {
     throw RequestError(ErrorCode::kRecordRejected, 422,
@@ -66,8 +72,8 @@ Json InsertReplayData(const Form& form, Storage& storage) {
 }  // namespace
 
 void AddReplayScripts(ScriptTable& table) {
-  table["select_replay_data_test.json.php"] = SelectReplayData;
-  table["insert_replay_data.json.php"] = InsertReplayData;
+  table[std::string(script::kSelectReplayData)] = SelectReplayData;
+  table[std::string(script::kInsertReplayData)] = InsertReplayData;
 }
 
 }  // namespace backend

@@ -1,21 +1,26 @@
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
+#include "game/contract/ServerContract.h"
 
 namespace backend {
 namespace {
+
+namespace field = game::contract::field;
+namespace script = game::contract::script;
+namespace limit = game::contract::limit;
 
 using Json = nlohmann::ordered_json;
 
 // Registration: every call is a new player, even with a name someone already uses.
 Json CreateUser(const Form& form, Storage& storage) {
-  const int64_t userId = storage.CreateUser(form.Name("name"));
+  const int64_t userId = storage.CreateUser(form.Name(field::kName));
   return Json{{"error", 0}, {"user_id", userId}};
 }
 
 // The challenge lookup: another player's name and best time on one course.
 Json SelectUser(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero("user_id");
-  const std::string trackId = form.TrackId("track_id");
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
+  const std::string trackId = form.TrackId(field::kTrackId);
   const auto user = userId > 0 ? storage.FindUser(userId) : std::nullopt;
   if (!user)
     return Json{
@@ -26,7 +31,7 @@ Json SelectUser(const Form& form, Storage& storage) {
 
 // The server keeps no grade of its own; every known player is reported ungraded.
 Json GetPlayerData(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero("user_id");
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
   const bool known = userId > 0 && storage.FindUser(userId).has_value();
   return Json{{"error", known ? 0 : static_cast<int>(ErrorCode::kNotFound)}, {"grade", 0}};
 }
@@ -34,9 +39,9 @@ Json GetPlayerData(const Form& form, Storage& storage) {
 }  // namespace
 
 void AddUserScripts(ScriptTable& table) {
-  table["create_user.json.php"] = CreateUser;
-  table["select_user.json.php"] = SelectUser;
-  table["get_player_data.json.php"] = GetPlayerData;
+  table[std::string(script::kCreateUser)] = CreateUser;
+  table[std::string(script::kSelectUser)] = SelectUser;
+  table[std::string(script::kGetPlayerData)] = GetPlayerData;
 }
 
 }  // namespace backend

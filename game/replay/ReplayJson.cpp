@@ -160,7 +160,7 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, const ReplayReadRules& rules) : text_(text), rules_(rules) {}
 
   std::optional<std::vector<ReplayData>> ReadAll() {
     std::vector<ReplayData> samples;
@@ -169,6 +169,7 @@ class Reader {
     SkipSpace();
     if (Consume(']')) return Finish(std::move(samples));
     while (true) {
+      if (samples.size() >= rules_.maxSamples) return Fail("more samples than a run may have");
       ReplayData sample;
       if (!ReadSample(sample)) return std::nullopt;
       samples.push_back(sample);
@@ -331,6 +332,7 @@ class Reader {
       out = static_cast<int>(n.integer);
       return true;
     }
+    if (rules_.completeSamples) return Fail("expected an integer"), false;
     if (!std::isfinite(n.real) || n.real < std::numeric_limits<int>::min() ||
         n.real > std::numeric_limits<int>::max())
       return Fail("integer out of range"), false;
@@ -359,21 +361,30 @@ class Reader {
   }
 
   bool ReadSample(ReplayData& sample) {
-    return ReadObject([&](std::string_view name) {
-      if (name == "time") return ReadFloat(sample.time);
-      if (name == "frame") return ReadInt(sample.frame);
-      if (name == "angleY") return ReadFloat(sample.angleY);
-      if (name == "status") return ReadInt(sample.status);
+    enum : unsigned { kTime = 1, kFrame = 2, kAngle = 4, kStatus = 8, kX = 16, kY = 32, kZ = 64, kAll = 127 };
+    unsigned seen = 0;
+    auto member = [&seen](unsigned bit, bool read) {
+      seen |= bit;
+      return read;
+    };
+    const bool read = ReadObject([&](std::string_view name) {
+      if (name == "time") return member(kTime, ReadFloat(sample.time));
+      if (name == "frame") return member(kFrame, ReadInt(sample.frame));
+      if (name == "angleY") return member(kAngle, ReadFloat(sample.angleY));
+      if (name == "status") return member(kStatus, ReadInt(sample.status));
       if (name == "pos") {
         return ReadObject([&](std::string_view axis) {
-          if (axis == "x") return ReadFloat(sample.pos.x);
-          if (axis == "y") return ReadFloat(sample.pos.y);
-          if (axis == "z") return ReadFloat(sample.pos.z);
+          if (axis == "x") return member(kX, ReadFloat(sample.pos.x));
+          if (axis == "y") return member(kY, ReadFloat(sample.pos.y));
+          if (axis == "z") return member(kZ, ReadFloat(sample.pos.z));
           return SkipValue(1);
         });
       }
       return SkipValue(1);
     });
+    if (!read) return false;
+    if (rules_.completeSamples && seen != kAll) return Fail("sample without all of its members"), false;
+    return true;
   }
 
   bool SkipLiteral(std::string_view word) {
@@ -413,13 +424,19 @@ class Reader {
   }
 
   std::string_view text_;
+  ReplayReadRules rules_;
   size_t pos_ = 0;
 };
 
 }  // namespace
 
 std::optional<std::vector<ReplayData>> ReplayJson::Read(std::string_view text, std::string* error) {
-  Reader reader(text);
+  return Read(text, error, ReplayReadRules{});
+}
+
+std::optional<std::vector<ReplayData>> ReplayJson::Read(std::string_view text, std::string* error,
+                                                        const ReplayReadRules& rules) {
+  Reader reader(text, rules);
   auto samples = reader.ReadAll();
   if (!samples && error != nullptr) *error = reader.error;
   return samples;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "platform/net/NetworkReachability.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void Communication::Configure(const platform::ServerSettings& settings) {
 void Communication::Send(std::string_view url, const platform::HttpForm& parameters, OnFinish onFinish) {
   if (!client_) client_ = std::make_unique<platform::HttpClient>();
   platform::HttpForm form;
-  form.Add("api", apiKey_);
+  form.Add(contract::field::kApiKey, apiKey_);
   for (const auto& [name, value] : parameters.fields()) form.Add(name, value);
 
   // Without a configured address the post goes nowhere; curl reports that like any unreachable server,

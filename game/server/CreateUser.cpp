@@ -3,12 +3,13 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 void CreateUser::Save(const std::string& name, std::function<void(std::int64_t code)> onFinish) {
   platform::HttpForm fields;
-  fields.Add("name", name);
+  fields.Add(contract::field::kName, name);
   ServerRequest::Read(kScript, fields,
                       [name, onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (code == 200) {

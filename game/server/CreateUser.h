@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Registers the player once, on the first start, and keeps the new id and name in the preferences.
 class CreateUser {
  public:
-  static constexpr std::string_view kScript = "create_user.json.php";
+  static constexpr std::string_view kScript = contract::script::kCreateUser;
 
   struct CreateData {
     int userId = 0;

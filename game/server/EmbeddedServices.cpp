@@ -13,6 +13,7 @@
 
 #include "backend/EmbeddedServer.h"
 #include "platform/net/HttpClient.h"
+#include "game/contract/ServerContract.h"
 #include "platform/net/LoopbackListener.h"
 #include "platform/prefs/PrivateFile.h"
 
@@ -163,9 +164,9 @@ bool EmbeddedServices::Answers(const std::string& baseUrl, const std::string& ap
   // The player-data script needs no user and changes nothing, and it refuses a wrong key with 403, so
   // a 200 means "our server, and it takes our key".
   platform::HttpForm form;
-  form.Add("api", apiKey).Add("user_id", 0);
+  form.Add(contract::field::kApiKey, apiKey).Add(contract::field::kUserId, 0);
   const auto reply =
-      platform::HttpClient::PostAndWait(baseUrl + "/get_player_data.json.php", form, kProbeTimeout);
+      platform::HttpClient::PostAndWait(baseUrl + "/" + contract::script::kGetPlayerData, form, kProbeTimeout);
   if (reply.status != 200) return false;
   const auto json = nlohmann::json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
   return json.is_object() && json.contains("grade");

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // The attachment a player wears, as the server holds it.
 class GetAttachment {
  public:
-  static constexpr std::string_view kScript = "select_attachment.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectAttachment;
 
   // The id on 200, 0 otherwise.
   static void Get(int userId, std::function<void(std::int64_t code, int attachmentId)> onFinish);

@@ -4,6 +4,7 @@
 
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ std::string GetMessage::MessageSet::ToJson() const {
 
 void GetMessage::Get(int userId, OnFinish onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId);
+  fields.Add(contract::field::kUserId, userId);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

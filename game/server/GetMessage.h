@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // A player's three race messages as the server holds them.
 class GetMessage {
  public:
-  static constexpr std::string_view kScript = "select_user_message.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectUserMessage;
 
   struct MessageSet {
     MessageSet() = default;

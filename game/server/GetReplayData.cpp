@@ -4,6 +4,7 @@
 #include "game/replay/ReplayJson.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -11,11 +12,11 @@ void GetReplayData::Get(int userId, const std::string& trackName, int ghostOptio
   const int ownId = GamePlayerPrefs::GetUserId();
   if (ghostOption == kOwnBest && userId == 0) userId = ownId;
   platform::HttpForm fields;
-  fields.Add("user_id", userId)
-      .Add("track_id", trackName)
-      .Add("player_user_id", ownId)
-      .Add("user_name", GamePlayerPrefs::GetUserName())
-      .Add("ghost_option", ghostOption);
+  fields.Add(contract::field::kUserId, userId)
+      .Add(contract::field::kTrackId, trackName)
+      .Add(contract::field::kPlayerUserId, ownId)
+      .Add(contract::field::kUserName, GamePlayerPrefs::GetUserName())
+      .Add(contract::field::kGhostOption, ghostOption);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "game/replay/ReplayData.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Downloads the run a ghost race is raced against.
 class GetReplayData {
  public:
-  static constexpr std::string_view kScript = "select_replay_data_test.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectReplayData;
 
   // Which run to fetch; the first three are the values of the ghost option preference.
   static constexpr int kOwnBest = 1;

@@ -2,12 +2,13 @@
 
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 void GetUser::Get(int userId, int trackId, OnFinish onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId).Add("track_id", ReplyJson::TrackId(trackId));
+  fields.Add(contract::field::kUserId, userId).Add(contract::field::kTrackId, ReplyJson::TrackId(trackId));
   ServerRequest::Read(kScript, fields,
                       [userId, onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Another player's name and best time on one course, for a challenge link.
 class GetUser {
  public:
-  static constexpr std::string_view kScript = "select_user.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectUser;
 
   struct Result {
     int userId = 0;

@@ -2,12 +2,13 @@
 
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 void PlayerData::GetPlayerData(const std::string& userId, OnFinish onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId);
+  fields.Add(contract::field::kUserId, userId);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

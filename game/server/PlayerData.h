@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "game/data/GameProgress.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // A player's licence grade as the server knows it.
 class PlayerData {
  public:
-  static constexpr std::string_view kScript = "get_player_data.json.php";
+  static constexpr std::string_view kScript = contract::script::kGetPlayerData;
 
   int grade = 0;  // a Grade value
   // Never filled from a reply; the server does not hold the player's course progress.

@@ -10,6 +10,7 @@
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
 #include "platform/net/NetworkReachability.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ void Ranking::GetRanking(int userId, const std::string& trackId, int page, OnFin
     return;
   }
   platform::HttpForm fields;
-  fields.Add("user_id", userId).Add("track_id", trackId).Add("page", page);
+  fields.Add(contract::field::kUserId, userId).Add(contract::field::kTrackId, trackId).Add(contract::field::kPage, page);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // One page of a course ranking, 50 entries to a page.
 class Ranking {
  public:
-  static constexpr std::string_view kScript = "select_ranking.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectRanking;
   // What GetRanking reports, without sending, when the device has no network at all.
   static constexpr std::int64_t kNoNetworkCode = 408;
 

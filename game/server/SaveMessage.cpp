@@ -1,13 +1,14 @@
 #include "game/server/SaveMessage.h"
 
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 void SaveMessage::Save(int userId, const std::string& name, const std::string& messageJson,
                        std::function<void(std::int64_t code)> onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId).Add("name", name).Add("message_json", messageJson);
+  fields.Add(contract::field::kUserId, userId).Add(contract::field::kName, name).Add(contract::field::kMessageJson, messageJson);
   ServerRequest::Write(kScript, fields,
                        [onFinish = std::move(onFinish)](std::int64_t code, const std::string&) {
                          if (onFinish) onFinish(code);

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Posts the player's race messages; fire and forget, the preferences already hold them.
 class SaveMessage {
  public:
-  static constexpr std::string_view kScript = "insert_user_message.json.php";
+  static constexpr std::string_view kScript = contract::script::kInsertUserMessage;
 
   // `messageJson` as GetMessage::MessageSet::ToJson writes it. Sends nothing, and never calls back,
   // when the channel does not exist.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -11,14 +12,14 @@ void SaveRecord::Save(int userId, const std::string& name, int time, int score, 
                       const std::string& tuningJson, const std::string& recordJson, int attachmentId,
                       std::function<void(std::int64_t code)> onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId)
-      .Add("name", name)
-      .Add("record", time)
-      .Add("score", score)
-      .Add("track_id", trackName)
-      .Add("tuning_data", tuningJson)
-      .Add("replay_data", recordJson)
-      .Add("attachment_id", attachmentId);
+  fields.Add(contract::field::kUserId, userId)
+      .Add(contract::field::kName, name)
+      .Add(contract::field::kRecord, time)
+      .Add(contract::field::kScore, score)
+      .Add(contract::field::kTrackId, trackName)
+      .Add(contract::field::kTuningData, tuningJson)
+      .Add(contract::field::kReplayData, recordJson)
+      .Add(contract::field::kAttachmentId, attachmentId);
   ServerRequest::Write(kScript, fields,
                        [onFinish = std::move(onFinish)](std::int64_t code, const std::string&) {
                          if (onFinish) onFinish(code);

@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Posts a finished time with its run and tuning to the course ranking.
 class SaveRecord {
  public:
-  static constexpr std::string_view kScript = "insert_record.json.php";
+  static constexpr std::string_view kScript = contract::script::kInsertRecord;
 
   // `time` in whole milliseconds (see ToMilliseconds), `trackName` the four-digit track, `attachmentId`
   // 0 for none. Sends nothing, and never calls back, when the channel does not exist; otherwise

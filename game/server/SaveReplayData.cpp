@@ -2,6 +2,7 @@
 
 #include "game/replay/ReplayJson.h"
 #include "game/server/ServerRequest.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -11,10 +12,10 @@ void SaveReplayData::Save(int userId, const std::string& trackId, int courseId,
   // Writing a long run out is not free; skip it when there is nobody to send it to.
   if (Communication::Instance() == nullptr) return;
   platform::HttpForm fields;
-  fields.Add("user_id", userId)
-      .Add("course_id", courseId)
-      .Add("track_id", trackId)
-      .Add("replay_data", ReplayJson::Write(dataList));
+  fields.Add(contract::field::kUserId, userId)
+      .Add(contract::field::kCourseId, courseId)
+      .Add(contract::field::kTrackId, trackId)
+      .Add(contract::field::kReplayData, ReplayJson::Write(dataList));
   ServerRequest::Write(kScript, fields,
                        [onFinish = std::move(onFinish)](std::int64_t code, const std::string&) {
                          if (onFinish) onFinish(code);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "game/replay/ReplayData.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // Uploads a run on its own; the record upload already carries one, so no screen needs this.
 class SaveReplayData {
  public:
-  static constexpr std::string_view kScript = "insert_replay_data.json.php";
+  static constexpr std::string_view kScript = contract::script::kInsertReplayData;
 
   // Sends nothing, and never calls back, when the channel does not exist.
   static void Save(int userId, const std::string& trackId, int courseId,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ namespace game {
 // tuning.
 class VSResult {
  public:
-  static constexpr std::string_view kScript = "insert_vs_record.json.php";
+  static constexpr std::string_view kScript = contract::script::kInsertVsRecord;
 
   static void Update(int userId, bool isWin, std::function<void(std::int64_t code)> onFinish = {});
 };

@@ -6,6 +6,7 @@
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
+#include "game/contract/ServerContract.h"
 
 namespace game {
 namespace {
@@ -29,7 +30,7 @@ std::optional<VsRanking::VsRankingData> LoadEntry(const nlohmann::json& entry) {
 
 void VsRanking::GetVsRanking(int userId, OnFinish onFinish) {
   platform::HttpForm fields;
-  fields.Add("user_id", userId);
+  fields.Add(contract::field::kUserId, userId);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

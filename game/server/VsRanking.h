@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "game/contract/ServerContract.h"
 
 namespace game {
 
 // The online-wins ranking, one page of whatever the server sends.
 class VsRanking {
  public:
-  static constexpr std::string_view kScript = "select_vs_ranking.json.php";
+  static constexpr std::string_view kScript = contract::script::kSelectVsRanking;
 
   struct VsRankingData {
     int rank = 0;

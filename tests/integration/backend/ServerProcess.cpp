@@ -34,9 +34,12 @@ std::string ServerBinary() {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& database, const std::filesystem::path& logFile) {
+ServerProcess::ServerProcess(const std::string& database, const std::filesystem::path& logFile,
+                             const std::vector<std::string>& extraArgs, bool quiet) {
   const std::string binary = ServerBinary();
-  std::vector<std::string> args{binary, "--listen", "127.0.0.1:0", "--db", database, "--quiet"};
+  std::vector<std::string> args{binary, "--listen", "127.0.0.1:0", "--db", database};
+  if (quiet) args.push_back("--quiet");
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

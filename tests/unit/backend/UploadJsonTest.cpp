@@ -4,6 +4,7 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/TuningJson.h"
+#include "game/replay/ReplayJson.h"
 
 namespace backend {
 namespace {
@@ -51,11 +52,52 @@ TEST(BackendReplayJsonTest, RefusesTextThatIsNotAnOrderedListOfSamples) {
   EXPECT_THROW(ReplayJson::Check("replay_data", tooMany + "]"), RequestError);
 }
 
+// Runs the game's reader cannot play back, and numbers that would overflow the server's own
+// arithmetic: each is refused, and never one the game reads is refused for its grammar.
+TEST(BackendReplayJsonTest, RefusesWhatTheGameCannotReadAndWhatWouldOverflow) {
+  auto with = [](const std::string& member, const std::string& value) {
+    std::string sample = R"({"time":1.0,"frame":11,"pos":{"x":0.5,"y":0.0,"z":1.5},"angleY":0.0,"status":0})";
+    const auto at = sample.find("\"" + member + "\":") + member.size() + 3;
+    const auto end = sample.find_first_of(",}", at);
+    return "[" + sample.replace(at, end - at, value) + "]";
+  };
+  std::string deep = R"([{"time":1.0,"frame":11,"pos":{"x":0,"y":0,"z":0},"angleY":0,"status":0,"x":)";
+  deep += std::string(40, '[') + std::string(40, ']') + "}]";
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"byte-order mark", "\xEF\xBB\xBF" + with("time", "1.0")},
+      {"frame past 2^31", with("frame", "2147483648")},
+      {"status past 2^31", with("status", "4294967296")},
+      {"position beyond a float", with("x", "1e39")},
+      {"time beyond a float", with("time", "1e301")},
+      {"time beyond a day", with("time", "86400.5")},
+      {"negative frame", with("frame", "-11")},
+      {"nesting deeper than the game reads", deep},
+  };
+  for (const auto& [why, text] : cases) {
+    EXPECT_THROW(ReplayJson::Check("replay_data", text), RequestError) << why;
+  }
+  // The empty-object flood stops at the sample limit while reading.
+  std::string empties = "[";
+  for (size_t i = 0; i <= ReplayJson::kMaxSamples; ++i) empties += i ? ",{}" : "{}";
+  EXPECT_THROW(ReplayJson::Check("replay_data", empties + "]"), RequestError);
+  // What the server keeps, the game reads back sample for sample.
+  const std::string fine = "[" + Sample("0.18", "11") + "," + Sample("86400.0", "22") + "]";
+  EXPECT_EQ(ReplayJson::Check("replay_data", fine).sampleCount, 2u);
+  ASSERT_TRUE(game::ReplayJson::Read(fine));
+  EXPECT_EQ(game::ReplayJson::Read(fine)->size(), 2u);
+}
+
+TEST(BackendUploadJsonTest, OversizedSmallFieldsAreRefusedBeforeParsing) {
+  const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_THROW(TuningJson::Canonical("t", nested), RequestError);
+  EXPECT_THROW(MessageJson::Canonical("m", nested), RequestError);
+}
+
 TEST(BackendReplayJsonTest, RecordMustAgreeWithTheEndOfItsRun) {
   const std::string run = "[" + Sample("0.18", "11") + "," + Sample("63.2", "3795") + "]";
   const ReplaySummary summary = ReplayJson::Check("replay_data", run);
   EXPECT_EQ(summary.sampleCount, 2u);
-  EXPECT_DOUBLE_EQ(summary.lastTime, 63.2);
+  EXPECT_FLOAT_EQ(static_cast<float>(summary.lastTime), 63.2f);  // read as the game reads it: a float
   const std::vector<std::pair<int64_t, bool>> cases{
       {62345, true},   // the usual: the run goes on for a second after the goal
       {63200, true},   // a recorder that stops at the goal

@@ -1,0 +1,468 @@
+#include "backend/HttpServer.h"
+
+#include <sys/resource.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "backend/RequestError.h"
+
+namespace backend {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using ErrorCodeT = boost::system::error_code;
+
+std::string ErrorBody(int code, std::string_view message) {
+  return nlohmann::ordered_json{{"error", code}, {"message", message}}.dump();
+}
+
+std::string EscapeForLog(std::string_view text, size_t maxLength) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(std::min(text.size(), maxLength) + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= maxLength) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+constexpr const char* kJson = "application/json; charset=utf-8";
+
+bool HasOnlyChunkedCoding(std::string_view value) {
+  for (const auto& coding : http::token_list{value}) {
+    if (!beast::iequals(coding, "chunked")) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+class HttpServer::Impl {
+ public:
+  Impl(HttpServerConfig config, Handler handler)
+      : config_(std::move(config)),
+        handler_(std::move(handler)),
+        contexts_(MakeContexts(config_.threads)),
+        acceptor_(*contexts_.front()),
+        retry_(*contexts_.front()) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+      // Leave room for the database, the log and the listening socket.
+      const size_t usable = files.rlim_cur > 64 ? static_cast<size_t>(files.rlim_cur) - 64 : 1;
+      config_.maxConnections = std::min(config_.maxConnections, usable);
+    }
+  }
+
+  ~Impl() { Stop(); }
+
+  int Start() {
+    if (!threads_.empty()) return port_;
+    ErrorCodeT ec;
+    const auto address = net::ip::make_address(config_.host, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + config_.host + ": not an IP address");
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(config_.port));
+    acceptor_.open(endpoint.protocol(), ec);
+    // Address reuse lets a restarted server bind at once. Never SO_REUSEPORT: a second server on the
+    // same port would split the players between two databases.
+    if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(config_.backlog > 0 ? config_.backlog : net::socket_base::max_listen_connections, ec);
+    if (ec) {
+      acceptor_.close();
+      throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port) + ": " +
+                               ec.message());
+    }
+    port_ = acceptor_.local_endpoint().port();
+    stopping_ = false;
+    net::post(*contexts_.front(), [this] { Accept(); });
+    for (auto& context : contexts_) {
+      guards_.emplace_back(context->get_executor());
+      threads_.emplace_back([&context] { context->run(); });
+    }
+    return port_;
+  }
+
+  void Stop() {
+    if (threads_.empty()) return;
+    stopping_ = true;
+    net::post(*contexts_.front(), [this] {
+      ErrorCodeT ignored;
+      acceptor_.close(ignored);
+      retry_.cancel();
+    });
+    {
+      std::unique_lock lock(mutex_);
+      for (auto& [raw, weak] : connections_) {
+        if (auto connection = weak.lock()) ShutDown(connection);
+      }
+      // Replies being written get a little while to finish; then the loop stops regardless.
+      drained_.wait_for(lock, std::chrono::seconds(5), [&] { return connections_.empty(); });
+    }
+    guards_.clear();
+    for (auto& context : contexts_) context->stop();
+    for (auto& thread : threads_) thread.join();
+    threads_.clear();
+    for (auto& context : contexts_) context->restart();
+  }
+
+  int Port() const { return port_; }
+  size_t OpenConnections() const {
+    std::lock_guard lock(mutex_);
+    return connections_.size();
+  }
+
+ private:
+  class Connection;
+  friend class Connection;
+
+  // One event loop per thread, each connection on one of them for its whole life: a connection's
+  // steps then never hop between threads, which would cost a wake-up and a context switch each.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int i = 0; i < std::max(threads, 1); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
+    return contexts;
+  }
+
+  void Accept();
+  void ShutDown(const std::shared_ptr<Connection>& connection);
+
+  void Register(const std::shared_ptr<Connection>& connection);
+  void Unregister(Connection* connection) {
+    std::lock_guard lock(mutex_);
+    connections_.erase(connection);
+    if (connections_.empty()) drained_.notify_all();
+  }
+
+  // Takes room for a body of `bytes` from the shared budget; false when it does not fit.
+  bool Reserve(size_t bytes) {
+    size_t held = buffered_.load();
+    do {
+      if (held + bytes > config_.maxBufferedBodyBytes) return false;
+    } while (!buffered_.compare_exchange_weak(held, held + bytes));
+    return true;
+  }
+  void Return(size_t bytes) { buffered_ -= bytes; }
+
+  void Log(std::string_view method, std::string_view target, int status) {
+    if (!config_.accessLog) return;
+    config_.accessLog(EscapeForLog(method, 32) + " " + EscapeForLog(target) + " " + std::to_string(status));
+  }
+
+  HttpServerConfig config_;
+  Handler handler_;
+  // Declared before the loops so that connections destroyed with a loop's pending work can still
+  // take themselves out of the table.
+  mutable std::mutex mutex_;
+  std::condition_variable drained_;
+  std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
+  std::atomic<size_t> buffered_{0};
+  std::atomic<bool> stopping_{false};
+  std::vector<std::unique_ptr<net::io_context>> contexts_;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> guards_;
+  size_t nextContext_ = 0;
+  tcp::acceptor acceptor_;
+  net::steady_timer retry_;
+  std::vector<std::thread> threads_;
+  int port_ = 0;
+};
+
+// One client connection: wait for a request, read its header, then its body, run the handler, write
+// the reply, and start over while the client keeps the connection alive. Every step is one
+// asynchronous operation on the connection's own event loop thread, so the steps never overlap.
+class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(Impl& server, tcp::socket socket)
+      : server_(server),
+        stream_(std::move(socket)),
+        buffer_(server.config_.maxHeaderBytes + 64 * 1024) {}
+
+  ~Connection() {
+    if (reserved_ > 0) server_.Return(reserved_);
+    server_.Unregister(this);
+  }
+
+  void Begin() {
+    ErrorCodeT ignored;
+    // Replies go out as header and body writes; without this, Nagle and delayed ACKs add ~40 ms to
+    // each exchange on a kept-alive connection.
+    stream_.socket().set_option(tcp::no_delay(true), ignored);
+    AwaitRequest();
+  }
+
+  auto Executor() { return stream_.get_executor(); }
+
+  // Runs on the connection's thread. A connection waiting for or receiving a request is closed; one whose reply is
+  // being written closes once it is out.
+  void ShutDown() {
+    closing_ = true;
+    if (!writing_) Close();
+  }
+
+ private:
+  void AwaitRequest() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(server_.config_.maxHeaderBytes));
+    parser_->body_limit(server_.config_.maxBodyBytes);
+    if (closing_ || server_.stopping_) return Close();
+    // A pipelined request may already be here; otherwise wait, up to the idle deadline, for the
+    // first byte of the next one.
+    if (buffer_.size() > 0) return ReadHeader();
+    stream_.expires_after(server_.config_.idleTimeout);
+    stream_.async_read_some(buffer_.prepare(4096),
+                            [self = shared_from_this()](ErrorCodeT ec, size_t bytes) {
+                              if (ec) return self->Close();
+                              self->buffer_.commit(bytes);
+                              self->ReadHeader();
+                            });
+  }
+
+  void ReadHeader() {
+    // One deadline for the whole header, however slowly its bytes drip in.
+    stream_.expires_after(server_.config_.headerTimeout);
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
+      if (ec) return self->RefuseRead(ec, false);
+      self->HeaderDone();
+    });
+  }
+
+  void HeaderDone() {
+    const auto& request = parser_->get();
+    method_ = std::string(request.method_string());
+    target_ = std::string(request.target());
+    const auto encoding = request[http::field::content_encoding];
+    if (!encoding.empty() && !beast::iequals(encoding, "identity")) {
+      return Refuse(415, ErrorCode::kBadRequest, "compressed request bodies are not accepted");
+    }
+    const auto transfer = request[http::field::transfer_encoding];
+    if (!transfer.empty() && !HasOnlyChunkedCoding(transfer)) {
+      return Refuse(415, ErrorCode::kBadRequest, "transfer codings other than chunked are not accepted");
+    }
+    const auto declared = parser_->content_length();
+    if (declared && *declared > server_.config_.maxBodyBytes) {
+      return Refuse(413, ErrorCode::kTooLarge, "request body too large");
+    }
+    // A chunked body may grow to the limit, so it holds that much of the budget until it is done.
+    const size_t needed = declared ? static_cast<size_t>(*declared)
+                                   : (parser_->chunked() ? server_.config_.maxBodyBytes : 0);
+    if (needed > 0) {
+      if (!server_.Reserve(needed)) return Refuse(503, ErrorCode::kServerFault, "server busy, try again");
+      reserved_ = needed;
+    }
+    if (beast::iequals(request[http::field::expect], "100-continue") && !parser_->is_done()) {
+      // The game's HTTP client asks before sending a large body and would otherwise wait a second.
+      continue_.emplace(http::status::continue_, request.version());
+      writing_ = true;
+      stream_.expires_after(server_.config_.writeTimeout);
+      http::async_write(stream_, *continue_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
+        self->writing_ = false;
+        if (ec || self->closing_) return self->Close();
+        self->ReadBody();
+      });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    stream_.expires_after(server_.config_.bodyTimeout);
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
+      if (ec) return self->RefuseRead(ec, true);
+      self->Handle();
+    });
+  }
+
+  void Handle() {
+    auto& request = parser_->get();
+    HttpRequest view{method_, target_, request[http::field::content_type], std::move(request.body())};
+    HttpReply reply;
+    try {
+      reply = server_.handler_(view);
+    } catch (const std::exception&) {
+      reply = {500, ErrorBody(static_cast<int>(ErrorCode::kServerFault), "server fault")};
+    }
+    view.body = std::string();
+    if (reserved_ > 0) {
+      server_.Return(reserved_);
+      reserved_ = 0;
+    }
+    Reply(reply.status, std::move(reply.body), request.keep_alive());
+  }
+
+  void RefuseRead(ErrorCodeT ec, bool inBody) {
+    // A client that went away, or that missed a deadline, gets no reply: there is no one to read it.
+    if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == http::error::partial_message ||
+        ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::operation_aborted ||
+        closing_) {
+      return Close();
+    }
+    if (ec == http::error::body_limit) return Refuse(413, ErrorCode::kTooLarge, "request body too large");
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+      return Refuse(431, ErrorCode::kBadRequest, "request header too large");
+    }
+    if (inBody && (ec == http::error::bad_chunk || ec == http::error::bad_chunk_extension)) {
+      return Refuse(400, ErrorCode::kBadRequest, "broken chunked body");
+    }
+    if (ec == http::error::bad_transfer_encoding) {
+      return Refuse(415, ErrorCode::kBadRequest, "transfer codings other than chunked are not accepted");
+    }
+    if (inBody) return Refuse(400, ErrorCode::kBadRequest, "malformed request body");
+    Refuse(400, ErrorCode::kBadRequest, "malformed request");
+  }
+
+  // Answers a request that cannot be read on; the connection closes after the reply, since what
+  // follows on it can no longer be told apart from the broken request.
+  void Refuse(int status, ErrorCode code, std::string_view message) {
+    lingerAfterReply_ = true;
+    Reply(status, ErrorBody(static_cast<int>(code), message), false);
+  }
+
+  void Reply(int status, std::string body, bool keepAlive) {
+    server_.Log(method_.empty() ? "-" : method_, target_.empty() ? "-" : target_, status);
+    keepAlive = keepAlive && !closing_ && !server_.stopping_;
+    response_.emplace(static_cast<http::status>(status), parser_ ? parser_->get().version() : 11);
+    if (response_->version() < 10) response_->version(11);
+    response_->set(http::field::content_type, kJson);
+    response_->body() = std::move(body);
+    response_->keep_alive(keepAlive);
+    response_->prepare_payload();
+    writing_ = true;
+    stream_.expires_after(server_.config_.writeTimeout);
+    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](ErrorCodeT ec, size_t) {
+      self->writing_ = false;
+      self->response_.reset();
+      if (!ec && self->lingerAfterReply_ && !self->closing_) return self->Linger();
+      if (ec || !keepAlive || self->closing_) return self->Close();
+      if (self->reserved_ > 0) {
+        self->server_.Return(self->reserved_);
+        self->reserved_ = 0;
+      }
+      self->method_.clear();
+      self->target_.clear();
+      self->AwaitRequest();
+    });
+  }
+
+  // A refused request may still be arriving; closing with unread bytes would reset the connection
+  // and could destroy the reply before the client reads it. So stop sending, read and drop what
+  // still comes for a short while, then close.
+  void Linger() {
+    if (reserved_ > 0) {
+      server_.Return(reserved_);
+      reserved_ = 0;
+    }
+    ErrorCodeT ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    buffer_.clear();
+    stream_.expires_after(std::chrono::seconds(2));
+    DrainSome();
+  }
+
+  void DrainSome() {
+    stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](ErrorCodeT ec, size_t) {
+      self->buffer_.clear();
+      if (ec || self->closing_) return self->Close();
+      self->DrainSome();
+    });
+  }
+
+  void Close() {
+    ErrorCodeT ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+  }
+
+  Impl& server_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::response<http::empty_body>> continue_;
+  std::optional<http::response<http::string_body>> response_;
+  std::string method_;
+  std::string target_;
+  size_t reserved_ = 0;
+  bool writing_ = false;
+  bool lingerAfterReply_ = false;
+  bool closing_ = false;
+};
+
+void HttpServer::Impl::Register(const std::shared_ptr<Connection>& connection) {
+  std::lock_guard lock(mutex_);
+  connections_.emplace(connection.get(), connection);
+}
+
+void HttpServer::Impl::ShutDown(const std::shared_ptr<Connection>& connection) {
+  net::post(connection->Executor(), [connection] { connection->ShutDown(); });
+}
+
+void HttpServer::Impl::Accept() {
+  if (!acceptor_.is_open()) return;
+  auto& context = *contexts_[nextContext_++ % contexts_.size()];
+  acceptor_.async_accept(context, [this](ErrorCodeT ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
+    if (ec) {
+      // Out of file descriptors or a similar pressure: pause briefly instead of spinning.
+      retry_.expires_after(std::chrono::milliseconds(50));
+      retry_.async_wait([this](ErrorCodeT waitError) {
+        if (!waitError) Accept();
+      });
+      return;
+    }
+    if (OpenConnections() >= config_.maxConnections || stopping_) {
+      ErrorCodeT ignored;
+      socket.close(ignored);
+    } else {
+      auto connection = std::make_shared<Connection>(*this, std::move(socket));
+      Register(connection);
+      net::post(connection->Executor(), [connection] { connection->Begin(); });
+    }
+    Accept();
+  });
+}
+
+HttpServer::HttpServer(HttpServerConfig config, Handler handler)
+    : impl_(std::make_unique<Impl>(std::move(config), std::move(handler))) {}
+HttpServer::~HttpServer() = default;
+int HttpServer::Start() {
+  return impl_->Start();
+}
+void HttpServer::Stop() {
+  impl_->Stop();
+}
+int HttpServer::Port() const {
+  return impl_->Port();
+}
+size_t HttpServer::OpenConnections() const {
+  return impl_->OpenConnections();
+}
+
+}  // namespace backend
