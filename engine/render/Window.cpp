@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 namespace engine {
@@ -52,7 +54,8 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync) SDL_GL_SetSwapInterval(0);
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  // A window opened smaller on purpose (a tool, a test) may stay that small.
+  SDL_SetWindowMinimumSize(window_, std::min(kMinimumWidth, config.width), std::min(kMinimumHeight, config.height));
   SDL_AddEventWatch(&Window::Watch, this);
 }
 
