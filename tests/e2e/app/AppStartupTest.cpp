@@ -130,7 +130,7 @@ TEST_F(AppStartupTest, FailuresEndWithOneMessageAndTheirExitCode) {
        [](std::string text) { return text.substr(0, text.find('\n', 1) + 1) + "{ oops\n"; },
        "",
        1,
-       {"mowrace: the game data is broken: MasterData/MasterShop", "MasterShop.json", "line 2"}},
+       {"mowrace: the game data is broken: ", "MasterData/MasterShop.json:2", "line 2"}},
       {"broken course",
        {"--headless", "--race", "Track0003", "--frames", "60"},
        "Courses/Track0003.course",

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/race/CourseFile.h"
-#include "game/race/CourseFormatError.h"
+#include "game/course/CourseFile.h"
+#include "game/course/CourseFormatError.h"
 
 namespace {
 
