@@ -105,8 +105,7 @@ class EmbeddedServer::Impl {
       }
       const auto script = scripts_.find(std::string(name));
       if (script == scripts_.end()) throw RequestError(ErrorCode::kUnknownScript, 404, "no such script");
-      const Json reply = script->second(form, *storage_);
-      return {200, reply.dump(-1, ' ', false, Json::error_handler_t::replace)};
+      return {200, script->second(form, *storage_).Dump()};
     } catch (const RequestError& refusal) {
       return Error(refusal.HttpStatus(), refusal.Code(), refusal.what());
     } catch (const std::exception& fault) {

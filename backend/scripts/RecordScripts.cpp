@@ -39,27 +39,32 @@ Json InsertRecord(const Form& form, Storage& storage) {
   return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}};
 }
 
-Json SelectRanking(const Form& form, Storage& storage) {
+ScriptReply SelectRanking(const Form& form, Storage& storage) {
   const int64_t userId = form.UserIdOrZero(field::kUserId);
   const std::string trackId = form.TrackId(field::kTrackId);
   const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
   const RankingPage ranking = storage.Ranking(trackId, page, userId);
 
-  Json entries = Json::array();
-  for (const auto& entry : ranking.entries) {
+  // Written straight out: the page is the busiest reply the server sends. Ids and counts go out as
+  // strings of digits, "rank" and "num" as numbers, as the game reads them.
+  std::string out;
+  out.reserve(160 + ranking.entries.size() * 128);
+  out += R"({"error":0,"num":)" + std::to_string(ranking.entries.size()) + R"(,"total_num":")" +
+         Digits(ranking.total) + R"(","user_ranking":")" + Digits(ranking.userRank) + R"(","ranking":[)";
+  for (size_t i = 0; i < ranking.entries.size(); ++i) {
+    const RankingEntry& entry = ranking.entries[i];
     // The screens add 50 × page themselves, so the rank goes out counted within the page.
-    entries.push_back(Json{{"rank", entry.rank - page * Storage::kPageSize},
-                           {"name", entry.name},
-                           {"record", Digits(entry.recordMs)},
-                           {"user_id", Digits(entry.userId)},
-                           {"tuning_json", entry.tuningJson},
-                           {"score", Digits(entry.score)}});
+    out += i == 0 ? R"({"rank":)" : R"(,{"rank":)";
+    out += std::to_string(entry.rank - page * Storage::kPageSize);
+    out += R"(,"name":)";
+    AppendJsonString(out, entry.name);
+    out += R"(,"record":")" + Digits(entry.recordMs) + R"(","user_id":")" + Digits(entry.userId) +
+           R"(","tuning_json":)";
+    AppendJsonString(out, entry.tuningJson);
+    out += R"(,"score":")" + Digits(entry.score) + R"("})";
   }
-  return Json{{"error", 0},
-              {"num", entries.size()},
-              {"total_num", Digits(ranking.total)},
-              {"user_ranking", Digits(ranking.userRank)},
-              {"ranking", std::move(entries)}};
+  out += "]}";
+  return ScriptReply::Text(std::move(out));
 }
 
 Json SelectVsRanking(const Form& form, Storage& storage) {

@@ -1,6 +1,7 @@
 // Requests per second and tail latency of the ranking script under concurrent keep-alive load from
-// loopback clients, next to the same server answering a constant reply of the same size: the ratio
-// says how much of the HTTP layer's ceiling the ranking itself costs. Run at 1, 2, 4 and 8 server
+// loopback clients, next to the same server answering a constant, already written reply of the same
+// size (the HTTP layer's ceiling for that reply) and next to its health check: the ratios say how
+// much of that ceiling the ranking itself costs. Run at 1, 2, 4 and 8 server
 // threads with four times as many client connections as threads.
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,7 @@ struct Load {
 };
 
 // Each client keeps one connection open and asks for random pages as fast as answers come.
-Load RunLoad(int port, int64_t pages, int connections) {
+Load RunLoad(int port, int64_t pages, int connections, bool health = false) {
   std::atomic<bool> failed{false};
   std::mutex mutex;
   std::vector<double> latencies;
@@ -50,8 +51,9 @@ Load RunLoad(int port, int64_t pages, int connections) {
                                  "&user_id=" + std::to_string(page(random) + 1) + "&track_id=" + kTrack +
                                  "&page=" + std::to_string(page(random));
         const auto start = std::chrono::steady_clock::now();
-        const auto result =
-            client.Post(("/api/" + kRankingScript).c_str(), body, "application/x-www-form-urlencoded");
+        const auto result = health ? client.Get("/healthz")
+                                   : client.Post(("/api/" + kRankingScript).c_str(), body,
+                                                 "application/x-www-form-urlencoded");
         if (!result || result->status != 200) {
           failed = true;
           return;
@@ -91,14 +93,18 @@ void BM_RankingScriptVersusConstantReply(benchmark::State& state) {
   EmbeddedServer ceiling(config, storage, constant);
   const int ceilingPort = ceiling.Start();
 
-  Load rankingLoad, ceilingLoad;
+  Load rankingLoad, ceilingLoad, healthLoad;
   for (auto _ : state) {
     ceilingLoad = RunLoad(ceilingPort, records / Storage::kPageSize, connections);
+    healthLoad = RunLoad(rankingPort, records / Storage::kPageSize, connections, /*health=*/true);
     rankingLoad = RunLoad(rankingPort, records / Storage::kPageSize, connections);
   }
   state.counters["ranking_rps"] = rankingLoad.rps;
   state.counters["constant_rps"] = ceilingLoad.rps;
   state.counters["ratio"] = ceilingLoad.rps > 0 ? rankingLoad.rps / ceilingLoad.rps : 0.0;
+  // The same server's health check (one database round trip, a 15-byte reply) as the ceiling instead.
+  state.counters["healthz_rps"] = healthLoad.rps;
+  state.counters["ratio_to_healthz"] = healthLoad.rps > 0 ? rankingLoad.rps / healthLoad.rps : 0.0;
   state.counters["ranking_p50_ms"] = rankingLoad.p50Ms;
   state.counters["ranking_p99_ms"] = rankingLoad.p99Ms;
   state.counters["ranking_max_ms"] = rankingLoad.maxMs;

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "backend/Scripts.h"
 #include "bench/backend/BenchDatabase.h"
 
 namespace backend::bench {
@@ -44,6 +45,33 @@ void BM_PlayerRank(benchmark::State& state) {
   state.SetComplexityN(records);
 }
 
+// The whole ranking script as the server runs it for one request: form checks, both storage reads,
+// the reply built and written out as text.
+void BM_RankingScript(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  SqliteStorage& storage = StorageFor(records);
+  const Script script = GameScripts().at("select_ranking.json.php");
+  std::mt19937_64 random(3);
+  std::uniform_int_distribution<int64_t> page(0, records / Storage::kPageSize - 1);
+  for (auto _ : state) {
+    const Form form({{"user_id", std::to_string(page(random) + 1)}, {"track_id", kTrack},
+                     {"page", std::to_string(page(random))}});
+    benchmark::DoNotOptimize(script(form, storage).Dump());
+  }
+}
+
+BENCHMARK(BM_RankingScript)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Writing out one page's reply as text, which the constant-reply server pays too.
+void BM_RankingReplyText(benchmark::State& state) {
+  SqliteStorage& storage = StorageFor(state.range(0));
+  const auto reply = GameScripts().at("select_ranking.json.php")(
+      Form({{"user_id", "1"}, {"track_id", kTrack}, {"page", "0"}}), storage);
+  const auto json = reply.Json();
+  for (auto _ : state) benchmark::DoNotOptimize(json.dump());
+}
+
+BENCHMARK(BM_RankingReplyText)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RankingPage)
     ->RangeMultiplier(10)
     ->Range(10000, 1000000)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "backend/HttpServer.h"
+#include <nlohmann/json.hpp>
+
 #include "backend/PostgresConnection.h"
+#include "backend/Scripts.h"
 #include "backend/SqlConnection.h"
 
 namespace backend {
@@ -19,6 +22,19 @@ TEST(BackendLogTextTest, EscapesEverythingThatCouldForgeOrColourALine) {
   };
   for (const auto& [raw, logged] : cases) EXPECT_EQ(EscapeForLog(raw), logged) << logged;
   EXPECT_EQ(EscapeForLog(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
+}
+
+// The ranking page is written by hand; every name and tuning text must come back as it went in.
+TEST(BackendReplyTextTest, HandWrittenStringsParseBackUnchanged) {
+  for (const std::string text : {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),
+                                 std::string(R"({"speed":1,"steering":3,"accel":0})"),
+                                 std::string("tab\there\x01\x1f"), std::string()}) {
+    std::string out;
+    AppendJsonString(out, text);
+    const auto parsed = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(parsed.is_string()) << out;
+    EXPECT_EQ(parsed.get<std::string>(), text) << out;
+  }
 }
 
 // libpq quotes the text it cannot parse; none of it may reach a message.
