@@ -301,7 +301,7 @@ TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAl
   close(report[1]);
   // Listening as the other user before the game looks.
   bool up = false;
-  for (int i = 0; i < 200 && !up; ++i) {
+  for (int i = 0; i < 800 && !up; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     up = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(fd);
