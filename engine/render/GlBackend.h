@@ -22,6 +22,7 @@ class GlBackend : public RenderBackend {
   void Present() override;
   bool Screenshot(const std::filesystem::path& path) override;
 
+  bool showsFrames() const override { return true; }
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) override;
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureId id) override;

@@ -24,6 +24,8 @@ class RenderBackend {
   virtual void Render(const FrameDrawList& frame) = 0;
   // Shows the frame image.
   virtual void Present() = 0;
+  // True when frames reach a screen, so a frame's time matters (the engine then measures its work).
+  virtual bool showsFrames() const { return false; }
   // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
   virtual bool Screenshot(const std::filesystem::path& path) = 0;
 

@@ -30,6 +30,18 @@ std::uint32_t NullUIRenderer::CreateTexture(int width, int height, const std::ui
 
 void NullUIRenderer::DestroyTexture(std::uint32_t id) { textures_.erase(id); }
 
+bool NullUIRenderer::UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return false;
+  Texture& t = it->second;
+  if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > t.width || y + height > t.height) return false;
+  for (int row = 0; row < height; ++row)
+    std::copy_n(rgba + static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4,
+                t.rgba.begin() + (static_cast<std::ptrdiff_t>(y + row) * t.width + x) * 4);
+  ++updated_;
+  return true;
+}
+
 const NullUIRenderer::Texture* NullUIRenderer::Find(std::uint32_t id) const {
   auto it = textures_.find(id);
   return it == textures_.end() ? nullptr : &it->second;

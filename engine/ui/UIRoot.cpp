@@ -78,7 +78,8 @@ void UIRoot::Build(bool draw) {
   // Layers keep their vectors between frames so a steady UI allocates nothing per frame.
   layerCount_ = 0;
   PixelRect screen{0, 0, static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y)};
-  for (Canvas* canvas : FindObjectsOfType<Canvas>())
+  Canvas::CollectLive(canvases_);
+  for (Canvas* canvas : canvases_)
     if (canvas->isActiveAndEnabled() && IsTopLevel(canvas))
       AddLayer(canvas, screen, scaleFactor(), 1.0f, true, false, {});
   // Nested sorted canvases are appended as their parents' walk reaches them, so the loop runs on.
@@ -124,7 +125,7 @@ void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, fl
   }
   if (auto* graphic = object->GetComponent<Graphic>(); graphic != nullptr && graphic->enabled()) {
     if (draw) {
-      UIDrawContext ctx{rect, pixelScale, alpha, clipped, clip};
+      UIDrawContext ctx{rect, pixelScale, alpha, clipped, clip, scaleFactor()};
       graphic->Populate(scratch_, ctx);
     }
     if (graphic->raycastTarget && blocks) layer.hits.push_back({object, rect, clipped, clip});

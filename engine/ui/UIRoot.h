@@ -78,6 +78,7 @@ class UIRoot : public Component {
   std::vector<Layer> layers_;
   size_t layerCount_ = 0;
   UIDrawList scratch_;
+  std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/UITexture.h"
 
+#include <algorithm>
+
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -12,13 +14,37 @@ UITexture::~UITexture() {
     UIRenderer::Current()->DestroyTexture(id_);
 }
 
-std::uint32_t UITexture::id() {
+std::uint64_t UITexture::CurrentGeneration() { return UIRenderer::Generation(); }
+
+void UITexture::MarkDirty(int firstRow, int endRow) {
+  firstRow = std::clamp(firstRow, 0, height_);
+  endRow = std::clamp(endRow, firstRow, height_);
+  if (firstRow == endRow) return;
+  if (dirtyEnd_ == 0) {
+    dirtyBegin_ = firstRow;
+    dirtyEnd_ = endRow;
+  } else {
+    dirtyBegin_ = std::min(dirtyBegin_, firstRow);
+    dirtyEnd_ = std::max(dirtyEnd_, endRow);
+  }
+}
+
+std::uint32_t UITexture::Upload() {
   UIRenderer* renderer = UIRenderer::Current();
   if (renderer == nullptr) return 0;
-  if (id_ == 0 || generation_ != UIRenderer::Generation()) {
+  if (id_ != 0 && generation_ == UIRenderer::Generation()) {
+    // Only rows changed: send them, whole rows so the pixels are one contiguous block.
+    const int rows = dirtyEnd_ - dirtyBegin_;
+    const std::uint8_t* first = rgba_.data() + static_cast<size_t>(dirtyBegin_) * width_ * 4;
+    if (rows > 0 && !renderer->UpdateTexture(id_, 0, dirtyBegin_, width_, rows, first)) {
+      renderer->DestroyTexture(id_);
+      id_ = renderer->CreateTexture(width_, height_, rgba_.data());
+    }
+  } else {
     id_ = renderer->CreateTexture(width_, height_, rgba_.data());
     generation_ = UIRenderer::Generation();
   }
+  dirtyBegin_ = dirtyEnd_ = 0;
   return id_;
 }
 

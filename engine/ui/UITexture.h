@@ -18,14 +18,25 @@ class UITexture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+  // For a picture drawn into over time (the glyph atlas): write the pixels, then mark the rows changed,
+  // and the next id() sends just those rows to the renderer.
+  std::uint8_t* mutablePixels() { return rgba_.data(); }
+  void MarkDirty(int firstRow, int endRow);
   // The renderer's id for this picture, uploading it first when needed; 0 when no renderer is set.
-  std::uint32_t id();
+  std::uint32_t id() {
+    if (id_ != 0 && dirtyEnd_ == 0 && generation_ == CurrentGeneration()) return id_;
+    return Upload();
+  }
 
  private:
+  static std::uint64_t CurrentGeneration();
+  std::uint32_t Upload();
+
   int width_, height_;
   std::vector<std::uint8_t> rgba_;
   std::uint32_t id_ = 0;
   std::uint64_t generation_ = 0;
+  int dirtyBegin_ = 0, dirtyEnd_ = 0;  // rows changed since the last upload
 };
 
 using UITexturePtr = std::shared_ptr<UITexture>;
