@@ -32,7 +32,11 @@ class RenderBackend {
   // RGBA8 pixels, rows from the top of the image down. Returns 0 when the size is not positive.
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
                                   TextureFilter filter = TextureFilter::Linear) = 0;
-  // Replaces a sub-rectangle (x, y from the top-left); false for an unknown id or a rect outside.
+  // One byte of coverage per pixel, drawn as white with that alpha (the glyph atlas): a quarter of the
+  // memory of RGBA on both sides. Returns 0 when the size is not positive.
+  virtual TextureId CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) = 0;
+  // Replaces a sub-rectangle (x, y from the top-left) with pixels of the texture's own format (RGBA8 or
+  // coverage); false for an unknown id or a rect outside.
   virtual bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   // (0, 0) for an unknown id.

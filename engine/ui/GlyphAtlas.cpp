@@ -146,10 +146,9 @@ bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
   }
   if (static_cast<int>(pages_.size()) >= maxPages_) return false;
   auto fresh = std::make_unique<Page>();
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-  // Transparent texels are white, so filtering at glyph edges does not darken a coloured label.
-  for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-  fresh->texture = std::make_shared<UITexture>(kPageSize, kPageSize, std::move(pixels));
+  // Coverage only: drawn as white with that alpha, so filtering at glyph edges never darkens a label.
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(kPageSize) * kPageSize, 0);
+  fresh->texture = std::make_shared<UITexture>(kPageSize, kPageSize, std::move(pixels), UITexture::Format::Coverage);
   pages_.push_back(std::move(fresh));
   return Place(w, h, page, x, y);
 }
@@ -214,8 +213,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t character, int pixelSize, bool 
       std::uint8_t* pixels = page->texture->mutablePixels();
       for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x)
-          pixels[(static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)) * 4 + 3] =
-              alphaAt(x0 + x, y0 + y);
+          pixels[static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)] = alphaAt(x0 + x, y0 + y);
       page->texture->MarkDirty(py, py + glyph.height);
       glyph.page = page->texture.get();
       const float inv = 1.0f / static_cast<float>(kPageSize);

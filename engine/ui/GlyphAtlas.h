@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// Every glyph the UI has drawn, each rasterised once through the font and kept in a few shared RGBA pages
-// (white, coverage in alpha), so a label that changes every frame (a lap time, a speed) only lays out
+// Every glyph the UI has drawn, each rasterised once through the font and kept in a few shared pages of
+// coverage (one byte a texel, drawn as white with that alpha), so a label that changes every frame (a lap time, a speed) only lays out
 // quads. A glyph is keyed by character, pixel size, weight and outline width; English and Japanese come
 // from the same font. When the pages would grow past kMaxPages the atlas starts over (epoch() changes)
 // and labels lay themselves out again, so an unusual stream of sizes cannot grow it without bound.

@@ -13,9 +13,12 @@ class NullUIRenderer : public UIRenderer {
   struct Texture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    bool coverage = false;
   };
 
   std::uint32_t CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  // Kept expanded to RGBA (white, coverage in alpha), so every texture reads the same way.
+  std::uint32_t CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) override;
   void DestroyTexture(std::uint32_t id) override;
   bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void Submit(const UIDrawList& list) override { last_ = list; ++submits_; }

@@ -9,6 +9,9 @@ namespace engine {
 UITexture::UITexture(int width, int height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {}
 
+UITexture::UITexture(int width, int height, std::vector<std::uint8_t> pixels, Format format)
+    : width_(width), height_(height), rgba_(std::move(pixels)), format_(format) {}
+
 UITexture::~UITexture() {
   if (id_ != 0 && generation_ == UIRenderer::Generation() && UIRenderer::Current() != nullptr)
     UIRenderer::Current()->DestroyTexture(id_);
@@ -29,19 +32,24 @@ void UITexture::MarkDirty(int firstRow, int endRow) {
   }
 }
 
+std::uint32_t UITexture::Create(UIRenderer& renderer) const {
+  return format_ == Format::Rgba ? renderer.CreateTexture(width_, height_, rgba_.data())
+                                 : renderer.CreateCoverageTexture(width_, height_, rgba_.data());
+}
+
 std::uint32_t UITexture::Upload() {
   UIRenderer* renderer = UIRenderer::Current();
   if (renderer == nullptr) return 0;
   if (id_ != 0 && generation_ == UIRenderer::Generation()) {
     // Only rows changed: send them, whole rows so the pixels are one contiguous block.
     const int rows = dirtyEnd_ - dirtyBegin_;
-    const std::uint8_t* first = rgba_.data() + static_cast<size_t>(dirtyBegin_) * width_ * 4;
+    const std::uint8_t* first = rgba_.data() + static_cast<size_t>(dirtyBegin_) * width_ * bytesPerPixel();
     if (rows > 0 && !renderer->UpdateTexture(id_, 0, dirtyBegin_, width_, rows, first)) {
       renderer->DestroyTexture(id_);
-      id_ = renderer->CreateTexture(width_, height_, rgba_.data());
+      id_ = Create(*renderer);
     }
   } else {
-    id_ = renderer->CreateTexture(width_, height_, rgba_.data());
+    id_ = Create(*renderer);
     generation_ = UIRenderer::Generation();
   }
   dirtyBegin_ = dirtyEnd_ = 0;
