@@ -163,7 +163,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t character, int pixelSize, bool 
   // The metrics round the advance up to whole pixels, but a string's pen also carries its fraction:
   // 65 copies of the glyph are 64 advances wider than one, which gives the advance in 1/64 pixel.
   glyph.advance = advance * 64;
-  if (outline == 0 && character > 0x20) {
+  if (outline == 0 && character >= 0x20) {
     const std::string one = Utf8(character);
     std::string many;
     for (int i = 0; i < 65; ++i) many += one;

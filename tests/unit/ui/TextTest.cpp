@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -215,6 +216,39 @@ INSTANTIATE_TEST_SUITE_P(Strings, TextPlacement,
                            return std::string(info.index < 2 ? "Bearings" : info.index < 4 ? "Kerning" : "Japanese") +
                                   (info.param.outline ? "Outlined" : "Plain");
                          });
+
+// A line is its words side by side, each as wide as the font measures it (Japanese breaks between any
+// two characters, so each is a word of its own): the width a label wraps at and is centred by. A space
+// one pixel too wide once pushed "Later あとで" onto two lines of its button.
+TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> words;
+  };
+  const Case cases[] = {
+      {"Later あとで", {"Later", " ", "あ", "と", "で"}},
+      {"You finished Meadow Loop in 1:02.48.",
+       {"You", " ", "finished", " ", "Meadow", " ", "Loop", " ", "in", " ", "1:02.48."}},
+      {"Wavy (jump) AVATAR", {"Wavy", " ", "(jump)", " ", "AVATAR"}},
+  };
+  for (bool bold : {false, true}) {
+    TTF_Font* font = engine::FontLibrary::Get(40, bold, 0);
+    ASSERT_NE(font, nullptr);
+    for (const Case& c : cases) {
+      int expected = 0;
+      for (const char* word : c.words) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, word, &w, &h);
+        expected += w;
+      }
+      engine::TextLayoutRequest request;
+      request.runs.push_back({c.text, glm::vec4(1), 0.0f, bold});
+      request.pixelSize = 40;
+      // Within a pixel: the font kerns by fractions of one, the layout by whole 1/64ths it measured.
+      EXPECT_NEAR(engine::TextLayout::Measure(request).x, expected, 1.0f) << c.text << (bold ? " bold" : "");
+    }
+  }
+}
 
 TEST(TextTest, ScaleAnimationStretchesGlyphsAndASteadyScaleGetsItsOwnSize) {
   LabelWorld w;
