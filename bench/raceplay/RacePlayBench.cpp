@@ -1,5 +1,6 @@
 // Frame cost of a race on the largest course (Track0006, 89×67 cells) while the autopilot drives it:
-//   BM_RaceFrameWindowed  – a whole frame in a 1280×720 window with the GL renderer (llvmpipe under Xvfb)
+//   BM_RaceFrameWindowed  – a whole frame in a 1280×720 and a 1920×1080 window with the GL renderer
+//                           (llvmpipe under Xvfb), with the draw calls per frame
 //   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time goes)
 //   BM_RaceFrameHeadless  – the game logic per frame: input, fixed steps, mower, field, controller, UI
 //                           layout and the draw lists, drawn nowhere; it reports the glyphs rasterised and
@@ -36,7 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // One race of the largest course, booted like the game and driven by the autopilot once it is released.
 struct Race {
-  explicit Race(bool windowed) {
+  explicit Race(bool windowed, int width = 1280, int height = 720) {
     profile = std::filesystem::temp_directory_path() / "mowrace_bench_raceplay";
     std::filesystem::remove_all(profile);
     platform::PlayerPrefs::Open(profile);
@@ -44,6 +45,8 @@ struct Race {
     engine = std::make_unique<engine::Engine>();
     game::GameRuntime::Config config;
     config.windowed = windowed;
+    config.width = width;
+    config.height = height;
     runtime = std::make_unique<game::GameRuntime>(*engine, config);
     runtime->Boot([] {
       auto scene = std::make_shared<game::RaceScene>();
@@ -88,27 +91,58 @@ struct Race {
   int framesToDriving = 0;
 };
 
+// Draw calls per frame over the timed loop, read from the GL backend after each frame.
+struct DrawCallCount {
+  double total = 0;
+  int frames = 0;
+  void Add(Race& race) {
+    total += race.runtime->render().backend().drawCallsLastFrame();
+    ++frames;
+  }
+  double perFrame() const { return frames > 0 ? total / frames : 0.0; }
+};
+
 void BM_RaceFrameWindowed(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display (Xvfb)");
     return;
   }
-  Race race(true);
-  for (auto _ : state) race.Frame();
+  Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  DrawCallCount draws;
+  for (auto _ : state) {
+    race.Frame();
+    draws.Add(race);
+  }
   state.counters["grassCut"] = race.main->score;
+  state.counters["draw_calls"] = draws.perFrame();
 }
-BENCHMARK(BM_RaceFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_RaceFrameWindowed)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
 
 void BM_RaceRenderOnly(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display (Xvfb)");
     return;
   }
-  Race race(true);
+  Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int i = 0; i < 300; ++i) race.Frame();
-  for (auto _ : state) race.runtime->render().Render();
+  DrawCallCount draws;
+  for (auto _ : state) {
+    race.runtime->render().Render();
+    draws.Add(race);
+  }
+  state.counters["draw_calls"] = draws.perFrame();
 }
-BENCHMARK(BM_RaceRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_RaceRenderOnly)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
 
 // Seconds per frame of `frames` frames of a fresh headless race, with or without its UI.
 double TimeHeadlessFrames(int frames, bool withUI) {

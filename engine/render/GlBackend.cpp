@@ -80,6 +80,7 @@ struct GlBackend::Impl {
   TextureId nextTexture = 1;
   std::vector<std::uint64_t> released;
   std::vector<float> vertexScratch;
+  int drawCalls = 0;  // this frame's
   std::vector<OverlayVertex> overlayScratch;
 
   void Init();
@@ -277,6 +278,7 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
     glVertexAttrib4f(kInstanceColumn0 + 3, 0, 0, 0, 1);
     glVertexAttrib4f(kInstanceColor, 1, 1, 1, 1);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
     return;
   }
   GpuInstances& set = instanceSets[item.instanceSetId];
@@ -302,6 +304,7 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
     glVertexAttribDivisor(attribute, 1);
   }
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, item.instanceCount);
+  ++drawCalls;
 }
 
 void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& pass) {
@@ -331,6 +334,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
       glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++drawCalls;
       break;
     }
     case Camera::ClearFlags::Depth:
@@ -427,6 +431,7 @@ void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
   glBindTexture(GL_TEXTURE_2D, source.color);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
   current = next;
 }
 
@@ -496,6 +501,7 @@ void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
       }
       glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+      ++drawCalls;
     }
     start = end;
   }
@@ -510,6 +516,7 @@ glm::ivec2 GlBackend::drawableSize() const {
 
 void GlBackend::Render(const FrameDrawList& frame) {
   Impl& d = *impl_;
+  d.drawCalls = 0;
   d.FreeReleased();
   d.EnsureTargets(frame.size);
   const glm::ivec2 size = d.targetSize;
@@ -630,6 +637,8 @@ void GlBackend::DestroyTexture(TextureId id) {
   glDeleteTextures(1, &it->second.name);
   impl_->textures.erase(it);
 }
+
+int GlBackend::drawCallsLastFrame() const { return impl_->drawCalls; }
 
 glm::ivec2 GlBackend::textureSize(TextureId id) const {
   auto it = impl_->textures.find(id);

@@ -26,6 +26,8 @@ class RenderBackend {
   virtual void Present() = 0;
   // True when frames reach a screen, so a frame's time matters (the engine then measures its work).
   virtual bool showsFrames() const { return false; }
+  // Draw calls the last Render issued (0 where nothing is drawn).
+  virtual int drawCallsLastFrame() const { return 0; }
   // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
   virtual bool Screenshot(const std::filesystem::path& path) = 0;
 
