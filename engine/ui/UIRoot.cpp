@@ -13,9 +13,30 @@
 
 namespace engine {
 
-UIRoot* UIRoot::Find() { return FindObjectOfType<UIRoot>(); }
+namespace {
+std::vector<UIRoot*>& LiveRoots() {
+  static std::vector<UIRoot*> roots;
+  return roots;
+}
+}  // namespace
+
+UIRoot* UIRoot::Find() {
+  if (!Engine::HasCurrent()) return nullptr;
+  Engine* current = &Engine::Current();
+  for (UIRoot* root : LiveRoots())
+    if (root->engine_ == current && root->alive() && !root->destroyRequested() &&
+        root->gameObject()->activeInHierarchy())
+      return root;
+  return nullptr;
+}
+
+UIRoot::~UIRoot() {
+  if (engine_ != nullptr) std::erase(LiveRoots(), this);
+}
 
 void UIRoot::Awake() {
+  engine_ = &Engine::Current();
+  LiveRoots().push_back(this);
   Ref<UIRoot> self(this);
   Engine::Current().AddHook(Engine::HookPhase::Render, [self] {
     UIRoot* root = self.get();
@@ -27,6 +48,8 @@ void UIRoot::Awake() {
 }
 
 void UIRoot::OnDestroy() {
+  std::erase(LiveRoots(), this);
+  engine_ = nullptr;
   if (renderer_ != nullptr && UIRenderer::Current() == renderer_) UIRenderer::SetCurrent(nullptr);
 }
 

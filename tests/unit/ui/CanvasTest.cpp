@@ -64,3 +64,27 @@ TEST(CanvasTest, ADestroyedCanvasLeavesTheListAndAnotherEnginesCanvasNeverJoins)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIRootFind, FindsTheRootOfTheCurrentEngineOnAnActiveObject) {
+  mowrace::test::UITestWorld world;
+  EXPECT_EQ(engine::UIRoot::Find(), world.root);
+  world.root->setEnabled(false);  // switched off, still the root (the runtime takes its renderer away)
+  EXPECT_EQ(engine::UIRoot::Find(), world.root);
+  world.root->setEnabled(true);
+  world.root->gameObject()->SetActive(false);
+  EXPECT_EQ(engine::UIRoot::Find(), nullptr);
+  world.root->gameObject()->SetActive(true);
+  {
+    engine::Engine other;
+    EXPECT_EQ(engine::UIRoot::Find(), nullptr) << "another engine has no root of its own";
+  }
+  EXPECT_EQ(engine::UIRoot::Find(), world.root);
+  engine::Destroy(world.root);
+  EXPECT_EQ(engine::UIRoot::Find(), nullptr) << "one asked to go is no longer found";
+  world.Frame();
+  EXPECT_EQ(engine::UIRoot::Find(), nullptr);
+}
+
+}  // namespace
