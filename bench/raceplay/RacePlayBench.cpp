@@ -115,6 +115,8 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
   }
   state.counters["grassCut"] = race.main->score;
   state.counters["draw_calls"] = draws.perFrame();
+  state.counters["startup_frames_to_grid"] = race.framesBeforeGrid;
+  state.counters["startup_frames_to_go"] = race.framesToDriving;
 }
 BENCHMARK(BM_RaceFrameWindowed)
     ->Args({1280, 720})
