@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -12,7 +14,9 @@
 #include "game/course/CourseFile.h"
 #include "game/race/CourseScene.h"
 #include "game/course/Stage.h"
+#include "game/app/GameRuntime.h"
 #include "game/tools/autopilot/AutopilotRace.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -90,12 +94,21 @@ BENCHMARK(BM_BuildCourseSceneLargest)->Unit(benchmark::kMillisecond);
 
 // A whole race driven by the autopilot at 60 frames a second, from loading the course scene to the
 // goal. Track0005 is a three-lap race of about 90 seconds.
-void BM_AutopilotRace(benchmark::State& state, const char* track) {
+//   BM_AutopilotRace         – the frame `mowrace --headless --race X --autopilot` runs: the game's
+//                              runtime (UI root and event system, sound, request channel, scene manager)
+//                              under the race, as the program builds it
+//   BM_AutopilotRaceBareSim  – the simulation alone on a bare engine (its peer: what the runtime adds)
+void RunAutopilotBench(benchmark::State& state, const char* track, bool withRuntime) {
   UseAssets();
+  const std::filesystem::path profile = std::filesystem::temp_directory_path() / "mowrace_bench_race";
+  std::filesystem::remove_all(profile);
+  platform::PlayerPrefs::Open(profile);
   double raced = 0.0;
   int frames = 0;
   for (auto _ : state) {
     engine::Engine engine;
+    std::unique_ptr<game::GameRuntime> runtime;
+    if (withRuntime) runtime = std::make_unique<game::GameRuntime>(engine, game::GameRuntime::Config{});
     const game::AutopilotResult r = game::RunAutopilot(track);
     if (!r.finished) state.SkipWithError(r.error.c_str());
     raced = r.total;
@@ -107,8 +120,16 @@ void BM_AutopilotRace(benchmark::State& state, const char* track) {
       static_cast<double>(frames) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
   game::DataManager::ResetInstance();
+  platform::PlayerPrefs::Close();
 }
+
+void BM_AutopilotRace(benchmark::State& state, const char* track) { RunAutopilotBench(state, track, true); }
+void BM_AutopilotRaceBareSim(benchmark::State& state, const char* track) { RunAutopilotBench(state, track, false); }
+
 BENCHMARK_CAPTURE(BM_AutopilotRace, Track0005, "Track0005")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_AutopilotRaceBareSim, Track0005, "Track0005")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_AutopilotRace, Track0001, "Track0001")

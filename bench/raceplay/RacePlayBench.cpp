@@ -1,8 +1,11 @@
 // Frame cost of a race on the largest course (Track0006, 89×67 cells) while the autopilot drives it:
-//   BM_RaceFrameWindowed  – a whole frame in a 1280×720 window with the GL renderer (llvmpipe under Xvfb)
+//   BM_RaceFrameWindowed  – a whole frame in a 1280×720 and a 1920×1080 window with the GL renderer
+//                           (llvmpipe under Xvfb), with the draw calls per frame
 //   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time goes)
 //   BM_RaceFrameHeadless  – the game logic per frame: input, fixed steps, mower, field, controller, UI
-//                           layout and the draw lists, drawn nowhere
+//                           layout and the draw lists, drawn nowhere; it reports the glyphs rasterised and
+//                           the labels laid out per frame, and the same frames of a second race with the
+//                           UI root switched off, as a ratio (what the HUD costs)
 // The windowed cases skip without DISPLAY.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
 #include "game/core/GameSceneManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
@@ -32,7 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // One race of the largest course, booted like the game and driven by the autopilot once it is released.
 struct Race {
-  explicit Race(bool windowed) {
+  explicit Race(bool windowed, int width = 1280, int height = 720) {
     profile = std::filesystem::temp_directory_path() / "mowrace_bench_raceplay";
     std::filesystem::remove_all(profile);
     platform::PlayerPrefs::Open(profile);
@@ -40,6 +45,8 @@ struct Race {
     engine = std::make_unique<engine::Engine>();
     game::GameRuntime::Config config;
     config.windowed = windowed;
+    config.width = width;
+    config.height = height;
     runtime = std::make_unique<game::GameRuntime>(*engine, config);
     runtime->Boot([] {
       auto scene = std::make_shared<game::RaceScene>();
@@ -51,7 +58,9 @@ struct Race {
     });
     for (int i = 0; i < 3000; ++i) {
       runtime->Frame(kFrame);
+      ++framesToDriving;
       auto* main = engine::FindObjectOfType<game::Main>();
+      if (main != nullptr && main->scoreMax == 0) ++framesBeforeGrid;
       if (main != nullptr && main->raceState == game::Main::RaceState::Driving) break;
     }
     main = engine::FindObjectOfType<game::Main>();
@@ -76,6 +85,21 @@ struct Race {
   game::Main* main = nullptr;
   game::LawnMower* mower = nullptr;
   std::unique_ptr<game::Autopilot> pilot;
+  // Start-up: frames from boot until the grid was built (the race knows its grass count) and until
+  // the mower may drive ("Go!").
+  int framesBeforeGrid = 0;
+  int framesToDriving = 0;
+};
+
+// Draw calls per frame over the timed loop, read from the GL backend after each frame.
+struct DrawCallCount {
+  double total = 0;
+  int frames = 0;
+  void Add(Race& race) {
+    total += race.runtime->render().backend().drawCallsLastFrame();
+    ++frames;
+  }
+  double perFrame() const { return frames > 0 ? total / frames : 0.0; }
 };
 
 void BM_RaceFrameWindowed(benchmark::State& state) {
@@ -83,27 +107,77 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
     state.SkipWithError("needs a display (Xvfb)");
     return;
   }
-  Race race(true);
-  for (auto _ : state) race.Frame();
+  Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  DrawCallCount draws;
+  for (auto _ : state) {
+    race.Frame();
+    draws.Add(race);
+  }
   state.counters["grassCut"] = race.main->score;
+  state.counters["draw_calls"] = draws.perFrame();
+  state.counters["startup_frames_to_grid"] = race.framesBeforeGrid;
+  state.counters["startup_frames_to_go"] = race.framesToDriving;
 }
-BENCHMARK(BM_RaceFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_RaceFrameWindowed)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
 
 void BM_RaceRenderOnly(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display (Xvfb)");
     return;
   }
-  Race race(true);
+  Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int i = 0; i < 300; ++i) race.Frame();
-  for (auto _ : state) race.runtime->render().Render();
+  DrawCallCount draws;
+  for (auto _ : state) {
+    race.runtime->render().Render();
+    draws.Add(race);
+  }
+  state.counters["draw_calls"] = draws.perFrame();
 }
-BENCHMARK(BM_RaceRenderOnly)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_RaceRenderOnly)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
+// Seconds per frame of `frames` frames of a fresh headless race, with or without its UI.
+double TimeHeadlessFrames(int frames, bool withUI) {
+  Race race(false);
+  if (!withUI) engine::UIRoot::Find()->setEnabled(false);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) race.Frame();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
 
 void BM_RaceFrameHeadless(benchmark::State& state) {
-  Race race(false);
-  for (auto _ : state) race.Frame();
-  state.counters["grassCut"] = race.main->score;
+  double withoutUI = 0.0;
+  {
+    Race race(false);
+    const long rasterBefore = engine::Text::rasterizeCount();
+    const long layoutBefore = engine::Text::layoutCount();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) race.Frame();
+    const double withUI =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["grassCut"] = race.main->score;
+    state.counters["rasterised_per_frame"] = static_cast<double>(engine::Text::rasterizeCount() - rasterBefore) / frames;
+    state.counters["layouts_per_frame"] = static_cast<double>(engine::Text::layoutCount() - layoutBefore) / frames;
+    state.counters["frame_us"] = withUI * 1e6;
+    state.counters["startup_frames_to_grid"] = race.framesBeforeGrid;
+    state.counters["startup_frames_to_go"] = race.framesToDriving;
+    withoutUI = withUI;
+  }
+  // The peer: the same frames with the UI root off (no layout, no HUD draw list).
+  const double noUI = TimeHeadlessFrames(static_cast<int>(state.iterations()), false);
+  state.counters["without_ui_us"] = noUI * 1e6;
+  state.counters["ratio_to_without_ui"] = noUI > 0 ? withoutUI / noUI : 0.0;
 }
 BENCHMARK(BM_RaceFrameHeadless)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Resources.h"
 
@@ -17,6 +22,7 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
 std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frequency, int channels,
                                                Generator generate) {
   auto clip = std::make_shared<AudioClip>(std::move(name), frequency, channels, std::vector<std::int16_t>{});
+  clip->remake_ = generate;
   clip->generate_ = std::move(generate);
   return clip;
 }
@@ -31,14 +37,50 @@ float AudioClip::length() {
   return static_cast<float>(frames()) / static_cast<float>(frequency_);
 }
 
+namespace {
+
+// Background clips are made one at a time: a long generated clip works in large float buffers, and
+// several at once would hold them all together at the peak.
+std::mutex& BackgroundTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
+// The buffers a generator freed sit in the worker's own malloc arena; hand them back to the system now
+// instead of carrying them for the whole run.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void AudioClip::LoadInBackground() {
   if (!generate_) return;
   try {
-    pending_ = std::async(std::launch::async, generate_);
+    pending_ = std::async(std::launch::async, [generate = generate_] {
+      std::lock_guard turn(BackgroundTurn());
+      std::vector<std::int16_t> samples = generate();
+      ReturnFreedMemory();
+      return samples;
+    });
   } catch (const std::system_error&) {
     return;  // no thread to be had: the first Play generates instead
   }
   generate_ = nullptr;
+}
+
+bool AudioClip::ready() const {
+  if (pending_.valid()) return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return !generate_;
+}
+
+bool AudioClip::Unload() {
+  if (!remake_ || pending_.valid()) return false;
+  samples_ = {};
+  generate_ = remake_;
+  return true;
 }
 
 void AudioClip::Load() {

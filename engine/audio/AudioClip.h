@@ -37,6 +37,12 @@ class AudioClip {
   // Starts producing deferred samples on a worker thread, so the first Play finds them ready.
   void LoadInBackground();
   bool loaded() const { return !generate_ && !pending_.valid(); }
+  // Loaded, or made on a worker and ready to be picked up by Load without waiting.
+  bool ready() const;
+  // For a clip made by code: drops its samples, which are made again the next time they are needed, and
+  // returns true. Nothing happens (false) for a clip read from a file or one being made right now. The
+  // caller makes sure no voice is playing it.
+  bool Unload();
   // The samples; only valid once loaded (the mixer thread reads this and never generates).
   std::span<const std::int16_t> pcm() const { return samples_; }
   int frames() const { return static_cast<int>(samples_.size()) / channels_; }
@@ -58,6 +64,7 @@ class AudioClip {
   int channels_;
   std::vector<std::int16_t> samples_;
   Generator generate_;
+  Generator remake_;  // a deferred clip's generator, kept so an unloaded clip can be made again
   std::future<std::vector<std::int16_t>> pending_;
 };
 

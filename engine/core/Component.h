@@ -34,9 +34,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // Reaching one of these empty hooks tells the engine the class has none of its own, and the engine stops
+  // calling it for this component (a frame then skips the thousands of field objects that only sit
+  // there). An override therefore never calls Component's own version.
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -49,6 +52,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered and OnDisable not yet
+  bool wantsUpdate_ = true;
+  bool wantsFixedUpdate_ = true;
+  bool wantsLateUpdate_ = true;
   size_t registryIndex_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -10,6 +11,10 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+}  // namespace
+
+double Engine::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 Engine::Engine() : Engine(Config{}) {}
@@ -43,12 +48,20 @@ void Engine::SetRealClock(std::function<double()> clock) {
   realClockStart_ = realClock_ ? realClock_() : 0.0;
 }
 
+void Engine::SetWorkClock(std::function<double()> clock) {
+  workClock_ = std::move(clock);
+  frameStart_ = workClock_ ? workClock_() : 0.0;
+}
+
+double Engine::frameWorkTime() const { return workClock_ ? workClock_() - frameStart_ : 0.0; }
+
 void Engine::AddHook(HookPhase phase, std::function<void()> hook) {
   (phase == HookPhase::BeforeFrame ? beforeFrameHooks_ : renderHooks_).push_back(std::move(hook));
 }
 
 void Engine::Frame(float unscaledDelta) {
   if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+  if (workClock_) frameStart_ = workClock_();
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.unscaledTime += unscaledDelta;
@@ -78,7 +91,7 @@ void Engine::RunFixedSteps() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
       Component* c = components_[i];
-      if (c != nullptr && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      if (c != nullptr && c->wantsFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     time_.inFixedStep = false;
   }
@@ -89,11 +102,11 @@ void Engine::RunUpdate() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c == nullptr || !c->isActiveAndEnabled()) continue;
+    if (c == nullptr || (c->started_ && !c->wantsUpdate_) || !c->isActiveAndEnabled()) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!c->isActiveAndEnabled()) continue;
+      if (!c->wantsUpdate_ || !c->isActiveAndEnabled()) continue;
     }
     c->Update();
   }
@@ -103,7 +116,7 @@ void Engine::RunLateUpdate() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (c != nullptr && c->wantsLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
 }
 

@@ -28,6 +28,9 @@ class Engine {
     // the rest of the backlog is dropped, so the game cannot spiral into ever longer frames.
     int maxFixedStepsPerFrame = 8;
     std::uint32_t randomSeed = 1;
+    // Seconds of work a frame may spend before NextFrameIfBudgetSpent() yields: half a 60 Hz frame, the
+    // rest is left for drawing.
+    double frameWorkBudget = 0.008;
   };
 
   Engine();
@@ -43,6 +46,15 @@ class Engine {
   void Frame(float unscaledDelta);
   // Where realtimeSinceStartup comes from; by default the sum of the frame steps (a virtual clock).
   void SetRealClock(std::function<double()> clock);
+  // The clock the frame's work is measured on (seconds, monotonic). None by default: a run on the virtual
+  // clock (headless, tests) measures no work, so every budget wait passes and the run stays the same from
+  // one machine to the next; a renderer that shows frames sets the steady clock (SteadySeconds).
+  void SetWorkClock(std::function<double()> clock);
+  static double SteadySeconds();
+  // Seconds of work since this frame began (0 with no work clock).
+  double frameWorkTime() const;
+  bool frameBudgetSpent() const { return frameWorkTime() >= config_.frameWorkBudget; }
+  void setFrameWorkBudget(double seconds) { config_.frameWorkBudget = seconds; }
 
   TimeState& time() { return time_; }
   SequenceRunner& sequences() { return sequences_; }
@@ -92,6 +104,8 @@ class Engine {
   double accumulator_ = 0.0;
   std::function<double()> realClock_;
   double realClockStart_ = 0.0;
+  std::function<double()> workClock_;
+  double frameStart_ = 0.0;
   SequenceRunner sequences_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

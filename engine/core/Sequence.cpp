@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -82,6 +83,10 @@ void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
   wait = {};
   wait.kind = SequenceWait::Kind::Frame;
   wait.suspendFrame = Time::frameCount();
+}
+
+bool WaitFrameBudget::await_ready() const noexcept {
+  return Engine::HasCurrent() && !Engine::Current().frameBudgetSpent();
 }
 
 void WaitCondition::await_suspend(Sequence::Handle h) const {

@@ -132,6 +132,13 @@ struct WaitFrame {
   void await_resume() const noexcept {}
 };
 
+// NextFrame, unless the frame's work so far still fits the engine's budget for it: then it goes on at once.
+struct WaitFrameBudget {
+  bool await_ready() const noexcept;
+  void await_suspend(Sequence::Handle h) const noexcept { WaitFrame{}.await_suspend(h); }
+  void await_resume() const noexcept {}
+};
+
 struct WaitCondition {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
@@ -151,6 +158,10 @@ inline WaitSeconds Wait(float seconds) { return {seconds, false}; }
 // Real seconds, unaffected by the time scale (for menus shown while a race is paused).
 inline WaitSeconds WaitRealtime(float seconds) { return {seconds, true}; }
 inline WaitFrame NextFrame() { return {}; }
+// A yield point of long work cut into small steps (building a course's grid): the step after it runs in
+// the same frame while the frame has spent less than Engine::Config::frameWorkBudget, and on the next
+// frame otherwise. The loading view still moves, and a player waits only as long as the work takes.
+inline WaitFrameBudget NextFrameIfBudgetSpent() { return {}; }
 // Continues at once when the condition already holds, else on the first frame it does.
 inline WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
 inline WaitCondition WaitWhile(std::function<bool()> predicate) {

@@ -34,9 +34,13 @@ struct GpuInstances {
   std::size_t capacity = 0;
 };
 
+// Floats of vertex staging kept between frames (256 KB).
+constexpr std::size_t kKeptScratchFloats = 64 * 1024;
+
 struct GpuTexture {
   GLuint name = 0;
   glm::ivec2 size{0};
+  bool coverage = false;  // one red byte per pixel, swizzled to white with that alpha
 };
 
 // One off-screen image. Both ping-pong targets share the depth buffer, so a camera drawn after another
@@ -76,6 +80,7 @@ struct GlBackend::Impl {
   TextureId nextTexture = 1;
   std::vector<std::uint64_t> released;
   std::vector<float> vertexScratch;
+  int drawCalls = 0;  // this frame's
   std::vector<OverlayVertex> overlayScratch;
 
   void Init();
@@ -273,6 +278,7 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
     glVertexAttrib4f(kInstanceColumn0 + 3, 0, 0, 0, 1);
     glVertexAttrib4f(kInstanceColor, 1, 1, 1, 1);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
     return;
   }
   GpuInstances& set = instanceSets[item.instanceSetId];
@@ -298,6 +304,7 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
     glVertexAttribDivisor(attribute, 1);
   }
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, item.instanceCount);
+  ++drawCalls;
 }
 
 void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& pass) {
@@ -327,6 +334,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
       glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++drawCalls;
       break;
     }
     case Camera::ClearFlags::Depth:
@@ -423,6 +431,7 @@ void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
   glBindTexture(GL_TEXTURE_2D, source.color);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
   current = next;
 }
 
@@ -492,6 +501,7 @@ void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
       }
       glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+      ++drawCalls;
     }
     start = end;
   }
@@ -506,6 +516,7 @@ glm::ivec2 GlBackend::drawableSize() const {
 
 void GlBackend::Render(const FrameDrawList& frame) {
   Impl& d = *impl_;
+  d.drawCalls = 0;
   d.FreeReleased();
   d.EnsureTargets(frame.size);
   const glm::ivec2 size = d.targetSize;
@@ -526,6 +537,9 @@ void GlBackend::Render(const FrameDrawList& frame) {
   glBindFramebuffer(GL_FRAMEBUFFER, d.targets[d.current].fbo);
   d.DrawOverlay(frame);
   d.haveFrame = true;
+  // Uploading the course's big meshes needs a large staging buffer once; keeping it would hold megabytes
+  // for the rest of the run.
+  if (d.vertexScratch.capacity() > kKeptScratchFloats) std::vector<float>().swap(d.vertexScratch);
 }
 
 void GlBackend::Present() {
@@ -578,6 +592,28 @@ TextureId GlBackend::CreateTexture(int width, int height, const std::uint8_t* rg
   return id;
 }
 
+TextureId GlBackend::CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) {
+  if (width <= 0 || height <= 0) return 0;
+  GpuTexture texture;
+  texture.size = {width, height};
+  texture.coverage = true;
+  glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Sampled as (1, 1, 1, coverage), so the overlay's one textured shader draws it like a white picture.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const TextureId id = impl_->nextTexture++;
+  impl_->textures[id] = texture;
+  return id;
+}
+
 bool GlBackend::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
   auto it = impl_->textures.find(id);
   if (it == impl_->textures.end()) return false;
@@ -585,7 +621,13 @@ bool GlBackend::UpdateTexture(TextureId id, int x, int y, int width, int height,
   if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > size.x || y + height > size.y) return false;
   if (width == 0 || height == 0) return true;
   glBindTexture(GL_TEXTURE_2D, it->second.name);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (it->second.coverage) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
   return true;
 }
 
@@ -595,6 +637,8 @@ void GlBackend::DestroyTexture(TextureId id) {
   glDeleteTextures(1, &it->second.name);
   impl_->textures.erase(it);
 }
+
+int GlBackend::drawCallsLastFrame() const { return impl_->drawCalls; }
 
 glm::ivec2 GlBackend::textureSize(TextureId id) const {
   auto it = impl_->textures.find(id);

@@ -22,7 +22,10 @@ class GlBackend : public RenderBackend {
   void Present() override;
   bool Screenshot(const std::filesystem::path& path) override;
 
+  bool showsFrames() const override { return true; }
+  int drawCallsLastFrame() const override;
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) override;
+  TextureId CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) override;
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureId id) override;
   glm::ivec2 textureSize(TextureId id) const override;

@@ -30,6 +30,9 @@ class NullBackend : public RenderBackend {
   bool Screenshot(const std::filesystem::path&) override { return false; }
 
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) override;
+  TextureId CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) override {
+    return CreateTexture(width, height, coverage, TextureFilter::Linear);
+  }
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void DestroyTexture(TextureId id) override { textures_.erase(id); }
   glm::ivec2 textureSize(TextureId id) const override;

@@ -24,13 +24,21 @@ class RenderBackend {
   virtual void Render(const FrameDrawList& frame) = 0;
   // Shows the frame image.
   virtual void Present() = 0;
+  // True when frames reach a screen, so a frame's time matters (the engine then measures its work).
+  virtual bool showsFrames() const { return false; }
+  // Draw calls the last Render issued (0 where nothing is drawn).
+  virtual int drawCallsLastFrame() const { return 0; }
   // Writes the last rendered frame as a PNG; false when there is none or the file cannot be written.
   virtual bool Screenshot(const std::filesystem::path& path) = 0;
 
   // RGBA8 pixels, rows from the top of the image down. Returns 0 when the size is not positive.
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
                                   TextureFilter filter = TextureFilter::Linear) = 0;
-  // Replaces a sub-rectangle (x, y from the top-left); false for an unknown id or a rect outside.
+  // One byte of coverage per pixel, drawn as white with that alpha (the glyph atlas): a quarter of the
+  // memory of RGBA on both sides. Returns 0 when the size is not positive.
+  virtual TextureId CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) = 0;
+  // Replaces a sub-rectangle (x, y from the top-left) with pixels of the texture's own format (RGBA8 or
+  // coverage); false for an unknown id or a rect outside.
   virtual bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   // (0, 0) for an unknown id.

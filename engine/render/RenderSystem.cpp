@@ -58,6 +58,9 @@ RenderSystem* RenderSystem::Current() {
 }
 
 void RenderSystem::AttachTo(Engine& engine) {
+  // Frames someone watches have a budget: long work cut into steps spreads over frames only once it
+  // spends it (NextFrameIfBudgetSpent).
+  if (backend_.showsFrames()) engine.SetWorkClock(&Engine::SteadySeconds);
   // The engine keeps its hooks for its whole life; the weak link lets this system go first.
   std::weak_ptr<RenderSystem*> link = self_;
   engine.AddHook(Engine::HookPhase::Render, [link] {

@@ -46,6 +46,9 @@ class RenderSystem {
                           TextureFilter filter = TextureFilter::Linear) {
     return backend_.CreateTexture(width, height, rgba, filter);
   }
+  TextureId CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) {
+    return backend_.CreateCoverageTexture(width, height, coverage);
+  }
   bool UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
     return backend_.UpdateTexture(id, x, y, width, height, rgba);
   }

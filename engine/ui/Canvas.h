@@ -1,16 +1,41 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
 
+class Engine;
+
 // A separately sorted layer of UI. Every view carries one; canvases with a higher sort order draw over
 // and take touches before lower ones. A canvas inside another canvas's tree sorts on its own only when
 // overrideSorting is set (a drop-down's open list), otherwise it is part of its parent's layer.
+//
+// A canvas enters the list of live canvases when it becomes live and leaves it when it stops, so the UI
+// root reads its layers from that list instead of searching every component each frame.
 class Canvas : public Component {
  public:
+  Canvas();
+  ~Canvas() override;
+
   int sortingOrder = 0;
   bool overrideSorting = false;
+
+  // The live canvases of the current engine, in the order they were created.
+  static void CollectLive(std::vector<Canvas*>& out);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Leave();
+
+  std::uint64_t serial_;
+  Engine* engine_ = nullptr;  // the engine it was live in
+  bool listed_ = false;
 };
 
 }  // namespace engine

@@ -3,9 +3,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <map>
+#include <algorithm>
 #include <mutex>
-#include <tuple>
 
 #include "engine/core/Debug.h"
 
@@ -41,12 +40,18 @@ struct Library {
   std::mutex mutex;
   bool initialised = false;
   Face faces[2];
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
+  struct Open {
+    TTF_Font* font = nullptr;
+    bool tried = false;
+    int pixelSize = 0;
+    int outline = 0;
+  };
+  Open open[2];
 
   // Closed at exit so leak checkers see a clean run.
   ~Library() {
-    for (auto& [key, font] : fonts)
-      if (font != nullptr) TTF_CloseFont(font);
+    for (Open& o : open)
+      if (o.font != nullptr) TTF_CloseFont(o.font);
     if (initialised) {
       TTF_Quit();
       FcFini();
@@ -76,17 +81,30 @@ _TTF_Font* FontLibrary::Get(int pixelSize, bool bold, int outline) {
   std::lock_guard lock(lib.mutex);
   lib.Init();
   if (pixelSize < 1) pixelSize = 1;
-  auto key = std::make_tuple(pixelSize, bold, outline);
-  if (auto it = lib.fonts.find(key); it != lib.fonts.end()) return it->second;
-  const Face& face = lib.faces[bold ? 1 : 0];
-  TTF_Font* font = nullptr;
-  if (!face.path.empty()) font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
-  if (font != nullptr) {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+  outline = std::max(0, outline);
+  Library::Open& o = lib.open[bold ? 1 : 0];
+  if (!o.tried) {
+    o.tried = true;
+    const Face& face = lib.faces[bold ? 1 : 0];
+    if (!face.path.empty()) o.font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (o.font == nullptr) {
+      if (!face.path.empty())
+        Debug::Error(fmt::format("text: cannot open {}: {}", face.path, TTF_GetError()));
+      return nullptr;
+    }
+    TTF_SetFontHinting(o.font, TTF_HINTING_LIGHT);
+    o.pixelSize = pixelSize;
   }
-  lib.fonts.emplace(key, font);
-  return font;
+  if (o.font == nullptr) return nullptr;
+  if (o.pixelSize != pixelSize) {
+    TTF_SetFontSize(o.font, pixelSize);
+    o.pixelSize = pixelSize;
+  }
+  if (o.outline != outline) {
+    TTF_SetFontOutline(o.font, outline);
+    o.outline = outline;
+  }
+  return o.font;
 }
 
 std::string FontLibrary::FilePath(bool bold) {

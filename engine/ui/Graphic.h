@@ -17,6 +17,9 @@ struct UIDrawContext {
   float alpha = 1.0f;
   bool clipped = false;
   PixelRect clip;
+  // Pixels per canvas unit of the canvas itself, without the scale of the transforms in between: labels
+  // rasterise their glyphs at this size and let a scale animation stretch the quads.
+  float canvasScale = 0.0f;
 };
 
 // Anything the UI draws. A graphic with raycastTarget is also what touches hit.

@@ -33,6 +33,15 @@ std::uint32_t OverlayUIRenderer::CreateTexture(int width, int height, const std:
   return render_.CreateTexture(width, height, rgba);
 }
 
+std::uint32_t OverlayUIRenderer::CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) {
+  return render_.CreateCoverageTexture(width, height, coverage);
+}
+
 void OverlayUIRenderer::DestroyTexture(std::uint32_t id) { render_.DestroyTexture(id); }
+
+bool OverlayUIRenderer::UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
+                                      const std::uint8_t* rgba) {
+  return render_.UpdateTexture(id, x, y, width, height, rgba);
+}
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "engine/ui/TextRasterizer.h"
+#include "engine/core/Time.h"
+#include "engine/ui/GlyphAtlas.h"
 
 namespace engine {
 
 namespace {
-std::atomic<long> g_rasterizeCount{0};
+std::atomic<long> g_layoutCount{0};
 
 glm::vec2 AnchorFraction(Text::Anchor a) {
   int i = static_cast<int>(a);
@@ -16,15 +18,16 @@ glm::vec2 AnchorFraction(Text::Anchor a) {
 }
 }  // namespace
 
-long Text::rasterizeCount() { return g_rasterizeCount.load(); }
+long Text::rasterizeCount() { return GlyphAtlas::Shared().rasterizeCount(); }
+long Text::layoutCount() { return g_layoutCount.load(); }
 
 Text::Key Text::MakeKey(float pixelScale, float maxWidth) const {
   return Key{text_,       fontSize,     pixelScale,   wrap ? maxWidth : 0.0f, lineSpacing, outline ? outlineWidth : 0,
              AnchorFraction(alignment).x, glm::vec3(color), outlineColor, bold, richText, outline};
 }
 
-TextRasterRequest Text::MakeRequest(const Key& key) const {
-  TextRasterRequest req;
+TextLayoutRequest Text::MakeRequest(const Key& key) const {
+  TextLayoutRequest req;
   glm::vec4 base(key.rgb, 1.0f);
   if (key.richText) {
     req.runs = RichText::Parse(key.text, base, key.bold);
@@ -42,9 +45,11 @@ TextRasterRequest Text::MakeRequest(const Key& key) const {
 }
 
 float Text::preferredWidth() {
-  Key key = MakeKey(lastPixelScale_, 0.0f);
+  // Measured at the canvas's own scale, so a label inside a scale animation neither changes its width
+  // in canvas units nor asks the atlas for glyphs of every size it passes through.
+  Key key = MakeKey(lastCanvasScale_, 0.0f);
   if (!hasMeasure_ || !(key == measureKey_)) {
-    measured_ = TextRasterizer::Measure(MakeRequest(key)) / lastPixelScale_;
+    measured_ = TextLayout::Measure(MakeRequest(key)) / lastCanvasScale_;
     measureKey_ = key;
     hasMeasure_ = true;
   }
@@ -57,27 +62,54 @@ float Text::preferredHeight() {
 }
 
 void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
-  lastPixelScale_ = context.pixelScale > 0 ? context.pixelScale : 1.0f;
-  if (text_.empty()) return;
-  // Round the scale and width a little so sub-pixel jitter of a moving label does not re-rasterise it.
-  float scale = std::round(lastPixelScale_ * 1000.0f) / 1000.0f;
-  float maxWidth = std::ceil(context.rect.w);
-  Key key = MakeKey(scale, maxWidth);
-  if (!hasRaster_ || !(key == rasterKey_)) {
-    TextRaster raster = TextRasterizer::Rasterize(MakeRequest(key));
-    ++g_rasterizeCount;
-    texture_ = std::make_shared<UITexture>(raster.width, raster.height, std::move(raster.rgba));
-    rasterKey_ = key;
-    hasRaster_ = true;
+  const float pixelScale = std::max(0.0f, context.pixelScale);
+  float canvasScale = context.canvasScale > 0 ? context.canvasScale : pixelScale;
+  if (canvasScale <= 0) canvasScale = 1.0f;
+  lastCanvasScale_ = canvasScale;
+  if (text_.empty() || pixelScale <= 0) return;
+  // Round the scale and width a little so sub-pixel jitter of a moving label does not lay it out again.
+  auto round3 = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
+
+  // The glyphs are made at the canvas's scale. While a transform scales the label (a pop-in, a pulse)
+  // the quads stretch; a label that keeps a scale other than 1 gets glyphs of its exact size once the
+  // scale has held still for a few frames, so it stays crisp.
+  const float transformScale = pixelScale / canvasScale;
+  const int frame = Time::frameCount();
+  if (std::abs(transformScale - lastTransformScale_) > 1e-4f * std::max(1.0f, transformScale)) {
+    lastTransformScale_ = transformScale;
+    transformScaleSince_ = frame;
+  }
+  float layoutScale = round3(canvasScale);
+  if (std::abs(transformScale - 1.0f) >= 1e-3f) {
+    if (frame - transformScaleSince_ >= kSteadyFrames) {
+      layoutScale = round3(pixelScale);
+    } else if (hasLayout_) {
+      Key same = MakeKey(layoutKey_.pixelScale, layoutKey_.maxWidth);
+      if (same == layoutKey_) layoutScale = layoutKey_.pixelScale;  // keep stretching what is there
+    }
+  }
+  const float stretch = pixelScale / layoutScale;
+  const float maxWidth = std::ceil(context.rect.w / stretch - 0.01f);
+  Key key = MakeKey(layoutScale, maxWidth);
+  if (!hasLayout_ || layout_.atlasEpoch != GlyphAtlas::Shared().epoch() || !(key == layoutKey_)) {
+    layout_ = TextLayout::Build(MakeRequest(key));
+    ++g_layoutCount;
+    layoutKey_ = key;
+    hasLayout_ = true;
   }
   glm::vec2 frac = AnchorFraction(alignment);
   PixelRect r = context.rect;
-  float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
-  float pad = outline ? std::lround(outlineWidth * scale) : 0.0f;
+  const float w = static_cast<float>(std::max(1, layout_.width)) * stretch;
+  const float h = static_cast<float>(std::max(1, layout_.height)) * stretch;
+  const float pad = outline ? std::lround(outlineWidth * layoutScale) * stretch : 0.0f;
   // Snap to whole pixels so glyphs stay crisp.
-  float x = std::round(r.x + (r.w - w) * frac.x + (frac.x == 0.0f ? -pad : frac.x == 1.0f ? pad : 0.0f));
-  float y = std::round(r.y + (r.h - h) * frac.y);
-  AddQuad(list, context, {x, y, w, h}, glm::vec4(1, 1, 1, color.w), texture_->id());
+  const float x = std::round(r.x + (r.w - w) * frac.x + (frac.x == 0.0f ? -pad : frac.x == 1.0f ? pad : 0.0f));
+  const float y = std::round(r.y + (r.h - h) * frac.y);
+  const glm::vec4 fade(1, 1, 1, color.w);
+  for (const LaidGlyph& g : layout_.glyphs)
+    AddQuad(list, context,
+            {x + g.rect.x * stretch, y + g.rect.y * stretch, g.rect.w * stretch, g.rect.h * stretch},
+            g.color * fade, g.page->id(), g.uv0, g.uv1);
 }
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
-// A label. The text is rasterised once into a texture whenever something that changes its pixels changes
-// (text, size, colour, outline, wrap width, the window scale), never per frame; fades only touch alpha.
+// A label, drawn as quads of the shared glyph atlas. It is laid out again only when something that moves
+// its glyphs changes (text, size, colour, outline, wrap width, the window scale); a glyph goes through
+// the font only the first time any label needs it at that size, so a lap time set every frame costs a
+// layout of a few quads and no rasterisation. Fades only touch alpha.
 class Text : public Graphic {
  public:
   enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
@@ -37,8 +39,13 @@ class Text : public Graphic {
 
   void Populate(UIDrawList& list, const UIDrawContext& context) override;
 
-  // Every rasterisation of any label since start, so tests and benchmarks can see texts are not redrawn.
+  // Frames a scaled label must hold its scale before it gets glyphs of that exact size.
+  static constexpr int kSteadyFrames = 12;
+
+  // Every glyph rasterised for any label since start, so tests and benchmarks can see nothing is redrawn.
   static long rasterizeCount();
+  // Layouts of any label since start (each change of a label's text or style is one).
+  static long layoutCount();
 
  private:
   struct Key {
@@ -50,16 +57,18 @@ class Text : public Graphic {
     bool operator==(const Key&) const = default;
   };
   Key MakeKey(float pixelScale, float maxWidth) const;
-  struct TextRasterRequest MakeRequest(const Key& key) const;
+  TextLayoutRequest MakeRequest(const Key& key) const;
 
   std::string text_;
-  Key rasterKey_{};
-  bool hasRaster_ = false;
-  UITexturePtr texture_;
+  Key layoutKey_{};
+  bool hasLayout_ = false;
+  TextLayoutResult layout_;
   Key measureKey_{};
   bool hasMeasure_ = false;
   glm::vec2 measured_{0};
-  float lastPixelScale_ = 1.0f;
+  float lastCanvasScale_ = 1.0f;
+  float lastTransformScale_ = 1.0f;
+  int transformScaleSince_ = 0;  // frame the transform scale last changed
 };
 
 }  // namespace engine

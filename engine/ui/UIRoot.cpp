@@ -13,9 +13,30 @@
 
 namespace engine {
 
-UIRoot* UIRoot::Find() { return FindObjectOfType<UIRoot>(); }
+namespace {
+std::vector<UIRoot*>& LiveRoots() {
+  static std::vector<UIRoot*> roots;
+  return roots;
+}
+}  // namespace
+
+UIRoot* UIRoot::Find() {
+  if (!Engine::HasCurrent()) return nullptr;
+  Engine* current = &Engine::Current();
+  for (UIRoot* root : LiveRoots())
+    if (root->engine_ == current && root->alive() && !root->destroyRequested() &&
+        root->gameObject()->activeInHierarchy())
+      return root;
+  return nullptr;
+}
+
+UIRoot::~UIRoot() {
+  if (engine_ != nullptr) std::erase(LiveRoots(), this);
+}
 
 void UIRoot::Awake() {
+  engine_ = &Engine::Current();
+  LiveRoots().push_back(this);
   Ref<UIRoot> self(this);
   Engine::Current().AddHook(Engine::HookPhase::Render, [self] {
     UIRoot* root = self.get();
@@ -27,6 +48,8 @@ void UIRoot::Awake() {
 }
 
 void UIRoot::OnDestroy() {
+  std::erase(LiveRoots(), this);
+  engine_ = nullptr;
   if (renderer_ != nullptr && UIRenderer::Current() == renderer_) UIRenderer::SetCurrent(nullptr);
 }
 
@@ -78,7 +101,8 @@ void UIRoot::Build(bool draw) {
   // Layers keep their vectors between frames so a steady UI allocates nothing per frame.
   layerCount_ = 0;
   PixelRect screen{0, 0, static_cast<float>(screenSize_.x), static_cast<float>(screenSize_.y)};
-  for (Canvas* canvas : FindObjectsOfType<Canvas>())
+  Canvas::CollectLive(canvases_);
+  for (Canvas* canvas : canvases_)
     if (canvas->isActiveAndEnabled() && IsTopLevel(canvas))
       AddLayer(canvas, screen, scaleFactor(), 1.0f, true, false, {});
   // Nested sorted canvases are appended as their parents' walk reaches them, so the loop runs on.
@@ -124,7 +148,7 @@ void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, fl
   }
   if (auto* graphic = object->GetComponent<Graphic>(); graphic != nullptr && graphic->enabled()) {
     if (draw) {
-      UIDrawContext ctx{rect, pixelScale, alpha, clipped, clip};
+      UIDrawContext ctx{rect, pixelScale, alpha, clipped, clip, scaleFactor()};
       graphic->Populate(scratch_, ctx);
     }
     if (graphic->raycastTarget && blocks) layer.hits.push_back({object, rect, clipped, clip});

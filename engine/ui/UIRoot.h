@@ -9,6 +9,7 @@
 namespace engine {
 
 class Canvas;
+class Engine;
 class GameObject;
 class UIRenderer;
 
@@ -19,7 +20,11 @@ class UIRoot : public Component {
  public:
   static constexpr glm::vec2 kReferenceResolution{1920.0f, 1080.0f};
 
+  // The root on an active object of the current engine (the first made, if there are several), enabled or
+  // not; null when there is none. Roots list themselves when they wake, so this costs nothing per call
+  // (a ghost's name plate asks every frame).
   static UIRoot* Find();
+  ~UIRoot() override;
 
   void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
   glm::ivec2 screenSize() const { return screenSize_; }
@@ -78,6 +83,8 @@ class UIRoot : public Component {
   std::vector<Layer> layers_;
   size_t layerCount_ = 0;
   UIDrawList scratch_;
+  std::vector<Canvas*> canvases_;
+  Engine* engine_ = nullptr;  // set while listed
 };
 
 }  // namespace engine

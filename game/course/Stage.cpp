@@ -52,7 +52,7 @@ engine::Sequence Stage::BuildFieldsSequence(glm::vec3 c, int w, int h, float s, 
     const int percent = static_cast<int>(static_cast<float>(i) / static_cast<float>(total) * 100.0f);
     if (i % interval == 0) {
       if (nowLoading) nowLoading(percent);
-      co_await engine::NextFrame();
+      co_await engine::NextFrameIfBudgetSpent();
     }
   }
 }

@@ -85,7 +85,12 @@ void SampleBuffer::Mix(const SampleBuffer& other, long frame, float gain) {
 }
 
 void SampleBuffer::Echo(float delay, float feedback, float mix, int repeats) {
-  const std::vector<float> dry = data_;
+  const SampleBuffer dry = *this;
+  MixEcho(dry, delay, feedback, mix, repeats);
+}
+
+void SampleBuffer::MixEcho(const SampleBuffer& dry, float delay, float feedback, float mix, int repeats) {
+  if (dry.channels_ != channels_ || dry.frames_ != frames_) return;
   const long step = std::lround(delay * static_cast<float>(sampleRate_));
   float level = mix;
   for (int r = 1; r <= repeats; ++r, level *= feedback) {
@@ -94,7 +99,7 @@ void SampleBuffer::Echo(float delay, float feedback, float mix, int repeats) {
     const float right = level * (r % 2 == 1 ? 0.35f : 1.0f);
     ForEachRun(step * r, frames_, [&](long to, long from, long count) {
       float* out = &at(to, 0);
-      const float* in = dry.data() + from * channels_;
+      const float* in = dry.data_.data() + from * channels_;
       if (channels_ == 1) {
         for (long i = 0; i < count; ++i) out[i] += in[i] * left;
       } else {

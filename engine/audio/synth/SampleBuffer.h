@@ -35,6 +35,9 @@ class SampleBuffer {
   // Repeats of the whole sound `delay` seconds apart, each `feedback` times the last; alternate repeats
   // lean left and right in a stereo buffer.
   void Echo(float delay, float feedback, float mix, int repeats);
+  // Adds only the repeats Echo would add for `dry` (same channel count), reading `dry` in place: a bus
+  // mixed in and echoed this way needs no copy of itself.
+  void MixEcho(const SampleBuffer& dry, float delay, float feedback, float mix, int repeats);
   // Removes any DC: a loop subtracts its exact mean (seamless), a one-shot is high-passed at 20 Hz.
   void RemoveDc();
   // Fades the last `seconds` to exactly zero (for one-shots, so the end never clicks).

@@ -19,16 +19,44 @@ void BgmPlayer::Play(BGM index, float volume, bool isLoop) {
   const engine::AudioClipPtr& clip = audioClips[static_cast<std::size_t>(i)];
   if (source->clip() == clip) return;
   source->Stop();
+  Release(source->clip());
   source->setClip(clip);
+  if (background && !clip->ready()) {
+    clip->LoadInBackground();
+    waiting_ = true;
+    waitingVolume_ = volume;
+    waitingLoop_ = isLoop;
+    return;
+  }
+  Start(volume, isLoop);
+}
+
+void BgmPlayer::Update() {
+  engine::AudioSource* source = audioSource.get();
+  if (!waiting_ || source == nullptr || source->clip() == nullptr || !source->clip()->ready()) return;
+  Start(waitingVolume_, waitingLoop_);
+}
+
+void BgmPlayer::Start(float volume, bool loop) {
+  waiting_ = false;
+  engine::AudioSource* source = audioSource.get();
+  if (source == nullptr) return;
   source->Play();
   source->setVolume(volumeScale * volume);
-  source->setLoop(isLoop);
+  source->setLoop(loop);
+}
+
+void BgmPlayer::Release(const engine::AudioClipPtr& clip) {
+  waiting_ = false;
+  // Music clips play on this channel only, which has just been stopped.
+  if (clip != nullptr) clip->Unload();
 }
 
 void BgmPlayer::Stop() {
   engine::AudioSource* source = audioSource.get();
   if (source == nullptr) return;
   source->Stop();
+  Release(source->clip());
   source->setClip(nullptr);
 }
 

@@ -12,6 +12,11 @@ namespace game {
 
 // The music: one channel, one track at a time. Asking for the track that is already on leaves it
 // playing where it is, so a screen can ask for its music every time it opens.
+//
+// Only the track on the channel is kept in memory (about 5 MB of samples each): a track that is stopped
+// or replaced gives its samples back and is synthesised again when next asked for. With `background`
+// set a track is synthesised on a worker thread and starts as soon as it is ready (a few hundred ms),
+// so the frame that asks for it never waits; otherwise it is made on the spot.
 class BgmPlayer {
  public:
   // Adds the channel "BGMSlot0" as an audio source of `parent`.
@@ -23,6 +28,9 @@ class BgmPlayer {
   void SetValume(float v);
   void SetMute(bool flag);
   void SetLoop(bool flag);
+  // Starts a track that was being synthesised once it is ready; the sound manager calls it every frame.
+  void Update();
+  bool waiting() const { return waiting_; }
 
   engine::Ref<engine::GameObject> refParent;
   engine::Ref<engine::AudioSource> audioSource;
@@ -30,6 +38,14 @@ class BgmPlayer {
   float volumeScale = 1.0f;
   bool isMute = false;
   bool isLoop = true;
+  bool background = false;
+
+ private:
+  void Start(float volume, bool loop);
+  void Release(const engine::AudioClipPtr& clip);
+  bool waiting_ = false;
+  float waitingVolume_ = 1.0f;
+  bool waitingLoop_ = true;
 };
 
 }  // namespace game

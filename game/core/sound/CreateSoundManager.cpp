@@ -9,10 +9,9 @@ SoundManager* CreateSoundManager(engine::GameObject* parent, MusicLoading music)
   // The base scene has exactly one; a second call hands back the first rather than a doomed copy.
   if (SoundManager* existing = SoundManager::Instance()) return existing;
   engine::GameObject* object = engine::GameObject::Create("SoundManager", parent);
-  std::vector<engine::AudioClipPtr> tracks = GameMusic::Clips();
-  if (music == MusicLoading::Background)
-    for (const engine::AudioClipPtr& track : tracks) track->LoadInBackground();
-  return object->AddComponent<SoundManager>(GameSoundEffects::Clips(), std::move(tracks));
+  auto* manager = object->AddComponent<SoundManager>(GameSoundEffects::Clips(), GameMusic::Clips());
+  manager->BGM().background = music == MusicLoading::Background;
+  return manager;
 }
 
 }  // namespace game

@@ -10,8 +10,9 @@ namespace game {
 // picks up the stored volume as it wakes. Call it once while building the base scene, after the
 // program has made its AudioSystem.
 //
-// The music is long and only needed once a screen asks for it: by default it is synthesised on worker
-// threads straight away; `OnFirstPlay` leaves each track until its first Play (tests, tools).
+// The music is long and only needed once a screen asks for it: by default each track is synthesised on
+// a worker thread when a screen first asks for it and starts once it is ready; `OnFirstPlay` makes it
+// on the spot inside that Play (tests, tools). Either way only the track playing is kept in memory.
 enum class MusicLoading { Background, OnFirstPlay };
 SoundManager* CreateSoundManager(engine::GameObject* parent, MusicLoading music = MusicLoading::Background);
 

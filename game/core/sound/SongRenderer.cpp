@@ -99,8 +99,11 @@ class Renderer {
   SampleBuffer Run() {
     Melody(song_.melody, song_.lead, leadBus_, -0.1f, 1.0f);
     if (!song_.counter.empty()) Melody(song_.counter, song_.counterInstrument, leadBus_, 0.35f, 0.8f);
-    leadBus_.Echo(song_.echoBeats * Beat(), song_.echoFeedback, song_.echoMix, 4);
+    // The lead and its echoes go straight into the mix: echoing the bus in place would need a second
+    // copy of the whole loop in floats.
     out_.Mix(leadBus_, 0);
+    out_.MixEcho(leadBus_, song_.echoBeats * Beat(), song_.echoFeedback, song_.echoMix, 4);
+    leadBus_ = SampleBuffer(SongRenderer::kSampleRate, 2, 0, true);  // done with it: give the memory back
     for (int bar = 0; bar < song_.bars; ++bar) {
       const auto chords = BarChords(song_.chords[static_cast<std::size_t>(bar) % song_.chords.size()], 4.0f);
       Bass(bar, chords);

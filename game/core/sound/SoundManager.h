@@ -29,6 +29,7 @@ class SoundManager : public SingletonComponent<SoundManager> {
 
  protected:
   void Awake() override;
+  void Update() override;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "SoundTestFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -56,6 +58,37 @@ TEST_F(SoundManagerTest, SettingsVolumeReachesMusicAtOnceAndEffectsFromTheNextOn
   EXPECT_FLOAT_EQ(manager->SE().Source(manager->SE().Play(game::SE::Ok, 1.0f, false))->volume(), 0.8f);
   EXPECT_TRUE(manager->BGM().audioClips[1]->loaded()) << "a track is synthesised when first played";
   EXPECT_FALSE(manager->BGM().audioClips[0]->loaded());
+}
+
+TEST_F(SoundManagerTest, BackgroundMusicStartsWhenReadyAndOnlyThePlayingTrackStaysInMemory) {
+  SoundManager* manager = game::CreateSoundManager(nullptr, game::MusicLoading::Background);
+  game::BgmPlayer& bgm = manager->BGM();
+  for (const auto& clip : bgm.audioClips) EXPECT_FALSE(clip->loaded()) << "nothing is made before it is asked for";
+  bgm.Play(game::BGM::BGM_02, 1.0f, true);
+  EXPECT_TRUE(bgm.waiting()) << "the frame that asks does not wait for the synthesis";
+  EXPECT_FALSE(bgm.audioSource->isPlaying());
+  bgm.Play(game::BGM::BGM_02, 1.0f, true);  // asking again while it is being made changes nothing
+  for (int i = 0; i < 1500 && bgm.waiting(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.Frame(0.02f);
+  }
+  ASSERT_FALSE(bgm.waiting());
+  EXPECT_TRUE(bgm.audioSource->isPlaying());
+  EXPECT_TRUE(bgm.audioSource->loop());
+  EXPECT_FLOAT_EQ(bgm.audioSource->volume(), 0.5f);
+  const engine::AudioClipPtr second = bgm.audioClips[1];
+  EXPECT_GT(second->frames(), 44100 * 20);
+
+  bgm.Play(game::BGM::BGM_01, 1.0f, true);  // the next screen's music
+  EXPECT_FALSE(second->loaded()) << "a replaced track gives its samples back";
+  for (int i = 0; i < 1500 && bgm.waiting(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    engine.Frame(0.02f);
+  }
+  EXPECT_TRUE(bgm.audioSource->isPlaying());
+  bgm.Stop();
+  EXPECT_FALSE(bgm.audioClips[0]->loaded());
+  EXPECT_GT(second->samples(), 44100 * 20) << "and is made again when needed";
 }
 
 TEST_F(SoundManagerTest, ASecondManagerRemovesItself) {

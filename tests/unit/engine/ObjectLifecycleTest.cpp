@@ -173,3 +173,43 @@ TEST_F(ObjectLifecycleTest, ObjectBuiltInactiveThenActivatedAndDestroyedMidSeque
 }
 
 }  // namespace
+
+namespace {
+
+// Only Update of its own: the engine stops calling the empty FixedUpdate/LateUpdate, never Start/Update.
+struct UpdateOnly : engine::Component {
+  int starts = 0, updates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+struct FixedOnly : engine::Component {
+  int fixed = 0;
+  void FixedUpdate() override { ++fixed; }
+};
+struct StartOnly : engine::Component {
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+TEST(ComponentHooks, OnlyTheHooksAClassHasAreCalledAndStartAlwaysIs) {
+  engine::Engine engine;
+  auto* updater = engine::GameObject::Create("a")->AddComponent<UpdateOnly>();
+  auto* fixed = engine::GameObject::Create("b")->AddComponent<FixedOnly>();
+  auto* starter = engine::GameObject::Create("c")->AddComponent<StartOnly>();
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);  // 0.5 s: 25 fixed steps
+  EXPECT_EQ(updater->starts, 1);
+  EXPECT_EQ(updater->updates, 30);
+  EXPECT_EQ(fixed->fixed, 25);
+  EXPECT_EQ(starter->starts, 1);
+  // A component added later, and one re-enabled after a pause, keep getting their own hooks.
+  updater->setEnabled(false);
+  engine.Frame(1.0f / 60.0f);
+  updater->setEnabled(true);
+  auto* late = engine::GameObject::Create("d")->AddComponent<UpdateOnly>();
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(updater->updates, 33);
+  EXPECT_EQ(late->starts, 1);
+  EXPECT_EQ(late->updates, 3);
+}
+
+}  // namespace

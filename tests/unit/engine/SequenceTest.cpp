@@ -211,3 +211,55 @@ TEST_F(SequenceTest, AFailingStepEndsTheSequenceNotTheFrameLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten steps of work, each costing `cost` seconds on the test's work clock, with a budget yield after each.
+Sequence BudgetedWork(double& clock, double cost, std::vector<int>& stepFrames) {
+  for (int i = 0; i < 10; ++i) {
+    clock += cost;
+    stepFrames.push_back(engine::Time::frameCount());
+    co_await engine::NextFrameIfBudgetSpent();
+  }
+}
+
+struct BudgetCase {
+  double budget;
+  double stepCost;
+  int frames;  // frames the ten steps are spread over
+};
+
+class FrameBudgetWait : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(FrameBudgetWait, StepsShareAFrameUntilItsBudgetIsSpent) {
+  Engine engine;
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  double clock = 100.0;
+  engine.SetWorkClock([&clock] { return clock; });
+  engine.setFrameWorkBudget(GetParam().budget);
+  std::vector<int> stepFrames;
+  engine.Frame(kFrame);  // the frame the work starts in
+  auto handle = host->StartSequence(BudgetedWork(clock, GetParam().stepCost, stepFrames));
+  for (int i = 0; i < 20 && handle.running(); ++i) engine.Frame(kFrame);
+  ASSERT_EQ(stepFrames.size(), 10u);
+  EXPECT_EQ(stepFrames.back() - stepFrames.front() + 1, GetParam().frames);
+}
+
+// 3 ms steps under an 8 ms budget: three steps a frame (the third spends it). Steps longer than the
+// budget: one a frame, as NextFrame. Cheap steps: all in the frame they started.
+INSTANTIATE_TEST_SUITE_P(Budgets, FrameBudgetWait,
+                         ::testing::Values(BudgetCase{0.008, 0.003, 4}, BudgetCase{0.008, 0.010, 10},
+                                           BudgetCase{0.008, 0.00001, 1}));
+
+TEST(FrameBudgetWaitVirtualClock, WithNoWorkClockEveryYieldPointPassesAndRunsRepeatExactly) {
+  // Headless runs measure no work, so the same run takes the same frames on any machine.
+  Engine engine;
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  double unused = 0.0;
+  std::vector<int> stepFrames;
+  auto handle = host->StartSequence(BudgetedWork(unused, 1.0, stepFrames));
+  EXPECT_FALSE(handle.running());
+  EXPECT_EQ(stepFrames.size(), 10u);
+}
+
+}  // namespace

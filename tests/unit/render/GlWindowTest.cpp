@@ -99,8 +99,13 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   std::vector<std::uint8_t> pixels(4 * 4 * 4, 0);
   for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 3] = 255;
   const TextureId texture = render.CreateTexture(4, 4, pixels.data());
+  // A coverage texture (the glyph atlas's kind) at half coverage, tinted red: white × alpha × tint.
+  const std::vector<std::uint8_t> coverage(4 * 4, 128);
+  const TextureId glyphs = render.CreateCoverageTexture(4, 4, coverage.data());
+  ASSERT_NE(glyphs, 0u);
   render.AddOverlaySource([&](OverlayList& overlay) {
     overlay.AddImage({20, 30, 40, 20}, texture, {0, 0, 1, 1}, {1, 1, 1, 0.5f});
+    overlay.AddImage({240, 30, 40, 20}, glyphs, {0, 0, 1, 1}, {1, 0, 0, 1});
   });
 
   engine.Frame(1.0f / 60.0f);
@@ -125,6 +130,8 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   ExpectPixel(*image, 160, 90, lit, 3, "centre: the lit box");
   ExpectPixel(*image, 40, 40, glm::mix(clear, glm::vec3(0, 1, 0), 0.5f), 2, "overlay quad");
   ExpectPixel(*image, 40, 55, clear, 1, "just above the overlay quad");
+  ExpectPixel(*image, 260, 40, glm::mix(clear, glm::vec3(1, 0, 0), 128.0f / 255.0f), 2, "coverage quad");
+  EXPECT_EQ(backend.drawCallsLastFrame(), 3) << "the box and one overlay batch per texture";
 
   auto* tint = cameraObject->AddComponent<TintEffect>();
   tint->color = {1, 1, 1, 1};
@@ -135,6 +142,7 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   ASSERT_TRUE(tinted.has_value());
   ExpectPixel(*tinted, 0, 179, glm::mix(clear, glm::vec3(1), 0.5f), 2, "tinted corner");
   ExpectPixel(*tinted, 160, 90, glm::mix(lit, glm::vec3(1), 0.5f), 3, "tinted box");
+  EXPECT_EQ(backend.drawCallsLastFrame(), 4) << "and the effect's full-screen pass";
   // The 2D layer goes over the effect, untouched by it.
   ExpectPixel(*tinted, 40, 40, glm::mix(glm::mix(clear, glm::vec3(1), 0.5f), glm::vec3(0, 1, 0), 0.5f), 2,
               "overlay over the tint");

@@ -6,6 +6,15 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphAtlas.h"
+
 namespace {
 
 using engine::RichText;
@@ -30,35 +39,267 @@ TEST(RichTextTest, TagsStyleRunsAndUnknownMarkupStaysVisible) {
   EXPECT_EQ(runs[4].text, " <blink>x");
 }
 
-TEST(TextTest, RasterisedOncePerChangeNotPerFrame) {
+struct LabelWorld {
   mowrace::test::UITestWorld world;
-  engine::GameObject* canvas = engine::GameObject::Create("Canvas", engine::FindGameObject("RootUI"));
-  canvas->AddComponent<engine::RectTransform>()->Stretch();
-  canvas->AddComponent<engine::Canvas>();
-  engine::GameObject* label = engine::GameObject::Create("Label", canvas);
-  label->AddComponent<engine::RectTransform>()->sizeDelta = {800, 100};
-  auto* text = label->AddComponent<engine::Text>();
-  text->setText("Best lap ベストラップ");
+  engine::GameObject* canvas = nullptr;
+
+  LabelWorld() {
+    canvas = engine::GameObject::Create("Canvas", engine::FindGameObject("RootUI"));
+    canvas->AddComponent<engine::RectTransform>()->Stretch();
+    canvas->AddComponent<engine::Canvas>();
+  }
+  engine::Text* Label(const std::string& text, glm::vec2 size = {800, 100}) {
+    engine::GameObject* label = engine::GameObject::Create("Label", canvas);
+    label->AddComponent<engine::RectTransform>()->sizeDelta = size;
+    auto* t = label->AddComponent<engine::Text>();
+    t->setText(text);
+    return t;
+  }
+  // The quads the last frame drew, put together into one picture of the window: x is the grey level
+  // (premultiplied), y the coverage.
+  std::vector<glm::vec2> Picture() const {
+    glm::ivec2 screen = world.root->screenSize();
+    std::vector<glm::vec2> out(static_cast<size_t>(screen.x) * screen.y, glm::vec2(0.0f));
+    for (const engine::UIQuad& q : world.renderer.lastList().quads) {
+      const auto* tex = world.renderer.Find(q.texture);
+      if (tex == nullptr) continue;
+      for (int y = 0; y < static_cast<int>(q.rect.h); ++y)
+        for (int x = 0; x < static_cast<int>(q.rect.w); ++x) {
+          int tx = static_cast<int>(q.uv0.x * tex->width) + x, ty = static_cast<int>(q.uv0.y * tex->height) + y;
+          int sx = static_cast<int>(q.rect.x) + x, sy = static_cast<int>(q.rect.y) + y;
+          if (sx < 0 || sy < 0 || sx >= screen.x || sy >= screen.y) continue;
+          float a = tex->rgba[(static_cast<size_t>(ty) * tex->width + tx) * 4 + 3] / 255.0f * q.color.w;
+          glm::vec2& d = out[static_cast<size_t>(sy) * screen.x + sx];
+          d = glm::vec2(q.color.x * a, a) + d * (1 - a);
+        }
+    }
+    return out;
+  }
+  int InkedPixels() const {
+    int inked = 0;
+    for (glm::vec2 p : Picture()) inked += p.y > 0.5f;
+    return inked;
+  }
+};
+
+TEST(TextTest, GlyphsAreRasterisedOnceAndSharedByEveryLabel) {
+  LabelWorld w;
+  engine::GlyphAtlas::Shared().Clear();
+  engine::Text* text = w.Label("Best lap ベストラップ");
   long before = engine::Text::rasterizeCount();
-  world.Frame(10);
-  EXPECT_EQ(engine::Text::rasterizeCount() - before, 1);
-  text->color.w = 0.3f;  // a fade only changes the quad's alpha
-  world.Frame(5);
-  EXPECT_EQ(engine::Text::rasterizeCount() - before, 1);
+  w.world.Frame(10);
+  const long first = engine::Text::rasterizeCount() - before;
+  EXPECT_EQ(first, 14) << "each distinct character once: B e s t, space, l a p, ベ ス ト ラ ッ プ";
+  text->color.w = 0.3f;  // a fade only changes the quads' alpha
+  w.world.Frame(5);
+  EXPECT_EQ(engine::Text::rasterizeCount() - before, first);
+  text->setText("pat lest ラップ");  // new text, every glyph already drawn once
+  w.world.Frame(5);
+  EXPECT_EQ(engine::Text::rasterizeCount() - before, first);
+  w.Label("Best lap ベストラップ");  // a second label of the same style shares them too
+  w.world.Frame(2);
+  EXPECT_EQ(engine::Text::rasterizeCount() - before, first);
   text->setText("New record! 新記録！");
-  world.Frame(5);
-  EXPECT_EQ(engine::Text::rasterizeCount() - before, 2);
-  world.root->SetScreenSize({1280, 720});  // a resized window needs sharper or smaller glyphs
-  world.Frame(3);
-  EXPECT_EQ(engine::Text::rasterizeCount() - before, 3);
-  ASSERT_FALSE(world.renderer.lastList().quads.empty());
-  const auto& quad = world.renderer.lastList().quads.back();
+  w.world.Frame(2);
+  const long second = engine::Text::rasterizeCount() - before;
+  EXPECT_GT(second, first);
+  w.world.Frame(20);
+  EXPECT_EQ(engine::Text::rasterizeCount() - before, second);
+  w.world.root->SetScreenSize({1280, 720});  // a resized window needs smaller glyphs
+  w.world.Frame(3);
+  EXPECT_GT(engine::Text::rasterizeCount() - before, second);
+
+  ASSERT_FALSE(w.world.renderer.lastList().quads.empty());
+  const auto& quad = w.world.renderer.lastList().quads.front();
   EXPECT_NEAR(quad.color.w, 0.3f, 1e-5f);
-  const auto* tex = world.renderer.Find(quad.texture);
+  EXPECT_GT(w.InkedPixels(), 300) << "the glyphs, Japanese included, were drawn";
+}
+
+TEST(TextTest, NumbersSetEveryFrameRasteriseNothingAfterTheFirst) {
+  LabelWorld w;
+  engine::Text* time = w.Label("0:00.00");
+  time->bold = true;
+  time->outline = true;
+  w.world.Frame();
+  const long before = engine::Text::rasterizeCount();
+  for (int i = 0; i < 600; ++i) {
+    time->setText(fmt::format("{}:{:05.2f}", i / 3600, (i % 3600) / 60.0));
+    w.world.Frame();
+  }
+  EXPECT_EQ(engine::Text::rasterizeCount(), before) << "a label showing a number has every digit ready";
+}
+
+// The atlas puts each glyph where the font itself would draw it in a word: pen origin, bearings (the hook
+// of a "j" reaches left of its pen), kerning (a "j" tucks under a bracket), the outline under the glyphs.
+struct PlacementCase {
+  const char* text;
+  bool outline;
+};
+
+class TextPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TextPlacement, MatchesTheFontsOwnRenderingOfTheString) {
+  LabelWorld w;
+  engine::Text* label = w.Label(GetParam().text, {1800, 200});
+  label->fontSize = 60;
+  label->richText = false;
+  label->outline = GetParam().outline;
+  label->outlineWidth = 4;
+  w.world.Frame();
+  const std::vector<glm::vec2> ours = w.Picture();
+  const glm::ivec2 screen = w.world.root->screenSize();
+
+  // The font's own picture: the outlined string in black, the plain one in white over it, `outline`
+  // pixels right and down (the outlined glyphs reach that far up and left of the plain ones).
+  const int outline = GetParam().outline ? 4 : 0;
+  auto render = [&](int o) {
+    TTF_Font* font = engine::FontLibrary::Get(60, false, o);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, GetParam().text, SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    return argb;
+  };
+  SDL_Surface* plain = render(0);
+  SDL_Surface* outlined = outline > 0 ? render(outline) : nullptr;
+  ASSERT_NE(plain, nullptr);
+  const int rw = plain->w + 2 * outline, rh = plain->h + 2 * outline;
+  std::vector<glm::vec2> ref(static_cast<size_t>(rw) * rh, glm::vec2(0.0f));
+  auto over = [&](SDL_Surface* surface, int ox, int oy, float grey) {
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        float a = static_cast<float>(row[x] >> 24) / 255.0f;
+        int tx = x + ox, ty = y + oy;
+        if (tx >= rw || ty >= rh) continue;
+        glm::vec2& d = ref[static_cast<size_t>(ty) * rw + tx];
+        d = glm::vec2(grey * a, a) + d * (1 - a);
+      }
+  };
+  if (outlined != nullptr) over(outlined, 0, 0, 0.0f);
+  over(plain, outline, outline, 1.0f);
+  SDL_FreeSurface(plain);
+  if (outlined != nullptr) SDL_FreeSurface(outlined);
+
+  // Compared aligned on their ink boxes (where the label put its box is the layout's business).
+  auto box = [](const std::vector<glm::vec2>& pic, int w, int h) {
+    glm::ivec4 b(w, h, -1, -1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (pic[static_cast<size_t>(y) * w + x].y > 0.5f)
+          b = {std::min(b.x, x), std::min(b.y, y), std::max(b.z, x), std::max(b.w, y)};
+    return b;
+  };
+  glm::ivec4 rb = box(ref, rw, rh), ob = box(ours, screen.x, screen.y);
+  ASSERT_GE(rb.z, 0);
+  ASSERT_GE(ob.z, 0);
+  EXPECT_NEAR(ob.z - ob.x, rb.z - rb.x, 1) << "ink width";
+  EXPECT_NEAR(ob.w - ob.y, rb.w - rb.y, 1) << "ink height";
+  double diff = 0, ink = 0;
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x) {
+      int sx = x - rb.x + ob.x, sy = y - rb.y + ob.y;
+      glm::vec2 o = (sx >= 0 && sy >= 0 && sx < screen.x && sy < screen.y) ? ours[static_cast<size_t>(sy) * screen.x + sx]
+                                                                           : glm::vec2(0.0f);
+      glm::vec2 r = ref[static_cast<size_t>(y) * rw + x];
+      diff += std::abs(o.x - r.x) + std::abs(o.y - r.y);
+      ink += r.y;
+    }
+  EXPECT_LT(diff / ink, 0.05) << "the picture differs from the font's own string";
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, TextPlacement,
+                         ::testing::Values(PlacementCase{"Wj(", false}, PlacementCase{"Wj(", true},
+                                           PlacementCase{"(j", false}, PlacementCase{"(j", true},
+                                           PlacementCase{"新！", false}, PlacementCase{"新！", true}),
+                         [](const auto& info) {
+                           return std::string(info.index < 2 ? "Bearings" : info.index < 4 ? "Kerning" : "Japanese") +
+                                  (info.param.outline ? "Outlined" : "Plain");
+                         });
+
+// A line is its words side by side, each as wide as the font measures it (Japanese breaks between any
+// two characters, so each is a word of its own): the width a label wraps at and is centred by. A space
+// one pixel too wide once pushed "Later あとで" onto two lines of its button.
+TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
+  struct Case {
+    const char* text;
+    std::vector<const char*> words;
+  };
+  const Case cases[] = {
+      {"Later あとで", {"Later", " ", "あ", "と", "で"}},
+      {"You finished Meadow Loop in 1:02.48.",
+       {"You", " ", "finished", " ", "Meadow", " ", "Loop", " ", "in", " ", "1:02.48."}},
+      {"Wavy (jump) AVATAR", {"Wavy", " ", "(jump)", " ", "AVATAR"}},
+  };
+  for (bool bold : {false, true}) {
+    TTF_Font* font = engine::FontLibrary::Get(40, bold, 0);
+    ASSERT_NE(font, nullptr);
+    for (const Case& c : cases) {
+      int expected = 0;
+      for (const char* word : c.words) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, word, &w, &h);
+        expected += w;
+      }
+      engine::TextLayoutRequest request;
+      request.runs.push_back({c.text, glm::vec4(1), 0.0f, bold});
+      request.pixelSize = 40;
+      // Within a pixel: the font kerns by fractions of one, the layout by whole 1/64ths it measured.
+      EXPECT_NEAR(engine::TextLayout::Measure(request).x, expected, 1.0f) << c.text << (bold ? " bold" : "");
+    }
+  }
+}
+
+TEST(TextTest, ScaleAnimationStretchesGlyphsAndASteadyScaleGetsItsOwnSize) {
+  LabelWorld w;
+  engine::Text* label = w.Label("Go!", {600, 200});
+  label->fontSize = 80;
+  label->alignment = engine::Text::Anchor::MiddleCenter;
+  auto* rect = label->gameObject()->GetComponent<engine::RectTransform>();
+  w.world.Frame();
+  const long before = engine::Text::rasterizeCount();
+  float firstWidth = 0;
+  for (int i = 0; i <= 30; ++i) {  // pops from nothing to twice its size
+    rect->setScale(glm::vec2(2.0f * static_cast<float>(i) / 30.0f));
+    w.world.Frame();
+    if (i == 15) firstWidth = w.world.renderer.lastList().quads.front().rect.w;
+  }
+  EXPECT_EQ(engine::Text::rasterizeCount(), before) << "an animation reuses the glyphs it has";
+  const float stretched = w.world.renderer.lastList().quads.front().rect.w;
+  EXPECT_NEAR(stretched, 2.0f * firstWidth, 2.0f) << "the quads follow the scale";
+  w.world.Frame(engine::Text::kSteadyFrames + 1);
+  EXPECT_GT(engine::Text::rasterizeCount(), before) << "a scale that holds gets glyphs of its real size";
+  const auto& q = w.world.renderer.lastList().quads.front();
+  const auto* tex = w.world.renderer.Find(q.texture);
   ASSERT_NE(tex, nullptr);
-  int opaque = 0;
-  for (size_t i = 3; i < tex->rgba.size(); i += 4) opaque += tex->rgba[i] > 128;
-  EXPECT_GT(opaque, 100) << "the glyphs, Japanese included, were drawn";
+  EXPECT_FLOAT_EQ(q.rect.w, std::round((q.uv1.x - q.uv0.x) * tex->width)) << "one texel per pixel: crisp";
+  EXPECT_NEAR(q.rect.w, stretched, 3.0f);
+}
+
+TEST(TextTest, AFullAtlasStartsOverAndLabelsDrawFromTheFreshPages) {
+  LabelWorld w;
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Shared();
+  atlas.Clear();
+  atlas.setMaxPages(1);
+  engine::Text* kept = w.Label("Keep me");
+  w.world.Frame();
+  const std::uint64_t epoch = atlas.epoch();
+  // Big glyphs of many sizes fill the single page.
+  engine::Text* big = w.Label("新記録ABCD", {1900, 400});
+  for (int size = 150; size < 260 && atlas.epoch() == epoch; size += 7) {
+    big->fontSize = static_cast<float>(size);
+    w.world.Frame();
+  }
+  EXPECT_NE(atlas.epoch(), epoch) << "the page filled up and the atlas started over";
+  w.world.Frame(2);
+  EXPECT_EQ(atlas.pageCount(), 1);
+  // Every quad drawn now points into the live page, the early label included.
+  ASSERT_FALSE(w.world.renderer.lastList().quads.empty());
+  for (const auto& q : w.world.renderer.lastList().quads) EXPECT_NE(w.world.renderer.Find(q.texture), nullptr);
+  EXPECT_GT(w.InkedPixels(), 200);
+  (void)kept;
+  atlas.setMaxPages(engine::GlyphAtlas::kMaxPages);
+  atlas.Clear();
 }
 
 }  // namespace

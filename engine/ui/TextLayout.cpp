@@ -1,0 +1,256 @@
+#include "engine/ui/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/GlyphAtlas.h"
+
+namespace engine {
+
+namespace {
+
+struct Piece {
+  std::u32string text;
+  int fontPx = 0;
+  bool bold = false;
+  glm::vec4 color{1};
+  bool space = false;
+  bool newline = false;
+  int width = 0;
+  int penStart = 0;  // where the pen starts inside the piece's box (a glyph may reach left of it)
+  int x = 0;
+  int line = 0;
+};
+
+struct Line {
+  int width = 0;
+  int ascent = 0;
+  int height = 0;
+  int top = 0;
+};
+
+// One character of UTF-8 at `i`; a malformed byte stands for itself so nothing is silently lost.
+char32_t NextCodepoint(const std::string& s, size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) n = 1;
+  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      n = 1;
+      cp = c;
+      break;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += n;
+  return cp;
+}
+
+// Characters after which a line may break even without a space: everything outside Latin scripts.
+bool BreaksAnywhere(char32_t ch) { return ch >= 0x800; }
+
+// Japanese punctuation that must not start a line.
+bool NoLineStart(char32_t ch) {
+  static constexpr char32_t kinsoku[] = {U'。', U'、', U'」', U'』', U'）', U'！', U'？', U'ー', U'…', U'ゃ', U'ゅ', U'ょ', U'っ'};
+  return std::find(std::begin(kinsoku), std::end(kinsoku), ch) != std::end(kinsoku);
+}
+
+std::vector<Piece> Split(const TextLayoutRequest& req) {
+  std::vector<Piece> pieces;
+  for (const RichTextRun& run : req.runs) {
+    const int px = std::max(1, static_cast<int>(std::lround(run.size > 0 ? run.size * req.unitScale : req.pixelSize)));
+    Piece word{U"", px, run.bold, run.color};
+    auto flushWord = [&] {
+      if (!word.text.empty()) pieces.push_back(word);
+      word.text.clear();
+    };
+    const std::string& t = run.text;
+    for (size_t i = 0; i < t.size();) {
+      const char32_t ch = NextCodepoint(t, i);
+      if (ch == U'\n') {
+        flushWord();
+        Piece nl = word;
+        nl.newline = true;
+        pieces.push_back(nl);
+      } else if (ch == U' ') {
+        flushWord();
+        Piece sp = word;
+        sp.text = U" ";
+        sp.space = true;
+        pieces.push_back(sp);
+      } else if (BreaksAnywhere(ch)) {
+        if (NoLineStart(ch) && !word.text.empty()) {
+          word.text += ch;
+          flushWord();
+        } else if (NoLineStart(ch) && !pieces.empty() && !pieces.back().space && !pieces.back().newline) {
+          pieces.back().text += ch;
+        } else {
+          flushWord();
+          word.text = ch;
+          flushWord();
+        }
+      } else {
+        word.text += ch;
+      }
+    }
+    flushWord();
+  }
+  return pieces;
+}
+
+// The piece's box as the font measures a string: from the leftmost ink (or the pen start) to the
+// rightmost ink (or the pen end).
+void Measure(Piece& p, GlyphAtlas& atlas) {
+  int pen = 0, left = 0, right = 0;  // pen in 1/64 pixel
+  char32_t previous = 0;
+  for (char32_t ch : p.text) {
+    if (previous != 0) pen += atlas.PairAdjustment(previous, ch, p.fontPx, p.bold);
+    const GlyphAtlas::Glyph* g = atlas.Find(ch, p.fontPx, p.bold);
+    if (g == nullptr) continue;
+    previous = ch;
+    left = std::min(left, PenPixel(pen) + g->minX);
+    right = std::max(right, PenPixel(pen) + g->maxX);
+    pen += g->advance;
+  }
+  right = std::max(right, PenPixel(pen));
+  p.width = right - left;
+  p.penStart = -left;
+}
+
+std::vector<Line> LayOut(std::vector<Piece>& pieces, const TextLayoutRequest& req, GlyphAtlas& atlas) {
+  std::vector<Line> lines(1);
+  int x = 0;
+  for (Piece& p : pieces) {
+    const GlyphAtlas::LineMetrics metrics = atlas.Metrics(p.fontPx, p.bold);
+    if (metrics.lineSkip == 0) continue;  // no font
+    int w = 0;
+    if (!p.newline) {
+      Measure(p, atlas);
+      w = p.width;
+    }
+    Line* line = &lines.back();
+    bool overflow = req.maxWidth > 0 && x > 0 && x + w > req.maxWidth + 0.5f && !p.space;
+    if (p.newline || overflow) {
+      lines.emplace_back();
+      line = &lines.back();
+      x = 0;
+      if (p.newline) continue;
+    }
+    if (p.space && x == 0 && lines.size() > 1) {
+      p.width = 0;
+      p.line = static_cast<int>(lines.size()) - 1;
+      continue;
+    }
+    p.x = x;
+    p.line = static_cast<int>(lines.size()) - 1;
+    x += w;
+    line->width = std::max(line->width, p.space ? line->width : x);
+    line->ascent = std::max(line->ascent, metrics.ascent);
+    line->height = std::max(line->height, metrics.lineSkip);
+  }
+  int top = 0;
+  const GlyphAtlas::LineMetrics base =
+      atlas.Metrics(std::max(1, static_cast<int>(std::lround(req.pixelSize))), false);
+  for (Line& l : lines)
+    if (l.height == 0) {
+      l.height = base.lineSkip;
+      l.ascent = base.ascent;
+    }
+  for (Line& l : lines) {
+    l.top = top;
+    top += static_cast<int>(std::lround(l.height * req.lineSpacing));
+  }
+  return lines;
+}
+
+glm::ivec2 BoxSize(const std::vector<Line>& lines, const TextLayoutRequest& req) {
+  int w = 0;
+  for (const Line& l : lines) w = std::max(w, l.width);
+  int h = lines.empty() ? 0 : lines.back().top + lines.back().height;
+  return {w + 2 * req.outline, h + 2 * req.outline};
+}
+
+// A label showing a number (a time, a speed, a count) will show other numbers soon, most likely on a
+// later frame of a race: give its size every digit and the marks numbers are written with now.
+void PrepareNumerals(const std::vector<Piece>& pieces, int outline, GlyphAtlas& atlas) {
+  static constexpr char32_t kNumerals[] = U"0123456789:.,-+/%";
+  const Piece* last = nullptr;
+  for (const Piece& p : pieces) {
+    if (last != nullptr && last->fontPx == p.fontPx && last->bold == p.bold) continue;
+    if (std::none_of(p.text.begin(), p.text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) continue;
+    last = &p;
+    for (const char32_t* c = kNumerals; *c != 0; ++c) {
+      atlas.Find(*c, p.fontPx, p.bold);
+      if (outline > 0) atlas.Find(*c, p.fontPx, p.bold, outline);
+    }
+  }
+}
+
+TextLayoutResult BuildOnce(const TextLayoutRequest& req, GlyphAtlas& atlas) {
+  TextLayoutResult out;
+  out.atlasEpoch = atlas.epoch();
+  std::vector<Piece> pieces = Split(req);
+  PrepareNumerals(pieces, req.outline, atlas);
+  std::vector<Line> lines = LayOut(pieces, req, atlas);
+  const glm::ivec2 size = BoxSize(lines, req);
+  out.width = size.x;
+  out.height = size.y;
+  out.lines = static_cast<int>(lines.size());
+  const int innerWidth = size.x - 2 * req.outline;
+  for (int pass = req.outline > 0 ? 0 : 1; pass < 2; ++pass) {
+    for (const Piece& p : pieces) {
+      if (p.newline || p.space || p.text.empty()) continue;
+      const Line& l = lines[static_cast<size_t>(p.line)];
+      const int origin = req.outline + static_cast<int>(std::lround((innerWidth - l.width) * req.horizontalAlign)) +
+                         p.x + p.penStart;
+      int pen = 0;  // 1/64 pixel from the origin
+      const int top = req.outline + l.top + (l.ascent - atlas.Metrics(p.fontPx, p.bold).ascent);
+      const glm::vec4 color =
+          pass == 0 ? glm::vec4(glm::vec3(req.outlineColor), req.outlineColor.w * p.color.w) : p.color;
+      char32_t previous = 0;
+      for (char32_t ch : p.text) {
+        if (previous != 0) pen += atlas.PairAdjustment(previous, ch, p.fontPx, p.bold);
+        const GlyphAtlas::Glyph* plain = atlas.Find(ch, p.fontPx, p.bold);
+        if (plain == nullptr) continue;
+        previous = ch;
+        const int advance = plain->advance;
+        const GlyphAtlas::Glyph* g = pass == 0 ? atlas.Find(ch, p.fontPx, p.bold, req.outline) : plain;
+        if (g != nullptr && g->page != nullptr) {
+          LaidGlyph q;
+          q.rect = {static_cast<float>(origin + PenPixel(pen) + g->offsetX), static_cast<float>(top + g->offsetY),
+                    static_cast<float>(g->width), static_cast<float>(g->height)};
+          q.uv0 = g->uv0;
+          q.uv1 = g->uv1;
+          q.color = color;
+          q.page = g->page;
+          out.glyphs.push_back(q);
+        }
+        pen += advance;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Build(const TextLayoutRequest& req) {
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  TextLayoutResult out = BuildOnce(req, atlas);
+  // The atlas filled up and started over half-way: the earlier glyphs' pages are gone, so lay out again
+  // on the fresh pages (a single label always fits on one).
+  if (out.atlasEpoch != atlas.epoch()) out = BuildOnce(req, atlas);
+  return out;
+}
+
+glm::vec2 TextLayout::Measure(const TextLayoutRequest& req) {
+  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  std::vector<Piece> pieces = Split(req);
+  std::vector<Line> lines = LayOut(pieces, req, atlas);
+  const glm::ivec2 size = BoxSize(lines, req);
+  return {static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
+}  // namespace engine
