@@ -120,11 +120,18 @@ class HttpServer::Impl {
       acceptor_.close(ignored);
       retry_.cancel();
     });
+    // The open connections are taken out under the lock and shut down outside it: the last owner of a
+    // connection may be the handle taken here, and a connection leaving takes the same lock.
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+      std::lock_guard lock(mutex_);
+      for (auto& [raw, weak] : connections_)
+        if (auto connection = weak.lock()) open.push_back(std::move(connection));
+    }
+    for (const auto& connection : open) ShutDown(connection);
+    open.clear();
     {
       std::unique_lock lock(mutex_);
-      for (auto& [raw, weak] : connections_) {
-        if (auto connection = weak.lock()) ShutDown(connection);
-      }
       // Replies being written get a little while to finish; then the loop stops regardless.
       drained_.wait_for(lock, std::chrono::seconds(5), [&] { return connections_.empty(); });
     }

@@ -35,6 +35,4 @@ if [ -f scripts/test-postgres.sh ]; then
   cleanup+=("bash scripts/test-postgres.sh stop")
 fi
 
-# A test that fails is run once more before it fails the suite: the process tests start real games and
-# servers, and one of them (a short game run that did not exit) has been seen once; see the issue notes.
-ctest --test-dir build/test --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
+ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"

@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <vector>
+
+#include <memory>
+
+#include <thread>
+
+#include <future>
+
 #include "tests/support/SkipUnlessRequired.h"
 #include "backend/EmbeddedServer.h"
+#include "tests/integration/backend/RawConnection.h"
 #include "tests/integration/backend/ApiClient.h"
 #include "tests/integration/backend/ReplayText.h"
 #include "tests/integration/backend/TestDatabase.h"
@@ -350,6 +361,35 @@ TEST(BackendEmbeddedServerTest, AnswersUnderItsBasePathAndStopsCleanly) {
   server.Stop();
   server.Stop();
   EXPECT_EQ(client.Post("create_user.json.php", {{"name", "Ann"}}).status, 0);
+}
+
+// Stopping while clients come and go: the last handle to a closing connection may be the one the stop
+// itself holds, and the stop must still return (it once waited on itself for good).
+TEST(BackendEmbeddedServerTest, StopsWhileClientsComeAndGo) {
+  const auto database = TestDatabase::Create(DatabaseKind::kSqlite);
+  ServerConfig config;
+  config.database = database->Location();
+  for (int round = 0; round < 40; ++round) {
+    auto server = std::make_shared<EmbeddedServer>(config);
+    const int port = server->Start();
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 16; ++i) clients.push_back(std::make_unique<RawConnection>(port));
+    std::thread leaving([&clients] {
+      for (auto& c : clients) c.reset();
+    });
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread([server, stopped] {
+      server->Stop();
+      stopped->set_value();
+    }).detach();
+    leaving.join();
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "Stop did not return in round " << round;
+      std::abort();
+    }
+  }
 }
 
 }  // namespace
