@@ -123,7 +123,17 @@ void Autopilot::FollowRoute() {
   const float rate = std::max(std::abs(speed), 3.0f) * 2.0f * std::sin(error) / distance;
   float desired = rate * 180.0f / PI;
   if (std::abs(error) > PI / 3.0f) desired = error > 0.0f ? 1e4f : -1e4f;
-  const bool brake = speed > 4.0f && std::abs(error) > 1.1f;
+  bool brake = speed > 4.0f && std::abs(error) > 1.1f;
+  if (cutAll_ && speed > 1.5f) {
+    // A patch inside the circle the mower turns at this speed can never be reached by turning harder:
+    // it would circle it for good. Braking with the wheel held tightens the circle until it can.
+    const float yawRate = std::max(mower_.tuningData.GetSteeringAngleMax(), 1.0f) * PI / 180.0f;
+    const float radius = speed / yawRate;
+    const glm::vec2 normal(-forward.y, forward.x);
+    const float fromCentre = std::min(glm::length(route_[target] - (p + normal * radius)),
+                                      glm::length(route_[target] - (p - normal * radius)));
+    if (fromCentre < radius * 0.95f) brake = true;
+  }
   Steer(desired, brake);
 
   if (mower_.CanBoost() && std::abs(error) < 0.15f && TurnAhead(index_, 10.0f) < 0.6f) mower_.PushAccel();

@@ -55,9 +55,7 @@ const CourseCase kCourses[] = {
     Laps("Track0018"),
     // A 27.5 s dash.
     OneWay("Track0010", 25.0f, 60.0f), OneWay("Track0011"), OneWay("Track0019"),
-    // The autopilot leaves about ten patches along the fence of the first cut-all field, so it has no
-    // time of its own to set missions from.
-    CutAll("Track0012", false, 0), CutAll("Track0020"),
+    CutAll("Track0012"), CutAll("Track0020"),
 };
 
 void PrintTo(const CourseCase& c, std::ostream* os) {
