@@ -1,6 +1,7 @@
 #include "game/app/GameRuntime.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 
 #include "engine/audio/AudioListener.h"
@@ -23,6 +24,10 @@
 #include "game/data/GameDataManager.h"
 #include "game/race/RacePlay.h"
 #include "game/server/Communication.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/AuthUtility.h"
+#include "game/services/PlatformServices.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/net/ServerSettings.h"
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
 #include "game/server/EmbeddedServices.h"
@@ -66,6 +71,7 @@ GameRuntime::~GameRuntime() {
   // The scene outlives these services; its UI must not draw through a renderer that is gone.
   if (engine::Engine::HasCurrent())
     if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
+  PlatformServices::Reset();
 }
 
 void GameRuntime::BuildBaseScene(const Config& config) {
@@ -116,6 +122,18 @@ void GameRuntime::BuildBaseScene(const Config& config) {
     std::fprintf(stderr, "mowrace: no game server: %s\n", e.what());
   }
 
+  // The platform's services, chosen here once: the local ad clip, games service, analytics log,
+  // clipboard and URL opener, kept with the player's profile.
+  try {
+    const std::filesystem::path profile = platform::PlayerPrefs::IsOpen()
+                                              ? platform::PlayerPrefs::Store().FilePath().parent_path()
+                                              : std::filesystem::path();
+    if (!profile.empty())
+      PlatformServices::Install(PlatformServices::Local(profile, platform::ServiceSettings::Load()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mowrace: platform services are off: %s\n", e.what());
+  }
+
   engine::GameObject::Create("GameSceneManager")->AddComponent<GameSceneManager>();
   boot_ = engine::GameObject::Create("GameBoot")->AddComponent<GameBoot>();
 }
@@ -123,6 +141,8 @@ void GameRuntime::BuildBaseScene(const Config& config) {
 void GameRuntime::Boot(std::function<void()> firstScene) {
   RacePlay::RegisterAll();
   GameBoot::Steps steps;
+  steps.signIn = [] { AuthUtility::Auth(nullptr); };
+  steps.adsInit = [] { AdsUtility::Init(); };
   steps.dataLoad = [] { DataManager::Instance().Load(); };
   steps.progressLoad = [] { GameDataManager::Instance().Load(); };
   steps.sceneManagerInit = [] {
