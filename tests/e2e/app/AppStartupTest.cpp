@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/e2e/app/AppProcess.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -26,15 +27,7 @@ namespace fs = std::filesystem;
 constexpr auto kRunTimeout = std::chrono::seconds(90);
 
 int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
+  return mowrace::test::FreeLoopbackPort();
 }
 
 std::string ReadFile(const fs::path& file) {

@@ -9,6 +9,7 @@
 #include "game/server/EmbeddedServices.h"
 #include "platform/net/HttpClient.h"
 #include "tests/integration/server/RawHttpServer.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -17,15 +18,7 @@ using game::EmbeddedServices;
 using Source = EmbeddedServices::Source;
 
 int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
+  return mowrace::test::FreeLoopbackPort();
 }
 
 // A registration straight through the HTTP layer: proves a base URL is a working game server.
