@@ -18,6 +18,7 @@
 #include "engine/ui/OverlayUIRenderer.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/GameBoot.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/sound/CreateSoundManager.h"
 #include "game/data/DataManager.h"
@@ -145,6 +146,7 @@ void GameRuntime::Boot(std::function<void()> firstScene) {
   steps.adsInit = [] { AdsUtility::Init(); };
   steps.dataLoad = [] { DataManager::Instance().Load(); };
   steps.progressLoad = [] { GameDataManager::Instance().Load(); };
+  steps.eventInit = [] { GameEventManager::Instance().Init(); };
   steps.sceneManagerInit = [] {
     if (GameSceneManager* manager = GameSceneManager::Instance()) manager->Init();
   };

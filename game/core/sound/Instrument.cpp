@@ -23,7 +23,7 @@ using engine::synth::StateVariableFilter;
 using engine::synth::Waveform;
 using Mode = StateVariableFilter::Mode;
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
 struct NoteEvent {
   float gate;
@@ -61,7 +61,7 @@ Scratch Lead(const NoteEvent& n, float rate) {
     const float t = s.t(i);
     // Vibrato creeps in only on held notes, like a singer's.
     const float depth = std::clamp((t - 0.15f) / 0.2f, 0.0f, 1.0f) * 0.004f;
-    const float f = n.frequency * (1.0f + depth * std::sin(kTwoPi * 5.5f * t));
+    const float f = n.frequency * (1.0f + depth * std::sin(kTau * 5.5f * t));
     pulse.setFrequency(f);
     body.setFrequency(f);
     s.samples[static_cast<std::size_t>(i)] =
@@ -91,10 +91,10 @@ Scratch Bell(const NoteEvent& n, float rate) {
     const float t = s.t(i);
     // Two-operator FM with an inharmonic ratio: the bright strike fades faster than the tone.
     const float index = 2.2f * std::exp(-t / 0.12f);
-    const float mod = std::sin(kTwoPi * 3.5f * n.frequency * t);
+    const float mod = std::sin(kTau * 3.5f * n.frequency * t);
     const float amp =
         std::exp(-t / 0.35f) * std::min(1.0f, t / 0.002f) * std::min(1.0f, (length - t) / 0.05f);
-    s.samples[static_cast<std::size_t>(i)] = std::sin(kTwoPi * n.frequency * t + index * mod) * amp;
+    s.samples[static_cast<std::size_t>(i)] = std::sin(kTau * n.frequency * t + index * mod) * amp;
   }
   return s;
 }
@@ -160,7 +160,7 @@ Scratch Kick(const NoteEvent& n, float rate) {
     const float t = s.t(i);
     const float f = 48.0f + 110.0f * std::exp(-t / 0.035f);
     phase += f / rate;
-    const float body = std::sin(kTwoPi * phase) * std::exp(-t / 0.16f);
+    const float body = std::sin(kTau * phase) * std::exp(-t / 0.16f);
     const float click = t < 0.003f ? noise.Next() * 0.4f * (1.0f - t / 0.003f) : 0.0f;
     const float tail = std::min(1.0f, (0.42f - t) / 0.03f);
     s.samples[static_cast<std::size_t>(i)] = (body + click) * tail * Onset(t);
@@ -175,7 +175,7 @@ Scratch Snare(const NoteEvent& n, float rate) {
   OnePoleFilter low(true, rate, 900.0f);
   for (long i = 0; i < s.size(); ++i) {
     const float t = s.t(i);
-    const float tone = std::sin(kTwoPi * 185.0f * t) * std::exp(-t / 0.045f);
+    const float tone = std::sin(kTau * 185.0f * t) * std::exp(-t / 0.045f);
     const float rattle = snap.Process(low.Process(noise.Next())) * 2.2f * std::exp(-t / 0.065f);
     const float tail = std::min(1.0f, (0.26f - t) / 0.02f);
     s.samples[static_cast<std::size_t>(i)] = (0.55f * tone + rattle) * Onset(t) * tail;
