@@ -203,6 +203,13 @@ platform::SystemLanguage GamePlayerPrefs::GetLanguage() {
 void GamePlayerPrefs::ClearMission(int masterMissionId) {
   SetInt(NumberedKey(MISSION_KEY, masterMissionId), 1);
 }
+void GamePlayerPrefs::ClearMissionAndAddCoin(int masterMissionId, int reward) {
+  // One save for both: the store writes its file whole, so a kill leaves the mission either unpaid and
+  // open, or paid and cleared.
+  PlayerPrefs::SetInt(NumberedKey(MISSION_KEY, masterMissionId), 1);
+  PlayerPrefs::SetInt(KEY_COIN, ClampCoin(static_cast<long long>(GetCoin()) + reward));
+  PlayerPrefs::Save();
+}
 bool GamePlayerPrefs::IsClearMission(int masterMissionId) {
   return GetInt(NumberedKey(MISSION_KEY, masterMissionId), 0) == 1;
 }

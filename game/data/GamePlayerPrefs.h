@@ -110,6 +110,8 @@ class GamePlayerPrefs {
   static platform::SystemLanguage GetLanguage();
 
   static void ClearMission(int masterMissionId);
+  // Marks the mission cleared and pays its reward in one write.
+  static void ClearMissionAndAddCoin(int masterMissionId, int reward);
   static bool IsClearMission(int masterMissionId);
   static void SawTutorialTips(int n);
   static void ResetTutorialTips(int n);

@@ -111,8 +111,7 @@ void Utility::CheckMission(float time, int masterCourseId) {
   if (missions == nullptr) return;
   for (const MasterMission* mission : missions->GetByGroupId(masterCourseId)) {
     if (time > static_cast<float>(mission->time) || GamePlayerPrefs::IsClearMission(mission->id)) continue;
-    GamePlayerPrefs::ClearMission(mission->id);
-    GamePlayerPrefs::AddCoin(mission->reward);
+    GamePlayerPrefs::ClearMissionAndAddCoin(mission->id, mission->reward);
     progress.clearedMissionJust.push_back(mission->id);
     AchievementUtility::Achieved(*mission, nullptr);
   }
