@@ -58,6 +58,7 @@ void MowerRig::SetupCamera() {
   blur->SetTension(0.0f);
   lastTension_ = 0.0f;
   cameraRest_ = camera->transform().localPosition();
+  cameraRestRotation_ = camera->transform().localRotation();
   SpeedLines* lines = camera->gameObject()->GetComponent<SpeedLines>();
   if (lines == nullptr) lines = camera->gameObject()->AddComponent<SpeedLines>();
   lines->SetStrength(0.0f);
@@ -96,11 +97,16 @@ void MowerRig::LateUpdate() {
     blur->SetTension(lastTension_);
   }
   engine::Camera* camera = fixedCamera.get();
+  const float lock = mower->tuningData.GetSteeringAngleMax();
   feel_.Step(engine::Time::deltaTime(), mower->speed, mower->tuningData.GetSpeedMax(),
-             mower->tuningData.GetBoostSpeedMax(), mower->touchObstacle);
+             mower->tuningData.GetBoostSpeedMax(), mower->touchObstacle,
+             lock > 0.0f ? mower->steeringAngle / lock : 0.0f);
   camera->fieldOfView = feel_.fieldOfView();
-  if (camera->transform().parent() == &transform())
+  if (camera->transform().parent() == &transform()) {
     camera->transform().setLocalPosition(cameraRest_ + feel_.shakeOffset());
+    camera->transform().setLocalRotation(cameraRestRotation_ *
+                                         glm::angleAxis(glm::radians(feel_.lean()), glm::vec3(0.0f, 0.0f, 1.0f)));
+  }
   if (SpeedLines* lines = speedLines.get()) lines->SetStrength(feel_.boostAmount());
   if (engineChannel_ >= 0)
     if (auto* sound = SoundManager::Instance())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,7 @@ class MowerRig : public engine::Component {
   float lastTension_ = -1.0f;
   SpeedFeel feel_;
   glm::vec3 cameraRest_{0.0f};
+  glm::quat cameraRestRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   int engineChannel_ = -1;
 };
 

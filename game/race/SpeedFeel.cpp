@@ -9,13 +9,16 @@ int SpeedFeel::Kmh(float unitsPerSecond) {
   return static_cast<int>(std::abs(unitsPerSecond) * KMH_PER_UNIT_PER_SECOND);
 }
 
-void SpeedFeel::Step(float dt, float speed, float normalMax, float boostMax, bool touching) {
+void SpeedFeel::Step(float dt, float speed, float normalMax, float boostMax, bool touching, float steering) {
   dt = std::max(dt, 0.0f);
   const float magnitude = std::abs(speed);
   speedRatio_ = normalMax > 0.0f ? std::clamp(magnitude / normalMax, 0.0f, 1.0f) : 0.0f;
   boost_ = boostMax > normalMax ? std::clamp((magnitude - normalMax) / (boostMax - normalMax), 0.0f, 1.0f) : 0.0f;
   const float target = BASE_FOV + SPEED_FOV * speedRatio_ + BOOST_FOV * boost_;
-  fov_ += (target - fov_) * (1.0f - std::exp(-FOV_RATE * dt));
+  const float ease = 1.0f - std::exp(-FOV_RATE * dt);
+  fov_ += (target - fov_) * ease;
+  const float leanTarget = -LEAN_MAX * std::clamp(steering, -1.0f, 1.0f) * speedRatio_;
+  lean_ += (leanTarget - lean_) * ease;
   if (touching && !touching_) {
     shakeLeft_ = SHAKE_TIME;
     shakeClock_ = 0.0f;

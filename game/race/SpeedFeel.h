@@ -14,6 +14,8 @@ class SpeedFeel {
   static constexpr float BOOST_FOV = 9.0f;
   // How fast the view follows the speed (per second, exponential).
   static constexpr float FOV_RATE = 3.0f;
+  // Roll of the view into a full-lock turn at top speed, in degrees.
+  static constexpr float LEAN_MAX = 4.0f;
   static constexpr float SHAKE_TIME = 0.3f;
   static constexpr float SHAKE_SIZE = 0.22f;  // world units at the start of a shake
   // One course cell is a metre of lawn, so the speed in cells per second is metres per second.
@@ -23,11 +25,15 @@ class SpeedFeel {
   static int Kmh(float unitsPerSecond);
 
   // One frame: `speed` the mower's speed, `normalMax` and `boostMax` its top speeds without and with a
-  // boost, `touching` whether it is against a fence this frame (a shake starts when a touch begins).
-  void Step(float dt, float speed, float normalMax, float boostMax, bool touching);
+  // boost, `touching` whether it is against a fence this frame (a shake starts when a touch begins),
+  // `steering` the steering from -1 (full left) to 1 (full right).
+  void Step(float dt, float speed, float normalMax, float boostMax, bool touching, float steering = 0.0f);
   void Reset();
 
   float fieldOfView() const { return fov_; }
+  // The view's roll in degrees, following the steering and more the faster the mower goes; eased like
+  // the view angle.
+  float lean() const { return lean_; }
   // The camera's offset from its resting place while a shake runs, else zero.
   glm::vec3 shakeOffset() const;
   // 0 below the normal top speed, rising to 1 at the boost top speed.
@@ -38,6 +44,7 @@ class SpeedFeel {
 
  private:
   float fov_ = BASE_FOV;
+  float lean_ = 0.0f;
   float speedRatio_ = 0.0f;  // |speed| / normal top speed, capped at 1
   float boost_ = 0.0f;
   float shakeLeft_ = 0.0f;

@@ -50,6 +50,22 @@ TEST(SpeedFeelTest, ViewWidensWithSpeedMoreInABoostAndEasesBack) {
   EXPECT_LT(feel.enginePitch(), cruise.enginePitch());
 }
 
+TEST(SpeedFeelTest, ViewLeansIntoTheTurnMoreWithSpeed) {
+  struct Case {
+    float speed;
+    float steering;
+    float lean;
+  };
+  const Case cases[] = {{kNormal, 1.0f, -SpeedFeel::LEAN_MAX},      {kNormal, -1.0f, SpeedFeel::LEAN_MAX},
+                        {kNormal * 0.5f, 1.0f, -SpeedFeel::LEAN_MAX * 0.5f}, {0.0f, 1.0f, 0.0f},
+                        {kBoost, 3.0f, -SpeedFeel::LEAN_MAX},       {kNormal, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SpeedFeel feel;
+    for (int i = 0; i < 180; ++i) feel.Step(kFrame, c.speed, kNormal, kBoost, false, c.steering);
+    EXPECT_NEAR(feel.lean(), c.lean, 0.05f) << c.speed << " " << c.steering;
+  }
+}
+
 TEST(SpeedFeelTest, FenceHitShakesOnceAndSettles) {
   SpeedFeel feel;
   Hold(feel, 0.5f, kNormal);
