@@ -112,7 +112,9 @@ void MowerRig::LateUpdate() {
     if (auto* sound = SoundManager::Instance())
       if (engine::AudioSource* source = sound->SE().Source(engineChannel_)) {
         source->setPitch(feel_.enginePitch());
-        source->setVolume(feel_.engineVolume() * sound->SE().volumeScale);
+        // Under the pause dialog the game clock stands still and the engine falls silent with it.
+        const float running = engine::Time::timeScale() > 0.0f ? 1.0f : 0.0f;
+        source->setVolume(feel_.engineVolume() * sound->SE().volumeScale * running);
       }
 }
 
