@@ -20,6 +20,7 @@
 #include "game/course/Grass.h"
 #include "game/course/MapTile.h"
 #include "game/course/Stage.h"
+#include "game/looks/CourseTheme.h"
 #include "game/looks/GrassField.h"
 #include "game/looks/LowPoly.h"
 
@@ -30,26 +31,10 @@ namespace {
 using engine::MeshBuilder;
 using Parts = std::vector<LowPoly::Part>;
 
-constexpr glm::vec4 kGround{0.76f, 0.64f, 0.45f, 1.0f};
-constexpr glm::vec4 kMeadow{0.47f, 0.68f, 0.30f, 1.0f};
 constexpr glm::vec4 kEnergyTint{0.30f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 kPadOrange{1.0f, 0.50f, 0.10f, 1.0f};
 constexpr glm::vec4 kPadYellow{1.0f, 0.90f, 0.20f, 1.0f};
 constexpr glm::vec4 kGem{0.35f, 0.95f, 1.0f, 1.0f};
-constexpr glm::vec4 kPostWood{0.55f, 0.36f, 0.20f, 1.0f};
-constexpr glm::vec4 kRailWhite{0.97f, 0.96f, 0.92f, 1.0f};
-constexpr glm::vec4 kWater{0.22f, 0.52f, 0.88f, 1.0f};
-constexpr glm::vec4 kWaterLight{0.55f, 0.82f, 1.0f, 1.0f};
-constexpr glm::vec4 kSoil{0.55f, 0.36f, 0.22f, 1.0f};
-constexpr glm::vec4 kStone{0.72f, 0.72f, 0.70f, 1.0f};
-constexpr glm::vec4 kRock{0.58f, 0.58f, 0.60f, 1.0f};
-constexpr glm::vec4 kTrunk{0.50f, 0.32f, 0.18f, 1.0f};
-constexpr glm::vec4 kLeafDark{0.20f, 0.55f, 0.22f, 1.0f};
-constexpr glm::vec4 kLeafLight{0.35f, 0.70f, 0.25f, 1.0f};
-constexpr glm::vec4 kFlowers[4] = {{1.0f, 0.35f, 0.45f, 1.0f},
-                                   {1.0f, 0.85f, 0.2f, 1.0f},
-                                   {0.85f, 0.5f, 1.0f, 1.0f},
-                                   {1.0f, 1.0f, 1.0f, 1.0f}};
 
 // A deterministic shuffle of a cell's coordinates, so every run of a course looks the same.
 float Hash(int x, int z, int salt) {
@@ -66,16 +51,43 @@ void AddStatic(engine::GameObject* parent, const char* name, const Parts& parts)
   LowPoly::AddPart(parent, name, LowPoly::Merge(parts), glm::vec3(0.0f));
 }
 
-Parts Fences(const std::set<std::pair<int, int>>& cells) {
-  const auto post = MeshBuilder::Box({0.18f, 0.75f, 0.18f}, kPostWood);
-  const auto cap = MeshBuilder::Box({0.24f, 0.08f, 0.24f}, kRailWhite);
-  const auto rail = MeshBuilder::Box({0.08f, 0.1f, 1.0f}, kRailWhite);
+// One fence cell's standing parts and the rail that joins it to a neighbour, in the theme's style: a
+// white picket fence on wooden posts, iron park railings with gilded tips, or a clipped box hedge.
+Parts Fences(const std::set<std::pair<int, int>>& cells, const CourseTheme& theme) {
+  using Style = CourseTheme::FenceStyle;
+  engine::MeshPtr post, cap, rail;
+  std::vector<float> railHeights;
+  float postY = 0.375f, capY = 0.79f;
+  switch (theme.fence) {
+    case Style::Picket:
+      post = MeshBuilder::Box({0.18f, 0.75f, 0.18f}, theme.post);
+      cap = MeshBuilder::Box({0.24f, 0.08f, 0.24f}, theme.rail);
+      rail = MeshBuilder::Box({0.08f, 0.1f, 1.0f}, theme.rail);
+      railHeights = {0.32f, 0.6f};
+      break;
+    case Style::Railing:
+      post = MeshBuilder::Cylinder(0.06f, 0.9f, 6, theme.post);
+      cap = MeshBuilder::Cone(0.07f, 0.16f, 6, theme.rail);
+      rail = MeshBuilder::Box({0.05f, 0.05f, 1.0f}, theme.post);
+      railHeights = {0.15f, 0.78f};
+      postY = 0.45f;
+      capY = 0.98f;
+      break;
+    case Style::Hedge:
+      post = MeshBuilder::Box({0.6f, 0.55f, 0.6f}, theme.post);
+      cap = MeshBuilder::Box({0.62f, 0.06f, 0.62f}, glm::mix(theme.post, glm::vec4(0.5f, 0.8f, 0.3f, 1.0f), 0.3f));
+      rail = MeshBuilder::Box({0.52f, 0.5f, 1.0f}, theme.post);
+      railHeights = {0.25f};
+      postY = 0.275f;
+      capY = 0.56f;
+      break;
+  }
   Parts parts;
   auto has = [&](int x, int z) { return cells.count({x, z}) > 0; };
   for (const auto& [x, z] : cells) {
     const glm::vec3 c(static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f);
-    parts.push_back({post, LowPoly::Place(c + glm::vec3(0, 0.375f, 0))});
-    parts.push_back({cap, LowPoly::Place(c + glm::vec3(0, 0.79f, 0))});
+    parts.push_back({post, LowPoly::Place(c + glm::vec3(0, postY, 0))});
+    parts.push_back({cap, LowPoly::Place(c + glm::vec3(0, capY, 0))});
     // Rails run to the neighbours, diagonals only where no straight run already joins them.
     const std::pair<int, int> dirs[4] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
     for (const auto& [dx, dz] : dirs) {
@@ -85,22 +97,27 @@ Parts Fences(const std::set<std::pair<int, int>>& cells) {
       const float length = diagonal ? 1.4142f : 1.0f;
       const float yaw = glm::degrees(std::atan2(static_cast<float>(dx), static_cast<float>(dz)));
       const glm::vec3 mid = c + glm::vec3(static_cast<float>(dx), 0, static_cast<float>(dz)) * 0.5f;
-      for (float h : {0.32f, 0.6f})
+      for (float h : railHeights)
         parts.push_back({rail, LowPoly::Place(mid + glm::vec3(0, h, 0), {0, yaw, 0}, {1, 1, length})});
+      // Park railings have a bar between the posts too.
+      if (theme.fence == Style::Railing)
+        parts.push_back({post, LowPoly::Place(mid + glm::vec3(0, postY * 0.9f, 0), {}, {0.7f, 0.9f, 0.7f})});
     }
   }
   return parts;
 }
 
-Parts Decorations(const std::vector<std::pair<glm::ivec2, char>>& tiles) {
-  const auto water = MeshBuilder::Box({1.0f, 0.04f, 1.0f}, kWater);
-  const auto ripple = MeshBuilder::Box({0.35f, 0.01f, 0.08f}, kWaterLight);
-  const auto soil = MeshBuilder::Box({0.92f, 0.08f, 0.92f}, kSoil);
-  const auto leaf = MeshBuilder::Sphere(0.16f, 2, 5, kLeafLight);
-  const auto stone = MeshBuilder::Box({0.42f, 0.05f, 0.36f}, kStone);
-  const auto rock = MeshBuilder::Sphere(0.3f, 2, 6, kRock);
+Parts Decorations(const std::vector<std::pair<glm::ivec2, char>>& tiles, const CourseTheme& theme) {
+  const auto water = MeshBuilder::Box({1.0f, 0.04f, 1.0f}, theme.water);
+  const auto ripple = MeshBuilder::Box({0.35f, 0.01f, 0.08f}, theme.waterLight);
+  const auto soil = MeshBuilder::Box({0.92f, 0.08f, 0.92f}, theme.soil);
+  const auto leaf = MeshBuilder::Sphere(0.16f, 2, 5, theme.leaf);
+  const auto stone = MeshBuilder::Box({0.42f, 0.05f, 0.36f}, theme.stone);
+  const auto rock = theme.rocksAsTopiary ? MeshBuilder::Sphere(0.32f, 3, 8, theme.rock)
+                                         : MeshBuilder::Sphere(0.3f, 2, 6, theme.rock);
+  const auto planter = MeshBuilder::Box({0.5f, 0.12f, 0.5f}, theme.stone);
   std::vector<engine::MeshPtr> flowers;
-  for (const glm::vec4& colour : kFlowers) flowers.push_back(MeshBuilder::Sphere(0.09f, 2, 5, colour));
+  for (const glm::vec4& colour : theme.flowers) flowers.push_back(MeshBuilder::Sphere(0.09f, 2, 5, colour));
   Parts parts;
   for (const auto& [cell, kind] : tiles) {
     const int x = cell.x;
@@ -130,8 +147,13 @@ Parts Decorations(const std::vector<std::pair<glm::ivec2, char>>& tiles) {
         break;
       case 'o': {
         const float s = 0.7f + 0.6f * Hash(x, z, 5);
-        parts.push_back({rock, LowPoly::Place(c + glm::vec3(0, 0.12f * s, 0), {0, Hash(x, z, 6) * 90.0f, 0},
-                                              {s, 0.7f * s, s})});
+        if (theme.rocksAsTopiary) {
+          parts.push_back({planter, LowPoly::Place(c + glm::vec3(0, 0.06f, 0))});
+          parts.push_back({rock, LowPoly::Place(c + glm::vec3(0, 0.12f + 0.3f * s, 0), {}, glm::vec3(s))});
+        } else {
+          parts.push_back({rock, LowPoly::Place(c + glm::vec3(0, 0.12f * s, 0), {0, Hash(x, z, 6) * 90.0f, 0},
+                                                {s, 0.7f * s, s})});
+        }
         break;
       }
       default:
@@ -141,20 +163,45 @@ Parts Decorations(const std::vector<std::pair<glm::ivec2, char>>& tiles) {
   return parts;
 }
 
-// Trees in a band around the course, so the horizon is a garden and not the edge of the world.
-Parts Trees(int width, int height) {
-  const auto trunk = MeshBuilder::Cylinder(0.18f, 1.2f, 6, kTrunk);
-  const auto crownDark = MeshBuilder::Cone(1.1f, 2.2f, 7, kLeafDark);
-  const auto crownLight = MeshBuilder::Sphere(1.0f, 3, 7, kLeafLight);
+// Trees in a band around the course, so the horizon is a garden and not the edge of the world: fruit and
+// fir trees for a garden, broad round crowns for a park, tall narrow cypresses for an estate.
+Parts Trees(int width, int height, const CourseTheme& theme) {
+  using Style = CourseTheme::TreeStyle;
+  const auto trunk = MeshBuilder::Cylinder(0.18f, 1.2f, 6, theme.trunk);
+  const auto crownDark = MeshBuilder::Cone(1.1f, 2.2f, 7, theme.leafDark);
+  const auto crownLight = MeshBuilder::Sphere(1.0f, 3, 7, theme.leafLight);
+  const auto crownBroad = MeshBuilder::Sphere(1.5f, 3, 8, theme.leafLight);
+  const auto crownBroadDark = MeshBuilder::Sphere(1.1f, 3, 7, theme.leafDark);
+  const auto cypress = MeshBuilder::Sphere(0.7f, 3, 7, theme.leafDark);
   Parts parts;
   const int margin = 14;
-  for (int z = -margin; z < height + margin; z += 3) {
-    for (int x = -margin; x < width + margin; x += 3) {
+  const int step = theme.trees == Style::Cypress ? 2 : 3;
+  for (int z = -margin; z < height + margin; z += step) {
+    for (int x = -margin; x < width + margin; x += step) {
       const bool inside = x > -3 && x < width + 2 && z > -3 && z < height + 2;
-      if (inside || Hash(x, z, 40) < 0.35f) continue;
+      if (inside) continue;
+      const float s = 0.8f + 0.6f * Hash(x, z, 43);
+      if (theme.trees == Style::Cypress) {
+        // Planted in lines: only the rows nearest the course, no jitter, and only every other cell.
+        const bool row = x == -4 || z == -4 || x == width + 3 || z == height + 3 || x == -10 || z == -10 ||
+                         x == width + 9 || z == height + 9;
+        if (!row && Hash(x, z, 40) < 0.85f) continue;
+        const glm::vec3 p(static_cast<float>(x), 0.0f, static_cast<float>(z));
+        const float tall = 1.0f + 0.25f * Hash(x, z, 46);
+        parts.push_back({trunk, LowPoly::Place(p + glm::vec3(0, 0.4f, 0), {}, {0.8f, 0.6f, 0.8f})});
+        parts.push_back({cypress, LowPoly::Place(p + glm::vec3(0, 2.2f * tall, 0), {}, {1.0f, 3.2f * tall, 1.0f})});
+        continue;
+      }
+      if (Hash(x, z, 40) < 0.35f) continue;
       const glm::vec3 p(static_cast<float>(x) + Hash(x, z, 41) * 2.0f, 0.0f,
                         static_cast<float>(z) + Hash(x, z, 42) * 2.0f);
-      const float s = 0.8f + 0.6f * Hash(x, z, 43);
+      if (theme.trees == Style::Parkland) {
+        parts.push_back({trunk, LowPoly::Place(p + glm::vec3(0, 0.9f * s, 0), {}, {1.3f * s, 1.5f * s, 1.3f * s})});
+        parts.push_back({Hash(x, z, 44) < 0.5f ? crownBroad : crownBroadDark,
+                         LowPoly::Place(p + glm::vec3(0, 2.6f * s, 0), {0, Hash(x, z, 45) * 60, 0},
+                                        glm::vec3(s, 0.8f * s, s))});
+        continue;
+      }
       parts.push_back({trunk, LowPoly::Place(p + glm::vec3(0, 0.6f * s, 0), {}, glm::vec3(s))});
       if (Hash(x, z, 44) < 0.5f)
         parts.push_back({crownDark, LowPoly::Place(p + glm::vec3(0, 2.1f * s, 0), {0, Hash(x, z, 45) * 60, 0},
@@ -205,10 +252,10 @@ Parts StartGate(const BoxZone& goal, bool alongX) {
 
 }  // namespace
 
-CourseLook* CourseLook::Dress(Stage& stage, const BoxZone* goal, float startYaw) {
+CourseLook* CourseLook::Dress(Stage& stage, const BoxZone* goal, float startYaw, int grade) {
   engine::GameObject* object = engine::GameObject::Create("CourseLook", nullptr, stage.gameObject()->scene());
   auto* look = object->AddComponent<CourseLook>();
-  look->Build(stage, goal, startYaw);
+  look->Build(stage, goal, startYaw, CourseThemeTable::Shipped().ForGrade(grade));
   return look;
 }
 
@@ -231,26 +278,27 @@ bool CourseLook::TravelsAlongX(const std::set<std::pair<int, int>>& fences, int 
   return std::abs(std::sin(glm::radians(startYaw))) > std::abs(std::cos(glm::radians(startYaw)));
 }
 
-void CourseLook::Build(Stage& stage, const BoxZone* goal, float startYaw) {
+void CourseLook::Build(Stage& stage, const BoxZone* goal, float startYaw, const CourseTheme& theme) {
+  theme_ = &theme;
   engine::RenderSettings& sky = engine::RenderSettings::Get();
-  sky.skyTopColor = {0.30f, 0.60f, 0.98f};
-  sky.skyHorizonColor = {0.80f, 0.92f, 1.0f};
-  sky.fogColor = {0.80f, 0.92f, 1.0f};
-  sky.fogStartDistance = 35.0f;
-  sky.fogEndDistance = 110.0f;
-  sky.ambientSkyColor = {0.62f, 0.68f, 0.78f};
-  sky.ambientGroundColor = {0.42f, 0.40f, 0.32f};
+  sky.skyTopColor = theme.skyTop;
+  sky.skyHorizonColor = theme.skyHorizon;
+  sky.fogColor = theme.skyHorizon;
+  sky.fogStartDistance = theme.fogStart;
+  sky.fogEndDistance = theme.fogEnd;
+  sky.ambientSkyColor = theme.ambientSky;
+  sky.ambientGroundColor = theme.ambientGround;
 
   engine::GameObject* sun = engine::GameObject::Create("Sun", gameObject());
-  sun->transform().setEulerAngles({52.0f, -35.0f, 0.0f});
+  sun->transform().setEulerAngles(theme.sunEuler);
   auto* light = sun->AddComponent<engine::Light>();
-  light->color = {1.0f, 0.96f, 0.86f};
-  light->intensity = 1.05f;
+  light->color = theme.sunColor;
+  light->intensity = theme.sunIntensity;
 
   const float w = static_cast<float>(stage.width);
   const float h = static_cast<float>(stage.height);
-  Parts ground{{MeshBuilder::Box({w, 0.1f, h}, kGround), LowPoly::Place({w * 0.5f, -0.05f, h * 0.5f})},
-               {MeshBuilder::Box({w + 80.0f, 0.1f, h + 80.0f}, kMeadow),
+  Parts ground{{MeshBuilder::Box({w, 0.1f, h}, theme.ground), LowPoly::Place({w * 0.5f, -0.05f, h * 0.5f})},
+               {MeshBuilder::Box({w + 80.0f, 0.1f, h + 80.0f}, theme.border),
                 LowPoly::Place({w * 0.5f, -0.07f, h * 0.5f})}};
   AddStatic(gameObject(), "Ground", ground);
 
@@ -278,9 +326,9 @@ void CourseLook::Build(Stage& stage, const BoxZone* goal, float startYaw) {
     }
   }
   grass->Finish();
-  AddStatic(gameObject(), "Fences", Fences(fences));
-  AddStatic(gameObject(), "Decorations", Decorations(tiles));
-  AddStatic(gameObject(), "Trees", Trees(stage.width, stage.height));
+  AddStatic(gameObject(), "Fences", Fences(fences, theme));
+  AddStatic(gameObject(), "Decorations", Decorations(tiles, theme));
+  AddStatic(gameObject(), "Trees", Trees(stage.width, stage.height, theme));
   if (goal != nullptr) {
     const bool alongX = TravelsAlongX(fences, stage.width, stage.height, goal->transform().position(), startYaw);
     AddStatic(gameObject(), "StartGate", StartGate(*goal, alongX));

@@ -15,6 +15,7 @@ class InstancedMeshRenderer;
 namespace game {
 
 class BoxZone;
+struct CourseTheme;
 class GrassField;
 class Stage;
 
@@ -24,8 +25,9 @@ class Stage;
 // the same cells.
 class CourseLook : public engine::Component {
  public:
-  // Builds the looks of `stage` and the start gate across the course at `goal`.
-  static CourseLook* Dress(Stage& stage, const BoxZone* goal, float startYaw);
+  // Builds the looks of `stage` and the start gate across the course at `goal`, in the theme the course's
+  // grade wears (Data/ThemeTable).
+  static CourseLook* Dress(Stage& stage, const BoxZone* goal, float startYaw, int grade);
   // Whether the course runs along x (else along z) through a zone centred at `centre`: the axis with the
   // longer open run between fences. `startYaw` decides only when both runs are equal.
   static bool TravelsAlongX(const std::set<std::pair<int, int>>& fences, int width, int height, glm::vec3 centre,
@@ -34,12 +36,13 @@ class CourseLook : public engine::Component {
   GrassField* grassField() const { return grass_.get(); }
   int boostPadCount() const { return static_cast<int>(boostPads_.size()); }
   int energyCount() const { return static_cast<int>(energy_.size()); }
+  const CourseTheme* theme() const { return theme_; }
 
  protected:
   void Update() override;
 
  private:
-  void Build(Stage& stage, const BoxZone* goal, float startYaw);
+  void Build(Stage& stage, const BoxZone* goal, float startYaw, const CourseTheme& theme);
 
   struct Pad {
     glm::vec3 center;
@@ -55,6 +58,7 @@ class CourseLook : public engine::Component {
   engine::InstancedMeshRenderer* padGlow_ = nullptr;
   engine::InstancedMeshRenderer* gems_ = nullptr;
   float clock_ = 0.0f;
+  const CourseTheme* theme_ = nullptr;
 };
 
 }  // namespace game

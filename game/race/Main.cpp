@@ -1,4 +1,5 @@
 #include "game/race/Main.h"
+#include "game/race/SpeedFeel.h"
 
 #include <fmt/format.h>
 
@@ -346,7 +347,7 @@ void Main::UpdateSpeed() {
   RaceView* view = raceView.get();
   if (m == nullptr || view == nullptr || view->velocityText == nullptr) return;
   const float shown = (prev + m->speed) * 0.5f;
-  view->velocityText->setText(fmt::format("{} km/h", static_cast<int>(shown * 2.0f)));
+  view->velocityText->setText(fmt::format("{} km/h", SpeedFeel::Kmh(shown)));
   prev = shown;
 }
 

@@ -2,11 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/looks/BoxCollider.h"
 #include "game/looks/MowerModel.h"
 #include "game/looks/RadialBlur.h"
+#include "game/looks/SpeedLines.h"
 #include "game/services/Utility.h"
 
 namespace game {
@@ -53,6 +57,24 @@ void MowerRig::SetupCamera() {
   blur->Set(gameObject(), BLUR_OFFSET);
   blur->SetTension(0.0f);
   lastTension_ = 0.0f;
+  cameraRest_ = camera->transform().localPosition();
+  cameraRestRotation_ = camera->transform().localRotation();
+  SpeedLines* lines = camera->gameObject()->GetComponent<SpeedLines>();
+  if (lines == nullptr) lines = camera->gameObject()->AddComponent<SpeedLines>();
+  lines->SetStrength(0.0f);
+  speedLines = lines;
+  feel_.Reset();
+  // The engine runs for as long as the camera rides on this mower.
+  if (auto* sound = SoundManager::Instance(); sound != nullptr && engineChannel_ < 0) {
+    engineChannel_ = sound->SE().Play(SE::Engine, feel_.engineVolume(), true);
+    if (engine::AudioSource* source = sound->SE().Source(engineChannel_)) source->setPitch(feel_.enginePitch());
+  }
+}
+
+void MowerRig::StopEngine() {
+  if (engineChannel_ < 0) return;
+  if (auto* sound = SoundManager::Instance()) sound->SE().Stop(engineChannel_);
+  engineChannel_ = -1;
 }
 
 void MowerRig::DetachCamera() {
@@ -60,6 +82,8 @@ void MowerRig::DetachCamera() {
     if (camera->transform().parent() == &transform()) camera->transform().SetParent(nullptr, true);
   }
   if (RadialBlur* blur = radialBlur.get()) blur->SetTension(0.0f);
+  if (SpeedLines* lines = speedLines.get()) lines->SetStrength(0.0f);
+  StopEngine();
   fixedCamera.reset();
 }
 
@@ -72,6 +96,26 @@ void MowerRig::LateUpdate() {
     lastTension_ = mower->radialBlurStrength;
     blur->SetTension(lastTension_);
   }
+  engine::Camera* camera = fixedCamera.get();
+  const float lock = mower->tuningData.GetSteeringAngleMax();
+  feel_.Step(engine::Time::deltaTime(), mower->speed, mower->tuningData.GetSpeedMax(),
+             mower->tuningData.GetBoostSpeedMax(), mower->touchObstacle,
+             lock > 0.0f ? mower->steeringAngle / lock : 0.0f);
+  camera->fieldOfView = feel_.fieldOfView();
+  if (camera->transform().parent() == &transform()) {
+    camera->transform().setLocalPosition(cameraRest_ + feel_.shakeOffset());
+    camera->transform().setLocalRotation(cameraRestRotation_ *
+                                         glm::angleAxis(glm::radians(feel_.lean()), glm::vec3(0.0f, 0.0f, 1.0f)));
+  }
+  if (SpeedLines* lines = speedLines.get()) lines->SetStrength(feel_.boostAmount());
+  if (engineChannel_ >= 0)
+    if (auto* sound = SoundManager::Instance())
+      if (engine::AudioSource* source = sound->SE().Source(engineChannel_)) {
+        source->setPitch(feel_.enginePitch());
+        // Under the pause dialog the game clock stands still and the engine falls silent with it.
+        const float running = engine::Time::timeScale() > 0.0f ? 1.0f : 0.0f;
+        source->setVolume(feel_.engineVolume() * sound->SE().volumeScale * running);
+      }
 }
 
 void MowerRig::OnDestroy() {

@@ -84,7 +84,9 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
     Fail(error, "the mower table is empty");
     return std::nullopt;
   }
-  if (options.looks) CourseLook::Dress(*stage, point->goal.get(), data.courseData ? data.courseData->rotation.y : 0.0f);
+  if (options.looks)
+    CourseLook::Dress(*stage, point->goal.get(), data.courseData ? data.courseData->rotation.y : 0.0f,
+                      data.courseData ? static_cast<int>(data.courseData->grade) : 0);
 
   engine::GameObject* mowerObject = CreateInCourse(course, "Machines/LawnMower", options.looks, "LawnMower");
   if (mowerObject == nullptr) {

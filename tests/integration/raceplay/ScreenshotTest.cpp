@@ -18,6 +18,8 @@
 #include "game/race/Main.h"
 #include "game/race/RaceView.h"
 #include "game/looks/RadialBlur.h"
+#include "game/looks/SpeedLines.h"
+#include "game/race/SpeedFeel.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 #include "tests/support/TestPaths.h"
 
@@ -109,6 +111,11 @@ TEST(RaceScreenshots, CountDownBoostAndGoal) {
   ASSERT_NE(blur, nullptr);
   EXPECT_TRUE(blur->enabled());
   EXPECT_GT(blur->tension, 0.0f);
+  // The boost is felt: the speed lines are out and the view has begun to widen.
+  auto* lines = engine::Camera::main()->gameObject()->GetComponent<game::SpeedLines>();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_GT(lines->strength(), 0.2f);
+  EXPECT_GT(engine::Camera::main()->fieldOfView, game::SpeedFeel::BASE_FOV + 2.0f);
   const Shot boost = Shoot(h, "race_boost.png");
   // The current lap's time in yellow, the score panel at the top, no count-down any more.
   EXPECT_GT(Count(boost, 0.02f, 0.04f, 0.28f, 0.12f, Yellow), 300);
