@@ -101,6 +101,27 @@ CourseFile::Zone DerivedCheckpoint(const CourseFile& course, glm::vec2 target, i
   return {x0, z0, x0 + side - 1, z0 + side - 1};
 }
 
+// The middle of the first stretch of grass on the ray from `from` along `dir`: the track where it
+// crosses that ray. Nothing when the ray meets no grass before leaving the grid.
+std::optional<glm::vec2> GrassAlong(const CourseFile& course, glm::vec2 from, glm::vec2 dir) {
+  constexpr float STEP = 0.25f;
+  std::optional<glm::vec2> first;
+  glm::vec2 last{0.0f};
+  for (glm::vec2 p = from;; p += dir * STEP) {
+    const int x = static_cast<int>(std::floor(p.x));
+    const int z = static_cast<int>(std::floor(p.y));
+    if (x < 0 || z < 0 || x >= course.width || z >= course.height) break;
+    if (IsGrass(course.CellAt(x, z))) {
+      if (!first) first = p;
+      last = p;
+    } else if (first) {
+      break;
+    }
+  }
+  if (!first) return std::nullopt;
+  return (*first + last) * 0.5f;
+}
+
 void DeriveCheckpoints(CourseFile& course, const TrackDesign& design) {
   glm::vec2 centre{0.0f};
   int grass = 0;
@@ -123,8 +144,9 @@ void DeriveCheckpoints(CourseFile& course, const TrackDesign& design) {
   for (int k = 0; k < 3; ++k) {
     if (design.checkpoints[static_cast<size_t>(k)]) continue;
     const float a = angle0 + turn * static_cast<float>(k + 1) * PI * 0.5f;
-    const glm::vec2 target = centre + radius * glm::vec2(std::cos(a), std::sin(a));
-    course.points[static_cast<size_t>(k)] = DerivedCheckpoint(course, target, side);
+    const glm::vec2 dir(std::cos(a), std::sin(a));
+    course.points[static_cast<size_t>(k)] =
+        DerivedCheckpoint(course, GrassAlong(course, centre, dir).value_or(centre + radius * dir), side);
   }
 }
 

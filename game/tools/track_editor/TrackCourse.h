@@ -18,10 +18,11 @@ namespace game::track_editor {
 // cell (x = c, z = r). Opening a course maps energy grass onto field and the decorative tiles onto
 // ground, and paints the goal zone as the start line.
 //
-// Checkpoints are placed by the designer, or, for each one left unplaced, derived from the route: the
-// three checkpoints sit a quarter, a half and three quarters of the way round the grass's middle from
-// the start line, counter-clockwise (or clockwise when asked), each on the drivable cell nearest that
-// point, as large as the start line's longer side.
+// Checkpoints are placed by the designer, or, for each one left unplaced, derived from the route: seen
+// from the middle of the grass, the start line lies in one direction; the three checkpoints lie a
+// quarter, a half and three quarters of a turn further round (counter-clockwise, or clockwise when
+// asked), each in the middle of the first stretch of grass on that ray, as a square as large as the
+// start line's longer side.
 struct TrackDesign {
   GameType gameType = GameType::TimeAttack;
   std::array<std::optional<CourseFile::Zone>, 3> checkpoints{};
