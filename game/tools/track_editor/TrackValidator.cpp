@@ -69,25 +69,16 @@ bool AnyReached(const CourseFile& course, const std::vector<char>& seen, const C
   return false;
 }
 
-// The course being checked, served to the scene manager under the validation scene name.
-struct ServedCourse {
-  std::string sceneName;
-  std::shared_ptr<const CourseFile> course;
-};
-
-ServedCourse& Served() {
-  static ServedCourse served;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    engine::SceneManager::AddSceneSource([](std::string_view name, engine::Scene& scene) {
-      const ServedCourse& s = Served();
-      if (!s.course || name != s.sceneName) return false;
-      CourseScene::Build(*s.course, scene);
-      return true;
-    });
-  }
-  return served;
+// Serves `course` to the running engine's scene manager under `sceneName` for as long as the course
+// lives; afterwards the source answers no more.
+void Serve(const std::shared_ptr<const CourseFile>& course, const std::string& sceneName) {
+  std::weak_ptr<const CourseFile> served = course;
+  engine::SceneManager::AddSceneSource([served, sceneName](std::string_view name, engine::Scene& scene) {
+    const std::shared_ptr<const CourseFile> c = served.lock();
+    if (!c || name != sceneName) return false;
+    CourseScene::Build(*c, scene);
+    return true;
+  });
 }
 
 // The course's record in the table for the length of one run.
@@ -148,9 +139,8 @@ Validation ValidateCourse(const CourseFile& course, const ValidationOptions& opt
   try {
     DataManager& data = DataManager::Instance();
     if (!data.IsLoaded()) data.Load();
-    ServedCourse& served = Served();
-    served.sceneName = options.sceneName;
-    served.course = std::make_shared<const CourseFile>(course);
+    const auto served = std::make_shared<const CourseFile>(course);
+    Serve(served, options.sceneName);
     AutopilotResult r;
     {
       TableEntry entry(course, options.sceneName);
@@ -158,7 +148,6 @@ Validation ValidateCourse(const CourseFile& course, const ValidationOptions& opt
       drive.giveUpAfter = options.giveUpAfter;
       r = RunAutopilot(options.sceneName, drive);
     }
-    served.course.reset();
     v.laps = r.laps;
     v.lapTimes = r.lapRecords;
     v.total = r.total;
