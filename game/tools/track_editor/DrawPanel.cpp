@@ -69,11 +69,34 @@ void DrawPanel::Paint(glm::ivec2 corner, Category kind, Colour colour) {
   if (!Inside(corner)) return;
   // Corners of strokes are snapped to multiples of the pitch, which the area's corner is too.
   const size_t i = static_cast<size_t>((corner.x - MIN_X) / gridSpan_ + (corner.y - MIN_Y) / gridSpan_ * columns_);
-  if (!exists_[i]) {
-    exists_[i] = true;
-    ++created_;
+  if (recording_) pending_.push_back(Change{i, exists_[i], squares_[i], Info{kind, colour}});
+  Set(i, true, Info{kind, colour});
+}
+
+void DrawPanel::Set(size_t index, bool exists, const Info& info) {
+  if (exists_[index] != exists) {
+    exists_[index] = exists;
+    created_ += exists ? 1 : -1;
   }
-  squares_[i] = Info{kind, colour};
+  squares_[index] = info;
+}
+
+bool DrawPanel::Undo() {
+  if (!CanUndo()) return false;
+  const std::vector<Change> stroke = std::move(undo_.back());
+  undo_.pop_back();
+  for (auto it = stroke.rbegin(); it != stroke.rend(); ++it) Set(it->index, it->existed, it->before);
+  redo_.push_back(stroke);
+  return true;
+}
+
+bool DrawPanel::Redo() {
+  if (!CanRedo()) return false;
+  const std::vector<Change> stroke = std::move(redo_.back());
+  redo_.pop_back();
+  for (const Change& c : stroke) Set(c.index, true, c.after);
+  undo_.push_back(stroke);
+  return true;
 }
 
 void DrawPanel::StrokeCell(glm::vec2 q, Category kind, Colour colour) {
@@ -84,6 +107,7 @@ void DrawPanel::StrokeCell(glm::vec2 q, Category kind, Colour colour) {
 
 void DrawPanel::Draw(glm::vec2 p, int drawSize, Category kind, Colour colour) {
   if (drawSize < 1) return;
+  recording_ = true;
   const glm::ivec2 g = Snap(p);
   if (isDrawing_ && g != prevGridPosition_) {
     // Fill the gap between two fast touch samples, one canvas unit at a time, back toward the last one.
@@ -110,6 +134,13 @@ void DrawPanel::DrawEnd(int drawSize, Category kind, Colour colour) {
   }
   cachedPos_.clear();
   isDrawing_ = false;
+  recording_ = false;
+  if (!pending_.empty()) {
+    undo_.push_back(std::move(pending_));
+    if (undo_.size() > MAX_UNDO) undo_.erase(undo_.begin());
+    redo_.clear();
+  }
+  pending_.clear();
 }
 
 TrackEditorPanel::TrackEditorPanel(DrawPanel& panel, DrawCategory& category, DrawSize& size, float canvasScale)

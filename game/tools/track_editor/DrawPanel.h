@@ -66,7 +66,22 @@ class DrawPanel {
   void Paint(glm::ivec2 corner, Category kind, Colour colour);
   int squaresCreated() const { return created_; }
 
+  // Strokes are undone and redone whole. Nothing is undone while a stroke is in progress; a new stroke
+  // drops what was undone. The oldest strokes are forgotten past MAX_UNDO.
+  static constexpr size_t MAX_UNDO = 100;
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return !isDrawing_ && !undo_.empty(); }
+  bool CanRedo() const { return !isDrawing_ && !redo_.empty(); }
+
  private:
+  struct Change {
+    size_t index;
+    bool existed;
+    Info before;
+    Info after;
+  };
+  void Set(size_t index, bool exists, const Info& info);
   bool Inside(glm::ivec2 c) const { return c.x >= MIN_X && c.x < maxX_ && c.y >= MIN_Y && c.y < maxY_; }
   void StrokeCell(glm::vec2 q, Category kind, Colour colour);
 
@@ -81,6 +96,10 @@ class DrawPanel {
   bool isDrawing_ = false;
   glm::ivec2 prevGridPosition_{0, 0};
   std::vector<glm::ivec2> cachedPos_;
+  bool recording_ = false;
+  std::vector<Change> pending_;
+  std::vector<std::vector<Change>> undo_;
+  std::vector<std::vector<Change>> redo_;
 };
 
 // Touch handling of the editor: the first finger down draws, a second finger is tracked and ignored,

@@ -159,6 +159,46 @@ TEST(TrackEditorPanel, TheOutlineTakesTheKindsColourAndTheBrushSize) {
   EXPECT_FLOAT_EQ(editor.outline().position.x, CellMiddle(5, 5).x);
 }
 
+TEST(DrawPanel, UndoAndRedoTakeBackWholeStrokes) {
+  DrawPanel panel(kSpan);
+  panel.Start();
+  DrawCategory palette;
+  DrawSize size;
+  size.SetSlider(3.0f);
+  TrackEditorPanel editor(panel, palette, size);
+  auto stroke = [&](Category kind, int row) {
+    editor.OnDrawCategoryChanged(kind);
+    editor.TouchDown(1, CellMiddle(2, row));
+    editor.Drag(1, CellMiddle(12, row));
+    editor.TouchUp(1);
+  };
+  EXPECT_FALSE(panel.Undo());
+  stroke(Category::Fence, 10);
+  const auto fence = Painted(panel, Category::Fence);
+  ASSERT_EQ(fence.size(), 39u);  // columns 1 to 13, rows 9 to 11
+  // Over the same squares: undoing it brings the fence back, not the field.
+  stroke(Category::Ground, 11);
+  EXPECT_EQ(Painted(panel, Category::Fence).size(), 13u);
+  editor.TouchDown(1, CellMiddle(40, 40));
+  EXPECT_FALSE(panel.Undo()) << "nothing is undone in the middle of a stroke";
+  editor.TouchUp(1);
+  ASSERT_TRUE(panel.Undo());  // the tap
+  ASSERT_TRUE(panel.Undo());  // the ground stroke
+  EXPECT_EQ(Painted(panel, Category::Fence), fence);
+  EXPECT_TRUE(Painted(panel, Category::Ground).empty());
+  ASSERT_TRUE(panel.Redo());
+  EXPECT_EQ(Painted(panel, Category::Ground).size(), 39u);
+  ASSERT_TRUE(panel.Undo());
+  ASSERT_TRUE(panel.Undo());
+  EXPECT_TRUE(Painted(panel, Category::Fence).empty());
+  EXPECT_EQ(Painted(panel, Category::Field).size(), 90u * 90u);
+  EXPECT_FALSE(panel.Undo());
+  // A new stroke drops what was undone.
+  stroke(Category::SpeedUp, 30);
+  EXPECT_FALSE(panel.Redo());
+  EXPECT_EQ(panel.squaresCreated(), 90 * 90);
+}
+
 TEST(DrawPanel, RefusesHugeGridsAndPitchesOffTheGrid) {
   EXPECT_THROW(DrawPanel(kSpan, DrawPanel::MAX_CELLS + 1, 10), game::track_editor::TrackEditorError);
   EXPECT_THROW(DrawPanel(kSpan, 0, 10), game::track_editor::TrackEditorError);
