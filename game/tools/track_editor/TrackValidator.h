@@ -29,7 +29,8 @@ struct ValidationOptions {
 // Checks the layout first (grass to mow, start line and checkpoints on drivable cells, the way between
 // them not shut by fences), then has the autopilot race the course headless in the running engine and
 // reports the lap times. The data tables are loaded when nobody has. The course record used for the
-// run is taken out of the course table again afterwards.
+// run is taken out of the course table again afterwards; adding and removing it moves the table's
+// records, so nothing may hold a course record across the call (the command line holds none).
 Validation ValidateCourse(const CourseFile& course, const ValidationOptions& options = {});
 
 // The layout checks alone; an empty string when they pass.
