@@ -102,6 +102,8 @@ void MowerRig::LateUpdate() {
              mower->tuningData.GetBoostSpeedMax(), mower->touchObstacle,
              lock > 0.0f ? mower->steeringAngle / lock : 0.0f);
   camera->fieldOfView = feel_.fieldOfView();
+  if (feel_.hitStarted())
+    if (auto* sound = SoundManager::Instance()) sound->SE().Play(SE::Thud, 0.9f, false);
   if (camera->transform().parent() == &transform()) {
     camera->transform().setLocalPosition(cameraRest_ + feel_.shakeOffset());
     camera->transform().setLocalRotation(cameraRestRotation_ *

@@ -19,7 +19,8 @@ void SpeedFeel::Step(float dt, float speed, float normalMax, float boostMax, boo
   fov_ += (target - fov_) * ease;
   const float leanTarget = -LEAN_MAX * std::clamp(steering, -1.0f, 1.0f) * speedRatio_;
   lean_ += (leanTarget - lean_) * ease;
-  if (touching && !touching_) {
+  hitStarted_ = touching && !touching_;
+  if (hitStarted_) {
     shakeLeft_ = SHAKE_TIME;
     shakeClock_ = 0.0f;
   }

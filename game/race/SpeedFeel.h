@@ -36,6 +36,8 @@ class SpeedFeel {
   float lean() const { return lean_; }
   // The camera's offset from its resting place while a shake runs, else zero.
   glm::vec3 shakeOffset() const;
+  // Whether a fence touch began in the last step (the moment for the thud).
+  bool hitStarted() const { return hitStarted_; }
   // 0 below the normal top speed, rising to 1 at the boost top speed.
   float boostAmount() const { return boost_; }
   // The engine loop's pitch and volume for the present speed.
@@ -50,6 +52,7 @@ class SpeedFeel {
   float shakeLeft_ = 0.0f;
   float shakeClock_ = 0.0f;
   bool touching_ = false;
+  bool hitStarted_ = false;
 };
 
 }  // namespace game

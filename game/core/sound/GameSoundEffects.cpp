@@ -104,6 +104,26 @@ SampleBuffer Inactive() {
   return Finish(std::move(out), 0.7f);
 }
 
+// A fence hit: a heavy, low wooden thump with a short rattle of the rail after it.
+SampleBuffer Thud() {
+  SampleBuffer out(GameSoundEffects::kSampleRate, 1, Frames(0.32f));
+  Noise noise(0x7bd);
+  OnePoleFilter muffle(false, kRate, 420.0f);
+  StateVariableFilter rattle(Mode::BandPass, kRate, 1400.0f, 2.0f);
+  float phase = 0.0f;
+  for (long i = 0; i < out.frames(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float f = 48.0f + 90.0f * std::exp(-t / 0.03f);
+    phase += f / kRate;
+    const float body = std::sin(kTwoPi * phase) * std::exp(-t / 0.09f);
+    const float hit = noise.Next();
+    const float knock = hit * std::exp(-t / 0.01f) * 0.8f;
+    const float rail = rattle.Process(hit) * std::exp(-t / 0.05f) * 0.35f;
+    out.at(i, 0) = (muffle.Process(body + knock) + rail) * std::min(1.0f, t / 0.001f);
+  }
+  return Finish(std::move(out), 0.8f);
+}
+
 // The mower's small single-cylinder engine at idle: a chain of firing strokes, each a pop of exhaust
 // ringing in the muffler and the deck. The loop is a whole number of strokes and every filter runs over
 // it twice so its state at the end matches the start, which makes the loop seamless. Pitch (the
@@ -155,6 +175,8 @@ SampleBuffer GameSoundEffects::Render(SE sound) {
       return Engine();
     case SE::Slide:
       return Slide();
+    case SE::Thud:
+      return Thud();
     case SE::Inactive:
     case SE::MAX:
       break;
@@ -163,7 +185,7 @@ SampleBuffer GameSoundEffects::Render(SE sound) {
 }
 
 std::vector<engine::AudioClipPtr> GameSoundEffects::Clips() {
-  static constexpr const char* kNames[] = {"Ok", "Cancel", "Engine", "Slide", "Inactive"};
+  static constexpr const char* kNames[] = {"Ok", "Cancel", "Engine", "Slide", "Inactive", "Thud"};
   std::vector<engine::AudioClipPtr> clips;
   for (int i = 0; i < static_cast<int>(SE::MAX); ++i)
     clips.push_back(Render(static_cast<SE>(i)).ToClip(kNames[i]));

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectTest,
                          ::testing::Values(EffectCase{"Ok", SE::Ok, 0.2f, 0.8f},
                                            EffectCase{"Cancel", SE::Cancel, 0.1f, 0.5f},
                                            EffectCase{"Slide", SE::Slide, 0.15f, 0.6f},
-                                           EffectCase{"Inactive", SE::Inactive, 0.08f, 0.4f}),
+                                           EffectCase{"Inactive", SE::Inactive, 0.08f, 0.4f},
+                                           EffectCase{"Thud", SE::Thud, 0.15f, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Checks that hold for anything played in a loop: level, centre, and a loop point no rougher than the

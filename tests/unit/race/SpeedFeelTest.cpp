@@ -71,12 +71,14 @@ TEST(SpeedFeelTest, FenceHitShakesOnceAndSettles) {
   Hold(feel, 0.5f, kNormal);
   EXPECT_EQ(feel.shakeOffset(), glm::vec3(0.0f));
   feel.Step(kFrame, kNormal * 0.3f, kNormal, kBoost, true);
+  EXPECT_TRUE(feel.hitStarted());  // the thud plays on this step only
   const float first = glm::length(feel.shakeOffset());
   EXPECT_GT(first, 0.0f);
   EXPECT_LE(first, SpeedFeel::SHAKE_SIZE * 1.3f);
   // Staying against the fence does not start the shake again: it dies away within its time.
   Hold(feel, SpeedFeel::SHAKE_TIME + 0.05f, kNormal * 0.3f, true);
   EXPECT_EQ(feel.shakeOffset(), glm::vec3(0.0f));
+  EXPECT_FALSE(feel.hitStarted());
   // Leaving and hitting again shakes again.
   feel.Step(kFrame, kNormal, kNormal, kBoost, false);
   feel.Step(kFrame, kNormal, kNormal, kBoost, true);
