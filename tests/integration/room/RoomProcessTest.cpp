@@ -40,6 +40,12 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += "  " + line + "\n";
+  return out;
+}
+
 TEST(RoomProcesses, TwoRacersMeetExchangeAndStartTogether) {
   ChildProcess daemon({Built("apps/mowrace-room/mowrace-room"), "--listen", "127.0.0.1:0", "--max-rooms", "8",
                        "--max-players", "8"});
@@ -54,7 +60,8 @@ TEST(RoomProcesses, TwoRacersMeetExchangeAndStartTogether) {
   ChildProcess second({Peer(), "--port", port, "--name", "Taro", "--user-id", "202"});
 
   ASSERT_TRUE(first.WaitForLine("DONE", 60)) << "first racer never finished";
-  ASSERT_TRUE(second.WaitForLine("DONE", 60)) << "second racer never finished";
+  ASSERT_TRUE(second.WaitForLine("DONE", 60)) << "second racer never finished:\n" << Joined(second.Lines())
+                                               << "\nfirst:\n" << Joined(first.Lines());
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
 
