@@ -1,4 +1,5 @@
 #include "game/looks/CoursePreview.h"
+#include "game/looks/CoursePreviewAssets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -155,12 +156,12 @@ std::optional<engine::Image> CoursePreview::ForImagePath(std::string_view imageP
   return std::nullopt;
 }
 
-void CoursePreview::Register() {
+void CoursePreviewAssets::Register() {
   engine::Resources::RegisterLoader<engine::Image>([](std::string_view path) -> std::shared_ptr<engine::Image> {
     const std::string key = engine::Resources::NormalizeKey(path);
     if (key.rfind(kImageFolder, 0) == 0 && key.find('/', kImageFolder.size()) == std::string::npos) {
       try {
-        if (auto preview = ForImagePath(std::string_view(key).substr(kImageFolder.size())))
+        if (auto preview = CoursePreview::ForImagePath(std::string_view(key).substr(kImageFolder.size())))
           return std::make_shared<engine::Image>(std::move(*preview));
       } catch (const std::exception& e) {
         engine::Debug::LogError("course preview {}: {}", path, e.what());

@@ -44,10 +44,6 @@ class CoursePreview {
   // file and DataError for a broken data table.
   static std::optional<engine::Image> ForImagePath(std::string_view imagePath);
 
-  // Makes "Image/<imagePath>" load the course's preview through engine::Resources, as an engine::Image
-  // and as a UI sprite; any other image path loads the picture file of that name, as before.
-  static void Register();
-
   // The fence colour a theme shows from above: the white pickets, the iron railings or the hedge tops.
   static glm::vec4 FenceTop(const CourseTheme& theme);
 };

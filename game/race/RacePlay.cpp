@@ -12,7 +12,7 @@
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
-#include "game/looks/CoursePreview.h"
+#include "game/looks/CoursePreviewAssets.h"
 #include "game/looks/RadialBlur.h"
 
 namespace game {
@@ -27,7 +27,7 @@ void RacePlay::RegisterAll() {
   UIViewManager::RegisterViewClass<BoostButton>("BoostButton");
   RaceIcons::Register();
   MowerPrefabs::RegisterAll();
-  CoursePreview::Register();
+  CoursePreviewAssets::Register();
   RadialBlur::RegisterShader();
   WipeEffect::RegisterShader();
   // Course scenes are registered once per engine: every engine has its own list of scene sources.

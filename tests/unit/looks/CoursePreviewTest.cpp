@@ -13,6 +13,7 @@
 #include "game/data/CourseDataTable.h"
 #include "game/data/JsonAsset.h"
 #include "game/looks/CoursePreview.h"
+#include "game/looks/CoursePreviewAssets.h"
 #include "game/looks/CourseTheme.h"
 
 namespace {
@@ -132,7 +133,7 @@ class ShippedPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Resources::Reset();
-    CoursePreview::Register();
+    game::CoursePreviewAssets::Register();
   }
   void TearDown() override { engine::Resources::Reset(); }
 
