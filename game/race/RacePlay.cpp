@@ -12,6 +12,7 @@
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
+#include "game/looks/CoursePreviewAssets.h"
 #include "game/looks/RadialBlur.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void RacePlay::RegisterAll() {
   UIViewManager::RegisterViewClass<BoostButton>("BoostButton");
   RaceIcons::Register();
   MowerPrefabs::RegisterAll();
+  CoursePreviewAssets::Register();
   RadialBlur::RegisterShader();
   WipeEffect::RegisterShader();
   // Course scenes are registered once per engine: every engine has its own list of scene sources.
