@@ -1,5 +1,7 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 
+#include "platform/UtcTime.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -31,16 +33,7 @@ bool JsonLinesAnalytics::IsValidName(std::string_view name) {
 }
 
 std::string JsonLinesAnalytics::NowUtc() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
+  return platform::NowUtc();
 }
 
 void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {

@@ -7,23 +7,12 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/UtcTime.h"
 #include "platform/prefs/AtomicFile.h"
 
 namespace platform {
 namespace {
 
-std::string NowUtc() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
-}
 
 }  // namespace
 

@@ -53,49 +53,18 @@ class RawConnection {
 
   // Everything the server sends until it closes the connection or `wait` passes.
   std::string ReadUntilClosed(std::chrono::milliseconds wait) {
-    std::string out;
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (fd_ >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char buffer[4096];
-      const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        closed_ = true;
-        break;
-      }
-      out.append(buffer, static_cast<size_t>(got));
-    }
-    return out;
+    return Read(wait, [](const std::string&) { return false; });
   }
 
   // One whole reply (header and a Content-Length body), or what came before close or `wait`.
   std::string ReadReply(std::chrono::milliseconds wait) {
-    std::string out;
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (fd_ >= 0 && !closed_) {
+    return Read(wait, [](const std::string& out) {
       const auto headerEnd = out.find("\r\n\r\n");
-      if (headerEnd != std::string::npos) {
-        const auto length = out.find("Content-Length: ");
-        if (length != std::string::npos && length < headerEnd &&
-            out.size() >= headerEnd + 4 + std::stoul(out.substr(length + 16)))
-          break;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char buffer[4096];
-      const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        closed_ = true;
-        break;
-      }
-      out.append(buffer, static_cast<size_t>(got));
-    }
-    return out;
+      if (headerEnd == std::string::npos) return false;
+      const auto length = out.find("Content-Length: ");
+      return length != std::string::npos && length < headerEnd &&
+             out.size() >= headerEnd + 4 + std::stoul(out.substr(length + 16));
+    });
   }
 
   // True when the server closed its end (a read returns end of file or a reset).
@@ -105,6 +74,27 @@ class RawConnection {
   }
 
  private:
+  // Reads until `complete` says the text so far is enough, the peer closes, or `wait` runs out.
+  template <typename Complete>
+  std::string Read(std::chrono::milliseconds wait, Complete complete) {
+    std::string out;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (fd_ >= 0 && !closed_ && !complete(out)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+      char buffer[4096];
+      const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+      if (got <= 0) {
+        closed_ = true;
+        break;
+      }
+      out.append(buffer, static_cast<size_t>(got));
+    }
+    return out;
+  }
+
   int fd_ = -1;
   bool closed_ = false;
 };
