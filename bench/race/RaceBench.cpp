@@ -12,7 +12,7 @@
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/course/Stage.h"
 #include "game/app/GameRuntime.h"
 #include "game/tools/autopilot/AutopilotRace.h"
@@ -29,7 +29,7 @@ void UseAssets() {
 }
 
 game::Stage* BuildCourse(engine::Scene& scene, const char* track) {
-  game::CourseScene::Build(game::CourseFile::Load(track), scene);
+  game::CourseSceneBuilder::Build(game::CourseFile::Load(track), scene);
   for (engine::GameObject* root : scene.GetRootGameObjects()) {
     if (root->name() == "Stage") return root->GetComponent<game::Stage>();
   }

@@ -24,6 +24,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/race/RacePlay.h"
+#include "game/screens/ScreenRegistry.h"
 #include "game/server/Communication.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/AuthUtility.h"
@@ -141,6 +142,7 @@ void GameRuntime::BuildBaseScene(const Config& config) {
 
 void GameRuntime::Boot(std::function<void()> firstScene) {
   RacePlay::RegisterAll();
+  RegisterScreens();
   GameBoot::Steps steps;
   steps.signIn = [] { AuthUtility::Auth(nullptr); };
   steps.adsInit = [] { AdsUtility::Init(); };

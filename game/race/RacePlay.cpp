@@ -3,7 +3,7 @@
 #include "game/core/GameUIRegistry.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/WipeEffect.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/BoostButton.h"
 #include "game/race/ControllerArea.h"
 #include "game/race/ControllerPanel.h"
@@ -31,7 +31,7 @@ void RacePlay::RegisterAll() {
   RadialBlur::RegisterShader();
   WipeEffect::RegisterShader();
   // Course scenes are registered once per engine: every engine has its own list of scene sources.
-  CourseScene::Register();
+  CourseSceneBuilder::Register();
 }
 
 }  // namespace game

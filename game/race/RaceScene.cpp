@@ -20,6 +20,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
+#include "game/core/SceneFactory.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/course/Stage.h"
@@ -34,8 +35,6 @@
 
 namespace game {
 
-RaceScene::SceneFactory RaceScene::courseSceneFactory;
-RaceScene::SceneFactory RaceScene::homeSceneFactory;
 std::function<void()> RaceScene::onLeave;
 
 
@@ -166,8 +165,8 @@ void RaceScene::Retry() {
 }
 
 void RaceScene::Exit() {
-  const SceneFactory& factory = raceData.IsOneWay() ? homeSceneFactory : courseSceneFactory;
-  std::shared_ptr<BaseScene> next = factory ? factory(raceData) : nullptr;
+  std::shared_ptr<BaseScene> next =
+      SceneFactory::Create(raceData.IsOneWay() ? SceneType::Home : SceneType::Course);
   if (next == nullptr) {
     // Nowhere to go back to in this build: the time scale comes back and whoever started the race decides.
     engine::Time::setTimeScale(1.0f);

@@ -24,11 +24,8 @@ class WipeView;
 // the course is ready, offers pause, retry and exit, and unloads the course again on the way out.
 class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScene> {
  public:
-  // Builds the scene a race goes back to when the player leaves it. The course and home screens
-  // register theirs; with none registered (a build that only races), the race calls `onLeave`.
-  using SceneFactory = std::function<std::shared_ptr<BaseScene>(const RaceData&)>;
-  static SceneFactory courseSceneFactory;
-  static SceneFactory homeSceneFactory;
+  // Leaving goes back to the course list (home after a one-way course) through the scene factory;
+  // with neither registered (a build that only races), the race calls `onLeave` instead.
   static std::function<void()> onLeave;
 
   RaceData raceData;

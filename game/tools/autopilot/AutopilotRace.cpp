@@ -10,7 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/RaceAssembler.h"
 #include "game/race/Point.h"
@@ -53,7 +53,7 @@ AutopilotResult Drive(engine::Engine& engine, const std::string& trackName, cons
     return result;
   }
 
-  CourseScene::Register();
+  CourseSceneBuilder::Register();
   auto load = engine::SceneManager::LoadSceneAsync(trackName, engine::LoadSceneMode::Additive);
   for (int i = 0; i < 4 && !load->isDone; ++i) engine.Frame(options.frameTime);
   engine::Scene* scene = engine.FindScene(trackName);

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/data/DataManager.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/services/RaceTimeFormat.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "game/tools/track_editor/TrackCourse.h"
@@ -76,7 +76,7 @@ void Serve(const std::shared_ptr<const CourseFile>& course, const std::string& s
   engine::SceneManager::AddSceneSource([served, sceneName](std::string_view name, engine::Scene& scene) {
     const std::shared_ptr<const CourseFile> c = served.lock();
     if (!c || name != sceneName) return false;
-    CourseScene::Build(*c, scene);
+    CourseSceneBuilder::Build(*c, scene);
     return true;
   });
 }

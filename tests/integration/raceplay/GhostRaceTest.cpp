@@ -10,7 +10,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Main.h"
 #include "game/race/RaceScene.h"

@@ -11,7 +11,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/course/Stage.h"

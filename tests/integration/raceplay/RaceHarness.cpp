@@ -7,7 +7,7 @@
 #include "game/data/CourseDataTable.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/course/Stage.h"
@@ -55,7 +55,7 @@ game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std:
   if (const size_t at = text.find(plain); at != std::string::npos) text.replace(at, plain.size(), "type TimeAttackGhost\n");
   engine::SceneManager::AddSceneSource([text, sceneName](std::string_view name, engine::Scene& scene) {
     if (name != sceneName) return false;
-    game::CourseScene::Build(game::CourseFile::Parse(text, sceneName), scene);
+    game::CourseSceneBuilder::Build(game::CourseFile::Parse(text, sceneName), scene);
     return true;
   });
   // The race keeps a pointer to its course record; one per test process is all the tests need.
@@ -74,7 +74,7 @@ game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std:
 void RaceHarness::RegisterCourse(const std::string& name, const std::string& text) {
   engine::SceneManager::AddSceneSource([name, text](std::string_view n, engine::Scene& scene) {
     if (n != name) return false;
-    game::CourseScene::Build(game::CourseFile::Parse(text, name), scene);
+    game::CourseSceneBuilder::Build(game::CourseFile::Parse(text, name), scene);
     return true;
   });
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 
 namespace mowertest {
 
@@ -43,7 +43,7 @@ void MowerFixture::MakeField(const std::vector<std::string>& rows) {
   std::string text = "type TimeAttack\npoint0 0 0 1 1\npoint1 0 0 1 1\npoint2 0 0 1 1\ngoal 0 0 1 1\n";
   text += fmt::format("grid {} {}\n", rows.front().size(), rows.size());
   for (const auto& r : rows) text += r + "\n";
-  game::CourseScene::Build(game::CourseFile::Parse(text, "test.course"), *scene);
+  game::CourseSceneBuilder::Build(game::CourseFile::Parse(text, "test.course"), *scene);
   for (engine::GameObject* root : scene->GetRootGameObjects()) {
     if (root->name() == "Stage" && stage == nullptr) stage = root->GetComponent<game::Stage>();
     if (root->name() == "Main" && main == nullptr) main = root->GetComponent<game::Main>();

@@ -9,7 +9,7 @@ namespace game {
 
 // Builds the engine scene of a course ("Track0001" …) from its course file: the root objects "Main"
 // (race controller), "Stage" (field grid, one child per patch) and "Point" (checkpoints and goal).
-class CourseScene {
+class CourseSceneBuilder {
  public:
   // Makes every course file loadable by its scene name through the engine's scene manager.
   static void Register();

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/course/CourseFile.h"
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/course/FieldLayers.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
@@ -20,7 +20,7 @@ namespace {
 TEST(CourseSceneLoad, LoadingTheSceneByNameBuildsMainStageAndPoint) {
   engine::Engine engine;
   engine::Resources::SetRoot(mowrace::test::AssetDir());
-  game::CourseScene::Register();
+  game::CourseSceneBuilder::Register();
   auto op = engine::SceneManager::LoadSceneAsync("Track0001", engine::LoadSceneMode::Additive);
   engine.Frame(1.0f / 60.0f);
   ASSERT_TRUE(op->isDone);
@@ -88,7 +88,7 @@ TEST(CourseSceneLoad, AMalformedOrMissingCourseIsNotLoaded) {
     f << "type TimeAttack\ngrid 2 2\n##\n#x\n";
   }
   engine::Resources::SetRoot(dir);
-  game::CourseScene::Register();
+  game::CourseSceneBuilder::Register();
   auto bad = engine::SceneManager::LoadSceneAsync("Track0099", engine::LoadSceneMode::Additive);
   auto missing = engine::SceneManager::LoadSceneAsync("Track0098", engine::LoadSceneMode::Additive);
   engine.Frame(1.0f / 60.0f);

@@ -1,4 +1,4 @@
-#include "game/race/CourseScene.h"
+#include "game/race/CourseSceneBuilder.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -64,12 +64,12 @@ FieldObject* MakeCell(char c, engine::GameObject* stage) {
 
 }  // namespace
 
-void CourseScene::Register() {
+void CourseSceneBuilder::Register() {
   FieldLayers::Define();
-  engine::SceneManager::AddSceneSource(&CourseScene::Source);
+  engine::SceneManager::AddSceneSource(&CourseSceneBuilder::Source);
 }
 
-bool CourseScene::Source(std::string_view name, engine::Scene& scene) {
+bool CourseSceneBuilder::Source(std::string_view name, engine::Scene& scene) {
   if (!name.starts_with("Track") || !CourseFile::Exists(name)) return false;
   try {
     Build(CourseFile::Load(name), scene);
@@ -80,7 +80,7 @@ bool CourseScene::Source(std::string_view name, engine::Scene& scene) {
   }
 }
 
-void CourseScene::Build(const CourseFile& course, engine::Scene& scene) {
+void CourseSceneBuilder::Build(const CourseFile& course, engine::Scene& scene) {
   FieldLayers::Define();
   engine::GameObject* mainObject = engine::GameObject::Create("Main", nullptr, &scene);
   engine::GameObject* stageObject = engine::GameObject::Create("Stage", nullptr, &scene);
