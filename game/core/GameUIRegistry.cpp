@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/LayoutLoader.h"
+#include "game/core/BackgroundView.h"
 #include "game/core/CustomButton.h"
 #include "game/core/FadeView.h"
 #include "game/core/GameIcons.h"
@@ -56,6 +57,7 @@ void GameUIRegistry::RegisterAll() {
   UIViewManager::RegisterViewClass<PopupView>("PopupView");
   UIViewManager::RegisterViewClass<WipeView>("WipeView");
   UIViewManager::RegisterViewClass<IndicatorView>("IndicatorView");
+  UIViewManager::RegisterViewClass<BackgroundView>("BackgroundView");
 }
 
 }  // namespace game

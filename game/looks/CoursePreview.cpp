@@ -1,5 +1,6 @@
 #include "game/looks/CoursePreview.h"
 #include "game/looks/CoursePreviewAssets.h"
+#include "game/looks/PaintedPictures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,6 +160,7 @@ std::optional<engine::Image> CoursePreview::ForImagePath(std::string_view imageP
 void CoursePreviewAssets::Register() {
   engine::Resources::RegisterLoader<engine::Image>([](std::string_view path) -> std::shared_ptr<engine::Image> {
     const std::string key = engine::Resources::NormalizeKey(path);
+    if (auto painted = PaintedPictures::Paint(key)) return std::make_shared<engine::Image>(std::move(*painted));
     if (key.rfind(kImageFolder, 0) == 0 && key.find('/', kImageFolder.size()) == std::string::npos) {
       try {
         if (auto preview = CoursePreview::ForImagePath(std::string_view(key).substr(kImageFolder.size())))
