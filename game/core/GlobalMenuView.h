@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/core/UIView.h"
 
 namespace game {
@@ -18,6 +20,17 @@ class GlobalMenuView : public UIView {
 
   void Bind(engine::LayoutBinder& binder) override;
   void Init();
+  // Labels after a language change.
+  void UpdateText();
+  // The stored player name.
+  void UpdateName();
+  // The stored coin balance with thousands separators; whoever changes the balance calls this.
+  void UpdateCoin();
+  // The garage's full menu.
+  void SetGarageMode();
+  // Only the back button, which runs `onBack` (the course list, the online room).
+  void SetCourseMode(std::function<void()> onBack);
+  void SetVSRoomMode(std::function<void()> onBack);
 
  protected:
   void Awake() override;
