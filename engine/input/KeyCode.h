@@ -58,6 +58,8 @@ enum class KeyCode : std::int32_t {
   End = SDLK_END,
   PageUp = SDLK_PAGEUP,
   PageDown = SDLK_PAGEDOWN,
+  LeftBracket = SDLK_LEFTBRACKET,
+  RightBracket = SDLK_RIGHTBRACKET,
   UpArrow = SDLK_UP,
   DownArrow = SDLK_DOWN,
   LeftArrow = SDLK_LEFT,

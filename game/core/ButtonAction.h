@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 
 #include "game/core/sound/ButtonSE.h"
 
@@ -20,7 +21,8 @@ class ButtonAction {
 
   ButtonSE buttonSE;
   float interval;
-  float prevActionTime = 0.0f;
+  // Never pressed: the first press counts however soon after start it comes.
+  float prevActionTime = -std::numeric_limits<float>::infinity();
   std::function<void()> onAction;
 
  private:

@@ -1,0 +1,112 @@
+#include "game/data/MyCourses.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/ProfileDirectory.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::uintmax_t kMaxCourseBytes = 4u << 20;
+constexpr std::uintmax_t kMaxVerdictBytes = 64u << 10;
+
+std::filesystem::path VerdictPath(const std::filesystem::path& courseFile) {
+  std::filesystem::path p = courseFile;
+  p.replace_extension(".check");
+  return p;
+}
+
+std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::uintmax_t limit) {
+  std::string error;
+  platform::AtomicFile::ReadLimits limits;
+  limits.maxBytes = limit;
+  return platform::AtomicFile::Read(path, error, limits);
+}
+
+}  // namespace
+
+std::filesystem::path MyCourses::Directory() { return platform::ProfileDirectory::Base() / "courses"; }
+
+bool MyCourses::IsValidName(std::string_view name) {
+  if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+std::filesystem::path MyCourses::PathFor(std::string_view name) {
+  if (!IsValidName(name)) throw std::invalid_argument("a course name is letters, digits, '-' and '_', at most 40");
+  return Directory() / (std::string(name) + ".course");
+}
+
+std::optional<std::string> MyCourses::NameOfScene(std::string_view sceneName) {
+  if (sceneName.substr(0, SCENE_PREFIX.size()) != SCENE_PREFIX) return std::nullopt;
+  const std::string_view name = sceneName.substr(SCENE_PREFIX.size());
+  if (!IsValidName(name)) return std::nullopt;
+  return std::string(name);
+}
+
+std::vector<MyCourses::Entry> MyCourses::List() {
+  std::vector<Entry> out;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(Directory(), ec)) {
+    const std::filesystem::path& p = item.path();
+    if (p.extension() != ".course" || !item.is_regular_file(ec)) continue;
+    const std::string name = p.stem().string();
+    if (!IsValidName(name)) continue;
+    out.push_back({name, p, ReadVerdict(p)});
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  return out;
+}
+
+std::vector<MyCourses::Entry> MyCourses::Raceable() {
+  std::vector<Entry> all = List();
+  std::erase_if(all, [](const Entry& e) { return !e.raceable(); });
+  return all;
+}
+
+std::uint64_t MyCourses::ContentHash(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict, std::string& error) {
+  const auto text = ReadLimited(courseFile, kMaxCourseBytes);
+  if (!text) {
+    error = "cannot read " + courseFile.string();
+    return false;
+  }
+  nlohmann::json j = {{"hash", ContentHash(*text)},
+                      {"raceable", verdict.raceable},
+                      {"lapTime", verdict.lapTime},
+                      {"reason", verdict.reason}};
+  return platform::AtomicFile::Write(VerdictPath(courseFile), j.dump(1), error);
+}
+
+std::optional<MyCourses::Verdict> MyCourses::ReadVerdict(const std::filesystem::path& courseFile) {
+  const auto text = ReadLimited(courseFile, kMaxCourseBytes);
+  const auto stored = ReadLimited(VerdictPath(courseFile), kMaxVerdictBytes);
+  if (!text || !stored) return std::nullopt;
+  const nlohmann::json j = nlohmann::json::parse(*stored, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  const auto hash = j.find("hash");
+  if (hash == j.end() || !hash->is_number_unsigned() || hash->get<std::uint64_t>() != ContentHash(*text))
+    return std::nullopt;
+  Verdict v;
+  v.raceable = j.value("raceable", false);
+  v.lapTime = j.value("lapTime", 0.0f);
+  v.reason = j.value("reason", std::string());
+  return v;
+}
+
+}  // namespace game
