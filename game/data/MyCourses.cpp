@@ -12,7 +12,6 @@ namespace game {
 
 namespace {
 
-constexpr std::uintmax_t kMaxCourseBytes = 4u << 20;
 constexpr std::uintmax_t kMaxVerdictBytes = 64u << 10;
 
 std::filesystem::path VerdictPath(const std::filesystem::path& courseFile) {
@@ -81,7 +80,7 @@ std::uint64_t MyCourses::ContentHash(std::string_view text) {
 }
 
 bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict, std::string& error) {
-  const auto text = ReadLimited(courseFile, kMaxCourseBytes);
+  const auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
   if (!text) {
     error = "cannot read " + courseFile.string();
     return false;
@@ -94,7 +93,7 @@ bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdi
 }
 
 std::optional<MyCourses::Verdict> MyCourses::ReadVerdict(const std::filesystem::path& courseFile) {
-  const auto text = ReadLimited(courseFile, kMaxCourseBytes);
+  const auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
   const auto stored = ReadLimited(VerdictPath(courseFile), kMaxVerdictBytes);
   if (!text || !stored) return std::nullopt;
   const nlohmann::json j = nlohmann::json::parse(*stored, nullptr, false);

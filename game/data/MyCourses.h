@@ -16,6 +16,8 @@ namespace game {
 class MyCourses {
  public:
   static constexpr std::size_t MAX_NAME_LENGTH = 40;
+  // A course file larger than this is not read.
+  static constexpr std::size_t MAX_COURSE_BYTES = 4u << 20;
   // The scene names of player courses start with this, so they never meet the shipped "Track…" ones.
   static constexpr std::string_view SCENE_PREFIX = "MyCourse_";
 

@@ -20,6 +20,8 @@ struct RaceData {
   bool isVS = false;
   GetMessage::MessageSet messageSet;
   bool isChallenge = false;
+  // A course the player painted (PlayerCourses): its times stay on this machine.
+  bool playerCourse = false;
   int recordTime = 0;
 
   bool IsOneWay() const {

@@ -1,5 +1,7 @@
 #include "game/tools/track_editor/TrackCourse.h"
 
+#include "game/race/PlayerCourses.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -229,19 +231,7 @@ DrawPanel ToPanel(const CourseFile& course, TrackDesign* design, int gridSpan) {
 }
 
 CourseData StartRecord(const CourseFile& course, const std::string& sceneName, int courseId) {
-  CourseData record;
-  record.courseId = courseId;
-  record.sceneName = sceneName;
-  record.courseName = sceneName;
-  const glm::vec2 start = Middle(course.goal);
-  const glm::vec2 ahead = Middle(course.points[0]) - start;
-  const float yaw = glm::length(ahead) > 0.0f ? std::atan2(ahead.x, ahead.y) * 180.0f / PI : 0.0f;
-  record.postion = {start.x, 0.0f, start.y};
-  record.vsPosition = {record.postion, record.postion};
-  record.rotation = {0.0f, yaw, 0.0f};
-  record.uiType = 1;
-  record.raceType = CourseData::RACE_TYPE_NORMAL;
-  return record;
+  return PlayerCourses::StartRecord(course, sceneName, courseId);
 }
 
 void SaveCourse(const std::filesystem::path& path, const CourseFile& course) {
