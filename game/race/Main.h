@@ -138,6 +138,8 @@ class Main : public engine::Component {
   engine::SequenceHandle countDown_;
   std::vector<std::string> missingViews_;
   std::string savedReplay_;
+  // The coins the last Save recorded as owed to the result screen.
+  int owedReward_ = 0;
 };
 
 }  // namespace game
