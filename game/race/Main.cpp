@@ -597,27 +597,14 @@ void Main::Save(float record) {
     finishInputName = true;
     return;
   }
-  const int courseId = raceData.courseData ? raceData.courseData->courseId : 0;
-  // The time, a new best and the reward that the result screen is to pay are set without flushing and
-  // reach the file in one write: the mission check's own write when it clears one, else the save below.
-  // A kill therefore never keeps the record and loses its reward, or the other way round.
-  platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName), Utility::GetTimeString(record));
   const float best =
       GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
   // Only this race's run goes up with its record: the recorder is started afresh by every ghost race,
   // and a race that recorded nothing sends no samples at all.
   const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "";
   savedReplay_ = recordJson;
-  if (record < best) {
-    if (IsGhostRace()) ReplayManager::Instance().Save();
-    platform::PlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);
-  }
-  if (!raceData.isVS) {
-    owedReward_ = Utility::GetRaceRewardCoin(raceData.courseData ? raceData.courseData->grade : Grade::Invalid);
-    RaceReward::OweWithNextWrite(owedReward_);
-  }
-  Utility::CheckMission(record, courseId);
-  platform::PlayerPrefs::Save();
+  if (record < best && IsGhostRace()) ReplayManager::Instance().Save();
+  owedReward_ = StoreRecord(raceData, trackName, record);
   // The tuning that raced, not whatever the preferences say now.
   std::string tuning = Utility::GetTuningDataJson();
   if (const LawnMower* m = mower.get()) {
@@ -633,6 +620,24 @@ void Main::Save(float record) {
   } else {
     finishInputName = true;
   }
+}
+
+int Main::StoreRecord(const RaceData& race, const std::string& track, float record) {
+  // The time, a new best and the reward that the result screen is to pay are set without flushing and
+  // reach the file in one write: the mission check's own write when it clears one, else the save below.
+  // A kill therefore never keeps the record and loses its reward, or the other way round.
+  platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(track), Utility::GetTimeString(record));
+  const float best =
+      GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(track), std::numeric_limits<float>::max());
+  if (record < best) platform::PlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(track), record);
+  int owed = 0;
+  if (!race.isVS) {
+    owed = Utility::GetRaceRewardCoin(race.courseData ? race.courseData->grade : Grade::Invalid);
+    RaceReward::OweWithNextWrite(owed);
+  }
+  Utility::CheckMission(record, race.courseData ? race.courseData->courseId : 0);
+  platform::PlayerPrefs::Save();
+  return owed;
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "tests/integration/screens/result/ResultWorld.h"
 
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -17,13 +16,12 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
-#include "game/data/GamePlayerPrefs.h"
-#include "game/race/RaceReward.h"
+#include "game/race/Main.h"
+#include "game/race/RaceData.h"
 #include "game/screens/result/ResultView.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/ReviewManager.h"
-#include "game/services/Utility.h"
 #include "platform/ads/AdClipView.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -53,8 +51,9 @@ platform::ServiceSettings ResultWorld::Ads(bool on) {
   return s;
 }
 
-ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed) {
-  profile_ = MakeTempDir("result");
+ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed, std::filesystem::path profile)
+    : profile_(std::move(profile)), ownProfile_(profile_.empty()) {
+  if (ownProfile_) profile_ = MakeTempDir("result");
   platform::PlayerPrefs::Open(profile_);
   engine::Resources::SetRoot(AssetDir());
   engine_ = std::make_unique<engine::Engine>();
@@ -81,7 +80,7 @@ ResultWorld::~ResultWorld() {
   game::ReviewManager::ResetInstance();
   platform::PlayerPrefs::Close();
   std::error_code ec;
-  std::filesystem::remove_all(profile_, ec);
+  if (ownProfile_) std::filesystem::remove_all(profile_, ec);
 }
 
 const game::CourseData& ResultWorld::Course(int courseId) {
@@ -89,13 +88,10 @@ const game::CourseData& ResultWorld::Course(int courseId) {
 }
 
 void ResultWorld::StoreRace(int courseId, float seconds) {
-  const std::string track = game::CourseData::TrackName(courseId);
-  game::GamePlayerPrefs::SetString(game::GamePlayerPrefs::CurrentTrackKey(track), game::Utility::GetTimeString(seconds));
-  const float best = game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey(track),
-                                                     std::numeric_limits<float>::max());
-  if (seconds < best) game::GamePlayerPrefs::SetFloat(game::GamePlayerPrefs::BestTrackKey(track), seconds);
-  game::Utility::CheckMission(seconds, courseId);
-  game::RaceReward::Owe(game::Utility::GetRaceRewardCoin(Course(courseId).grade));
+  game::RaceData race;
+  race.courseData = &Course(courseId);
+  race.trackSceneName = race.courseData->sceneName;
+  game::Main::StoreRecord(race, game::CourseData::TrackName(courseId), seconds);
 }
 
 game::ResultView* ResultWorld::OpenResult(const game::CourseData& course, std::function<void()> onClose) {

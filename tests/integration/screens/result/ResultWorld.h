@@ -29,14 +29,16 @@ class ResultWorld {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 
-  explicit ResultWorld(const platform::ServiceSettings& settings, bool windowed = false);
+  // `profile`: an existing player's directory, kept afterwards; empty: a fresh one, removed afterwards.
+  explicit ResultWorld(const platform::ServiceSettings& settings, bool windowed = false,
+                       std::filesystem::path profile = {});
   ~ResultWorld();
 
   static platform::ServiceSettings Ads(bool on);
   static const game::CourseData& Course(int courseId);
 
-  // What the race leaves behind for the result of `courseId` run in `seconds`: the time texts, a new
-  // best, the cleared missions (paid) and the reward owed.
+  // What the race stores before it opens the result of `courseId` run in `seconds`: the time texts, a
+  // new best, the cleared missions (paid) and the reward owed.
   static void StoreRace(int courseId, float seconds);
 
   game::ResultView* OpenResult(const game::CourseData& course, std::function<void()> onClose);
@@ -58,6 +60,7 @@ class ResultWorld {
 
  private:
   std::filesystem::path profile_;
+  bool ownProfile_ = true;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::GameRuntime> runtime_;
 };
