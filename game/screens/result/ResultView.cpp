@@ -57,6 +57,7 @@ void ResultView::Bind(engine::LayoutBinder& b) {
   currentTimeText = b.Require<UIText>("Panel/Times/CurrentTime", "UIText");
   if (auto* mark = b.Require<engine::RectTransform>("Panel/Times/NewMark", "RectTransform"))
     newMark = mark->gameObject();
+  newMarkText = b.Require<UIText>("Panel/Times/NewMark/Text", "UIText");
   scoreTitleText = b.Require<UIText>("Panel/Coins/ScoreTitle", "UIText");
   scoreValue = b.Require<UIText>("Panel/Coins/Score", "UIText");
   difficultyTitleText = b.Require<UIText>("Panel/Coins/DifficultyTitle", "UIText");
@@ -104,6 +105,7 @@ void ResultView::Init(int, const CourseData& data, std::function<void()> close) 
   closeButtonText->setText(Localize("close_button"));
   nextButtonText->setText(Localize("next_race_button"));
   copyButtonText->setText(Localize("copy_button"));
+  newMarkText->setText(Localize("race_result_new"));
 
   const std::string id = CourseData::TrackName(courseData.courseId);
   currentTimeText->setText(GamePlayerPrefs::GetString(GamePlayerPrefs::CurrentTrackKey(id), ""));

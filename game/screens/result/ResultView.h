@@ -44,6 +44,7 @@ class ResultView : public UIView, public IRaceResultScreen {
   UIText* nextButtonText = nullptr;
   UIText* copyButtonText = nullptr;
   engine::GameObject* newMark = nullptr;
+  UIText* newMarkText = nullptr;
   CustomButton* copyButton = nullptr;
   CustomButton* closeButton = nullptr;
   CustomButton* nextButton = nullptr;

@@ -51,7 +51,8 @@ platform::ServiceSettings ResultWorld::Ads(bool on) {
   return s;
 }
 
-ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed, std::filesystem::path profile)
+ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed, std::filesystem::path profile,
+                         int width, int height)
     : profile_(std::move(profile)), ownProfile_(profile_.empty()) {
   if (ownProfile_) profile_ = MakeTempDir("result");
   platform::PlayerPrefs::Open(profile_);
@@ -59,6 +60,8 @@ ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowe
   engine_ = std::make_unique<engine::Engine>();
   game::GameRuntime::Config config;
   config.windowed = windowed;
+  config.width = width;
+  config.height = height;
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
   game::PlatformServices::Install(game::PlatformServices::Local(profile_, settings, opener, clipboard));
   game::ReviewManager::ResetInstance();

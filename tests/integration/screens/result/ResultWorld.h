@@ -30,8 +30,9 @@ class ResultWorld {
   static constexpr float kDt = 1.0f / 60.0f;
 
   // `profile`: an existing player's directory, kept afterwards; empty: a fresh one, removed afterwards.
+  // `width` × `height`: the window's size when windowed.
   explicit ResultWorld(const platform::ServiceSettings& settings, bool windowed = false,
-                       std::filesystem::path profile = {});
+                       std::filesystem::path profile = {}, int width = 1280, int height = 720);
   ~ResultWorld();
 
   static platform::ServiceSettings Ads(bool on);
