@@ -266,8 +266,16 @@ engine::Sequence ResultView::ResultSequence() {
   auto reviewed = std::make_shared<bool>(false);
   auto review = std::make_shared<RequestReviewEvent>(GameEventSceneType::Race, [reviewed] { *reviewed = true; });
   GameEventManager::Instance().Add(review);
-  auto reviewDone = engine::WaitUntil([reviewed, review] { return *reviewed || review->IsFinish(); });
+  // The queue runs it at once, or after a race event that is still running. A held queue, or a result
+  // shown outside a race, would never run it: the review is then not asked this time, rather than the
+  // result never letting the player go.
+  auto reviewDone = engine::WaitUntil([reviewed, review] {
+    const GameEventManager& queue = GameEventManager::Instance();
+    return *reviewed || review->IsFinish() || queue.IsSuspended() ||
+           queue.GetCurrentSceneType() != GameEventSceneType::Race;
+  });
   co_await reviewDone;
+  if (!review->IsFinish()) GameEventManager::Instance().Remove(review);
 
   step_ = Step::Done;
   Activate(true);

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/LoadingView.h"
@@ -180,6 +181,25 @@ TEST(ResultFlow, TheReviewIsRequestedOnce) {
     game::UIViewManager::Instance().RemoveView(view);
     world.Frame();
   }
+}
+
+// A held event queue cannot run the review request; the result lets the player go all the same and
+// the question is left for a later result.
+TEST(ResultFlow, AHeldEventQueueDoesNotHoldTheResult) {
+  ResultWorld world(ResultWorld::Ads(true));
+  game::GameEventManager::Instance().Suspend();
+  ResultWorld::StoreRace(1, 200.0f);
+  ResultView* view = world.OpenResult(ResultWorld::Course(1), nullptr);
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        if (game::PopupView* popup = world.Popup(); popup != nullptr && popup->yesButton->IsInteractable())
+          world.Tap(popup->noButton->gameObject());
+        return view->isActive();
+      },
+      8.0f));
+  EXPECT_TRUE(game::GamePlayerPrefs::CanReview());
+  EXPECT_EQ(game::GameEventManager::Instance().Count(), 0u) << "the request does not linger in the queue";
+  game::GameEventManager::Instance().Resume();
 }
 
 // Past the sequence: the share buttons pass the course and the best time on, and Next races the next
