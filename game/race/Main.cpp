@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <limits>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

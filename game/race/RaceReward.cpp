@@ -16,7 +16,9 @@ int Clamped(long long value) {
 
 }  // namespace
 
-int RaceReward::Owed() { return platform::PlayerPrefs::GetInt(OWED_KEY, 0); }
+int RaceReward::Owed() {
+  return platform::PlayerPrefs::GetInt(OWED_KEY, 0);
+}
 
 void RaceReward::OweWithNextWrite(int coins) {
   if (coins <= 0) return;

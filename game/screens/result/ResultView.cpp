@@ -78,7 +78,9 @@ void ResultView::Bind(engine::LayoutBinder& b) {
   closeButtonText = b.Require<UIText>("Panel/Buttons/CloseButton/Label", "UIText");
 }
 
-void ResultView::Awake() { SetSortOrder(UIViewSortOrder::RACE_RESULT); }
+void ResultView::Awake() {
+  SetSortOrder(UIViewSortOrder::RACE_RESULT);
+}
 
 void ResultView::BindButton(CustomButton* button, void (ResultView::*handler)()) {
   engine::Ref<ResultView> self(this);
@@ -143,12 +145,14 @@ void ResultView::Activate(bool flag) {
     button->interactable = flag;
 }
 
-void ResultView::SetCoinValue(int value) { coinValue->setText(std::to_string(value)); }
+void ResultView::SetCoinValue(int value) {
+  coinValue->setText(std::to_string(value));
+}
 
 engine::Sequence ResultView::CountCoins(int from, int to) {
   engine::Ref<ResultView> self(this);
-  engine::Sequence count = engine::Tween::Value(static_cast<float>(from), static_cast<float>(to), COUNT_UP_TIME,
-                                                engine::Ease::InOutQuad, [self](float v) {
+  engine::Sequence count = engine::Tween::Value(static_cast<float>(from), static_cast<float>(to),
+                                                COUNT_UP_TIME, engine::Ease::InOutQuad, [self](float v) {
                                                   if (ResultView* view = self.get())
                                                     view->SetCoinValue(static_cast<int>(std::trunc(v)));
                                                 });
@@ -252,11 +256,11 @@ engine::Sequence ResultView::ResultSequence() {
     const MasterMission* mission = missions != nullptr ? missions->Get(id) : nullptr;
     if (mission == nullptr) continue;
     auto ok = std::make_shared<bool>(false);
-    Utility::ShowOkMessage(Localize("course_mission_title"),
-                           fmt::format(fmt::runtime(Localize("course_mission_clear")),
-                                       Utility::GetTimeSimpleString(static_cast<float>(mission->time)),
-                                       mission->reward),
-                           [ok] { *ok = true; });
+    Utility::ShowOkMessage(
+        Localize("course_mission_title"),
+        fmt::format(fmt::runtime(Localize("course_mission_clear")),
+                    Utility::GetTimeSimpleString(static_cast<float>(mission->time)), mission->reward),
+        [ok] { *ok = true; });
     auto pressed = engine::WaitUntil([ok] { return *ok; });
     co_await pressed;
     co_await engine::Wait(0.2f);
@@ -264,7 +268,8 @@ engine::Sequence ResultView::ResultSequence() {
 
   step_ = Step::Review;
   auto reviewed = std::make_shared<bool>(false);
-  auto review = std::make_shared<RequestReviewEvent>(GameEventSceneType::Race, [reviewed] { *reviewed = true; });
+  auto review =
+      std::make_shared<RequestReviewEvent>(GameEventSceneType::Race, [reviewed] { *reviewed = true; });
   GameEventManager::Instance().Add(review);
   // The queue runs it at once, or after a race event that is still running. A held queue, or a result
   // shown outside a race, would never run it: the review is then not asked this time, rather than the
@@ -305,14 +310,24 @@ void ResultView::Next() {
   if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(scene, false);
 }
 
-void ResultView::Copy() { SnsUtility::CopyToClipboard(SnsUtility::GetSnsMessage(courseData.courseId, bestRecord)); }
+void ResultView::Copy() {
+  SnsUtility::CopyToClipboard(SnsUtility::GetSnsMessage(courseData.courseId, bestRecord));
+}
 
-void ResultView::OpenFacebook() { SnsUtility::OpenFacebook(courseData.courseId, bestRecord); }
+void ResultView::OpenFacebook() {
+  SnsUtility::OpenFacebook(courseData.courseId, bestRecord);
+}
 
-void ResultView::OpenInstagram() { SnsUtility::OpenSns(courseData.courseId, bestRecord); }
+void ResultView::OpenInstagram() {
+  SnsUtility::OpenSns(courseData.courseId, bestRecord);
+}
 
-void ResultView::OpenLine() { SnsUtility::OpenLine(courseData.courseId, bestRecord); }
+void ResultView::OpenLine() {
+  SnsUtility::OpenLine(courseData.courseId, bestRecord);
+}
 
-void ResultView::OpenTwitter() { SnsUtility::OpenTwitter(courseData.courseId, bestRecord); }
+void ResultView::OpenTwitter() {
+  SnsUtility::OpenTwitter(courseData.courseId, bestRecord);
+}
 
 }  // namespace game

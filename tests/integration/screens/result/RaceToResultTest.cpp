@@ -47,7 +47,9 @@ void RegisterStandIns() {
     game::SceneFactory::Register(type, [type] { return std::make_shared<StandInScene>(type); });
 }
 
-bool Driving(RaceHarness& h) { return h.main() != nullptr && h.main()->playing; }
+bool Driving(RaceHarness& h) {
+  return h.main() != nullptr && h.main()->playing;
+}
 
 // A race driven by the autopilot through to its goal: the result comes up over a flat background, pays
 // the course's reward (and the missions the run cleared), and its close leads on to the follow-up
@@ -57,7 +59,8 @@ TEST(RaceToResult, AFinishedRaceReachesTheResultItsCoinsAndThenTheSceneAfterIt) 
     const char* track;
     const char* followUp;
     game::SceneType back;
-  } cases[] = {{"Track0001", "rankingView", game::SceneType::Course}, {"Track0010", "eventView", game::SceneType::Home}};
+  } cases[] = {{"Track0001", "rankingView", game::SceneType::Course},
+               {"Track0010", "eventView", game::SceneType::Home}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.track);
     RaceHarness h;
@@ -90,13 +93,17 @@ TEST(RaceToResult, AFinishedRaceReachesTheResultItsCoinsAndThenTheSceneAfterIt) 
 
     // The follow-up screen, when this build has it; otherwise the race goes back by itself.
     ASSERT_TRUE(h.RunUntil(
-        [&] { return dynamic_cast<game::IAfterRaceScreen*>(views.GetView(c.followUp)) != nullptr || Current(c.back); },
+        [&] {
+          return dynamic_cast<game::IAfterRaceScreen*>(views.GetView(c.followUp)) != nullptr ||
+                 Current(c.back);
+        },
         60 * 10));
     if (Current(c.back)) {
       EXPECT_EQ(engine::Time::timeScale(), 1.0f);
       game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
       ASSERT_NE(menu, nullptr);
-      EXPECT_EQ(menu->coinText->text(), std::to_string(game::GamePlayerPrefs::GetCoin())) << "refreshed on the way out";
+      EXPECT_EQ(menu->coinText->text(), std::to_string(game::GamePlayerPrefs::GetCoin()))
+          << "refreshed on the way out";
       EXPECT_FALSE(game::GameSceneManager::Instance()->loadingView()->isShown());
     }
     game::SceneFactory::Clear();

@@ -29,11 +29,13 @@ using mowrace::test::ResultWorld;
 
 enum class Offer { Decline, Watch, Skip, NoFill };
 
-int Shown(const game::UIText* text) { return std::stoi(text->text()); }
+int Shown(const game::UIText* text) {
+  return std::stoi(text->text());
+}
 
 std::vector<game::CustomButton*> Buttons(const ResultView& v) {
-  return {v.copyButton, v.closeButton, v.nextButton, v.facebookButton, v.instagramButton, v.lineButton,
-          v.twitterButton};
+  return {v.copyButton,      v.closeButton, v.nextButton,   v.facebookButton,
+          v.instagramButton, v.lineButton,  v.twitterButton};
 }
 
 // Taps every button of the result; none of them may do anything yet.
@@ -54,10 +56,10 @@ TEST(ResultFlow, RewardBonusMissionsAndReviewInOrderWithTheButtonsDeadUntilTheEn
     int courseId;
     float seconds;
     Offer offer;
-    int paid;                        // coins the result adds to the balance
-    int counter;                     // what the coin counter ends on
-    const char* noticeKey;           // the notice after an unwatched video; null: none
-    std::vector<int> missions;       // mission popups, in order
+    int paid;                   // coins the result adds to the balance
+    int counter;                // what the coin counter ends on
+    const char* noticeKey;      // the notice after an unwatched video; null: none
+    std::vector<int> missions;  // mission popups, in order
   } cases[] = {
       {"Gold, declined", 7, 140.0f, Offer::Decline, 20, 20, nullptr, {}},
       {"Gold, video watched", 7, 140.0f, Offer::Watch, 40, 40, nullptr, {}},
@@ -91,10 +93,12 @@ TEST(ResultFlow, RewardBonusMissionsAndReviewInOrderWithTheButtonsDeadUntilTheEn
     TapEverythingAndExpectNothing(world, *view, closes);
 
     ASSERT_TRUE(world.RunUntil([&] { return world.Popup() != nullptr; }, 2.0f));
-    const std::string bonusTitle = fmt::format(fmt::runtime(game::Localize("race_result_coin_bonus_0001")), 2);
+    const std::string bonusTitle =
+        fmt::format(fmt::runtime(game::Localize("race_result_coin_bonus_0001")), 2);
     EXPECT_EQ(world.Popup()->title->text(), bonusTitle);
-    EXPECT_EQ(world.Popup()->text->text(), fmt::format(fmt::runtime(game::Localize("ads_race_result_0001")), 2) +
-                                               "\n" + game::Localize("ads_race_result_0002"));
+    EXPECT_EQ(world.Popup()->text->text(),
+              fmt::format(fmt::runtime(game::Localize("ads_race_result_0001")), 2) + "\n" +
+                  game::Localize("ads_race_result_0002"));
     EXPECT_EQ(Shown(view->coinValue), view->getCoin);
     world.Tap(c.offer == Offer::Decline ? world.Popup()->noButton->gameObject()
                                         : world.Popup()->yesButton->gameObject());
@@ -114,11 +118,13 @@ TEST(ResultFlow, RewardBonusMissionsAndReviewInOrderWithTheButtonsDeadUntilTheEn
     for (size_t i = 0; i < c.missions.size(); ++i) {
       SCOPED_TRACE(c.missions[i]);
       ASSERT_TRUE(world.RunUntil([&] { return world.Popup() != nullptr; }, 2.0f));
-      const game::MasterMission* mission = game::DataManager::Instance().MasterMissionCollection()->Get(c.missions[i]);
+      const game::MasterMission* mission =
+          game::DataManager::Instance().MasterMissionCollection()->Get(c.missions[i]);
       EXPECT_EQ(world.Popup()->title->text(), game::Localize("course_mission_title"));
       EXPECT_EQ(world.Popup()->text->text(),
                 fmt::format(fmt::runtime(game::Localize("course_mission_clear")),
-                            game::Utility::GetTimeSimpleString(static_cast<float>(mission->time)), mission->reward));
+                            game::Utility::GetTimeSimpleString(static_cast<float>(mission->time)),
+                            mission->reward));
       world.Frame();
       world.Tap(world.Popup()->yesButton->gameObject());
       world.Frame();
@@ -149,7 +155,8 @@ TEST(ResultFlow, RewardBonusMissionsAndReviewInOrderWithTheButtonsDeadUntilTheEn
     EXPECT_EQ(closes, 1);
     world.Frame();
     EXPECT_EQ(game::UIViewManager::Instance().GetView("resultView"), nullptr);
-    EXPECT_TRUE(game::GameSceneManager::Instance()->loadingView()->isShown()) << "the race's end goes on behind it";
+    EXPECT_TRUE(game::GameSceneManager::Instance()->loadingView()->isShown())
+        << "the race's end goes on behind it";
   }
 }
 
@@ -164,7 +171,8 @@ TEST(ResultFlow, TheReviewIsRequestedOnce) {
     int reviewQuestions = 0;
     ASSERT_TRUE(world.RunUntil(
         [&] {
-          if (game::PopupView* popup = world.Popup(); popup != nullptr && popup->yesButton->IsInteractable()) {
+          if (game::PopupView* popup = world.Popup();
+              popup != nullptr && popup->yesButton->IsInteractable()) {
             if (popup->title->text() == game::Localize("app_review_title")) {
               ++reviewQuestions;
               world.Tap(popup->yesButton->gameObject());
@@ -228,8 +236,8 @@ TEST(ResultFlow, SharesCopyAndNext) {
 
   world.Tap(view->nextButton->gameObject());
   auto* manager = game::GameSceneManager::Instance();
-  ASSERT_TRUE(world.RunUntil([&] { return std::dynamic_pointer_cast<game::RaceScene>(manager->currentScene) != nullptr; },
-                             10.0f));
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return std::dynamic_pointer_cast<game::RaceScene>(manager->currentScene) != nullptr; }, 10.0f));
   auto race = std::dynamic_pointer_cast<game::RaceScene>(manager->currentScene);
   const game::CourseData* next = game::DataManager::Instance().courseDataTable.GetNext(9);
   EXPECT_EQ(race->raceData.trackSceneName, next->sceneName);

@@ -9,8 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/CustomButton.h"
-#include "game/core/PopupView.h"
 #include "game/core/GameText.h"
+#include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/race/RaceReward.h"

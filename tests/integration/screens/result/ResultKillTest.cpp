@@ -94,9 +94,9 @@ TEST(ResultKillTest, AKilledResultNeitherLosesNorDoublesTheReward) {
   ASSERT_TRUE(fs::exists(binary)) << binary;
   // Coins earned once each line has been seen; the line comes after its write, so a kill between the
   // two may hold the next amount too.
-  const std::map<std::string, int> earned = {{"", 0},      {"raced", 20}, {"paid", 20},
+  const std::map<std::string, int> earned = {{"", 0},          {"raced", 20}, {"paid", 20},
                                              {"rewarded", 40}, {"bonus", 40}, {"done", 40}};
-  const std::map<std::string, int> nextEarned = {{"", 20},     {"raced", 20}, {"paid", 40},
+  const std::map<std::string, int> nextEarned = {{"", 20},         {"raced", 20}, {"paid", 40},
                                                  {"rewarded", 40}, {"bonus", 40}, {"done", 40}};
   const std::vector<std::string> steps = {"raced", "paid", "rewarded", "bonus", "done"};
   std::mt19937 random(std::random_device{}());

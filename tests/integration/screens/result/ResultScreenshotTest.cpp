@@ -60,9 +60,15 @@ Shot Take(ResultWorld& world, const std::string& name) {
   return shot;
 }
 
-bool Orange(int r, int g, int b) { return r > 210 && g > 110 && g < 170 && b < 70; }
-bool CoinYellow(int r, int g, int b) { return r > 220 && g > 170 && b < 90; }
-bool Cream(int r, int g, int b) { return r > 240 && g > 235 && b > 215; }
+bool Orange(int r, int g, int b) {
+  return r > 210 && g > 110 && g < 170 && b < 70;
+}
+bool CoinYellow(int r, int g, int b) {
+  return r > 220 && g > 170 && b < 90;
+}
+bool Cream(int r, int g, int b) {
+  return r > 240 && g > 235 && b > 215;
+}
 
 // The result of a Gold course that cleared two missions, drawn by the GL renderer in English and in
 // Japanese, in a 16:9 and a 4:3 window: mid count-up, the bonus offer, a mission popup and the end.
@@ -92,7 +98,8 @@ TEST(ResultScreenshots, CountUpBonusMissionAndEnd) {
 
     world.FrameSeconds(1.25f);
     const Shot counting = Take(world, prefix + "1_countup.png");
-    EXPECT_GT(counting.Count(0.1f, 0.2f, 0.9f, 0.8f, Cream), counting.width * counting.height / 10) << "the panel";
+    EXPECT_GT(counting.Count(0.1f, 0.2f, 0.9f, 0.8f, Cream), counting.width * counting.height / 10)
+        << "the panel";
     EXPECT_GT(counting.Count(0.25f, 0.2f, 0.5f, 0.35f, Orange), 200) << "the NEW badge";
     EXPECT_GT(counting.Count(0.45f, 0.45f, 0.75f, 0.7f, CoinYellow), 200) << "the coin icon";
 
@@ -105,7 +112,8 @@ TEST(ResultScreenshots, CountUpBonusMissionAndEnd) {
     world.FrameSeconds(0.6f);
     Take(world, prefix + "3_mission.png");
     for (int missions = 0; missions < 2; ++missions) {
-      ASSERT_TRUE(world.RunUntil([&] { return world.Popup() != nullptr && world.Popup()->yesButton->IsInteractable(); }, 2.0f));
+      ASSERT_TRUE(world.RunUntil(
+          [&] { return world.Popup() != nullptr && world.Popup()->yesButton->IsInteractable(); }, 2.0f));
       world.FrameSeconds(0.1f);
       world.Tap(world.Popup()->yesButton->gameObject());
     }

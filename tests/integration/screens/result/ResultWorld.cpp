@@ -1,6 +1,5 @@
 #include "tests/integration/screens/result/ResultWorld.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/input/InputEvent.h"
@@ -51,8 +50,8 @@ platform::ServiceSettings ResultWorld::Ads(bool on) {
   return s;
 }
 
-ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed, std::filesystem::path profile,
-                         int width, int height)
+ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowed,
+                         std::filesystem::path profile, int width, int height)
     : profile_(std::move(profile)), ownProfile_(profile_.empty()) {
   if (ownProfile_) profile_ = MakeTempDir("result");
   platform::PlayerPrefs::Open(profile_);
@@ -65,9 +64,8 @@ ResultWorld::ResultWorld(const platform::ServiceSettings& settings, bool windowe
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
   game::PlatformServices::Install(game::PlatformServices::Local(profile_, settings, opener, clipboard));
   game::ReviewManager::ResetInstance();
-  runtime_->Boot([] {
-    game::GameSceneManager::Instance()->ChangeScene(std::make_shared<RaceKindScene>(), false);
-  });
+  runtime_->Boot(
+      [] { game::GameSceneManager::Instance()->ChangeScene(std::make_shared<RaceKindScene>(), false); });
   RunUntil(
       [] {
         game::GameSceneManager* manager = game::GameSceneManager::Instance();
