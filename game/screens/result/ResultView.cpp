@@ -36,7 +36,7 @@ namespace game {
 namespace {
 
 constexpr float COUNT_UP_TIME = 0.5f;
-constexpr float POP_IN_TIME = 0.45f;
+constexpr float POP_IN_TIME = 0.6f;
 
 std::string DecimalText(float value) {
   // 1.2, 1.5, 2: plain decimal without trailing zeros.
@@ -134,7 +134,7 @@ void ResultView::Init(int, const CourseData& data, std::function<void()> close) 
   Activate(false);
   // The panel pops in while the first second of the sequence passes.
   panel_->setScale({0.0f, 0.0f});
-  StartSequence(engine::Tween::Scale(panel_, {1.0f, 1.0f}, POP_IN_TIME, engine::Ease::OutBack));
+  StartSequence(engine::Tween::Scale(panel_, {1.0f, 1.0f}, POP_IN_TIME, engine::Ease::OutElastic));
   StartSequence(ResultSequence());
 }
 
