@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
@@ -68,7 +70,7 @@ TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
   h.EngageAutopilot();
   ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, kLapFrames));
-  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, 15 * 60));
+  ASSERT_TRUE(h.RunThroughResult([&] { return h.controller()->endFinished(); }, 15 * 60));
   const Main& m = *h.main();
   const float sum = m.lapRecords[0] + m.lapRecords[1] + m.lapRecords[2];
   for (float lap : m.lapRecords) EXPECT_GT(lap, 5.0f);
@@ -77,8 +79,11 @@ TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0001", ""), game::Utility::GetTimeString(sum));
   EXPECT_EQ(m.raceState, Main::RaceState::Goal);
   EXPECT_EQ(h.controller()->endCount(), 1);
-  // No ranking screen in this build: the race names it and rests on its last step.
-  EXPECT_EQ(h.controller()->missingViews(), (std::vector<std::string>{"resultView", "rankingView"}));
+  // The result came up and was closed; the ranking follows, or is named missing in a build without it.
+  const std::vector<std::string>& missing = h.controller()->missingViews();
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "resultView"), 0);
+  EXPECT_TRUE(game::UIViewManager::Instance().GetView("rankingView") != nullptr ||
+              std::count(missing.begin(), missing.end(), "rankingView") == 1);
 }
 
 // A one-way course is one lap from start to goal, and the slower second run keeps the first best time.
@@ -91,7 +96,7 @@ TEST(RaceFlow, OneWayCourseHasOneLap) {
   EXPECT_FALSE(h.controller()->raceView->time->activeSelf());
   EXPECT_TRUE(h.controller()->raceView->lap1Time->activeSelf());
   h.EngageAutopilot();
-  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, kLapFrames));
+  ASSERT_TRUE(h.RunThroughResult([&] { return h.controller()->endFinished(); }, kLapFrames));
   const Main& m = *h.main();
   EXPECT_GT(m.lapRecords[0], 5.0f);
   EXPECT_EQ(m.lapRecords[1], 0.0f);
