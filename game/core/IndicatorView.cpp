@@ -53,7 +53,7 @@ void IndicatorView::Init(int num) {
 }
 
 void IndicatorView::SetCurrentIndex(int index) {
-  if (markList.empty()) return;
+  if (markList.size() < 2) return;
   markList[static_cast<size_t>(currentIndex)]->color = kUnlit;
   int count = static_cast<int>(markList.size());
   if (index < 0) index = count - 1;
