@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@
 #include "game/core/SceneFactory.h"
 #include "game/core/ScreenContracts.h"
 #include "game/core/GameText.h"
+#include "game/core/Ticker.h"
+#include "game/core/TickerView.h"
 #include "game/core/UIText.h"
+#include "game/core/sound/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/CourseData.h"
@@ -272,6 +277,27 @@ TEST_F(CourseSceneTest, RankingButtonWithoutARankingLeavesTheCardUsable) {
   world.Frame(70);
   world.Tap(world.select()->rightArrowButton->gameObject());
   EXPECT_EQ(world.shownCourseId(), 9);
+}
+
+TEST_F(CourseSceneTest, PlaysTheLawnTuneAndTicksCourseTips) {
+  CourseWorld world;
+  BootOn(world, 0);
+  game::SoundManager* sound = game::SoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  game::BgmPlayer& music = sound->BGM();
+  ASSERT_TRUE(music.audioSource);
+  EXPECT_EQ(music.audioSource->clip(), music.audioClips[static_cast<size_t>(game::BGM::BGM_01)]);
+  game::TickerView* ticker = game::GameSceneManager::Instance()->tickerView();
+  ASSERT_TRUE(ticker->isShown());
+  std::vector<std::string> tips = ticker->ticker->messageList;
+  std::sort(tips.begin(), tips.end());
+  std::vector<std::string> expected;
+  for (const char* key : {"course_ticker_0001", "course_ticker_0002", "course_ticker_0003", "course_ticker_0004",
+                          "common_ticker_0002", "common_ticker_0003"})
+    expected.push_back(game::Localize(key));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tips, expected);
+  EXPECT_NE(expected.front().rfind("course_", 0), 0u) << "texts are localised, not keys";
 }
 
 TEST_F(CourseSceneTest, IndexWrapsRoundTheList) {
