@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game/core/CustomButton.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/course/CourseInfoPanel.h"
+#include "game/screens/course/CourseView.h"
 #include "game/screens/course/SelectView.h"
 #include "game/services/Utility.h"
 #include "platform/prefs/DeviceLanguage.h"
@@ -66,8 +69,9 @@ struct ShotCase {
 
 class CourseScreenshotTest : public ::testing::TestWithParam<ShotCase> {};
 
-// The carousel on its first course and, one arrow press later, on the next: the card stands in the
-// middle in cream, and the course picture on it changes with the course.
+// The carousel on its first course and, one press of the left arrow later, on the last one (a Gold
+// course with the longest name): the card stands in the middle in cream, and its picture changes with
+// the course.
 TEST_P(CourseScreenshotTest, CarouselOnTwoCourses) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
   const ShotCase& c = GetParam();
@@ -79,8 +83,9 @@ TEST_P(CourseScreenshotTest, CarouselOnTwoCourses) {
   world.Boot();
   world.Frame(60);
   const Shot first = Shoot(world, std::string("course_") + c.name + "_1.png");
-  world.Tap(world.select()->rightArrowButton->gameObject());
+  world.Tap(world.select()->leftArrowButton->gameObject());
   world.Frame(60);
+  ASSERT_TRUE(world.view()->courseInfoPanel->hardMark->gameObject()->activeSelf());
   const Shot second = Shoot(world, std::string("course_") + c.name + "_2.png");
   ASSERT_GT(first.width, 0);
   ASSERT_EQ(first.width, second.width);
