@@ -35,6 +35,13 @@ CourseScene::CourseScene() : BaseScene(SceneType::Course) {}
 
 void CourseScene::Setup(State s) { state = s; }
 
+std::function<void()> CourseScene::Later(void (CourseScene::*step)()) {
+  std::weak_ptr<CourseScene> self = weak_from_this();
+  return [self, step] {
+    if (auto scene = self.lock()) (scene.get()->*step)();
+  };
+}
+
 std::vector<const CourseData*> CourseScene::CourseList() { return Utility::GetCourseDataAllList(); }
 
 engine::Sequence CourseScene::OnBeforeEnter() {
@@ -57,10 +64,7 @@ engine::Sequence CourseScene::OnBeforeEnter() {
     if (GlobalMenuView* menu = globalMenuView.get()) {
       menu->Show();
       menu->UpdateCoin();
-      std::weak_ptr<CourseScene> self = weak_from_this();
-      menu->SetCourseMode([self] {
-        if (auto scene = self.lock()) scene->GoGarage();
-      });
+      menu->SetCourseMode(Later(&CourseScene::GoGarage));
     }
   }
 
@@ -92,12 +96,7 @@ void CourseScene::Initialize(State s) {
 
 void CourseScene::InitForCourse(int courseId) {
   if (CourseView* view = courseView.get()) view->Show();
-  if (GlobalMenuView* menu = globalMenuView.get()) {
-    std::weak_ptr<CourseScene> self = weak_from_this();
-    menu->SetCourseMode([self] {
-      if (auto scene = self.lock()) scene->GoGarage();
-    });
-  }
+  if (GlobalMenuView* menu = globalMenuView.get()) menu->SetCourseMode(Later(&CourseScene::GoGarage));
   SetCourseList(courseId);
   InitTickerMessageForCourse();
 }
@@ -118,22 +117,13 @@ void CourseScene::SetCourseList(int courseId) {
   view->SetInfo(0);
   view->Setup(courseId);
 
-  std::weak_ptr<CourseScene> self = weak_from_this();
   if (view->swipe != nullptr)
-    view->swipe->onSwipe = [self](int direction) {
-      if (auto scene = self.lock()) direction > 0 ? scene->OnNext() : scene->OnPrev();
+    view->swipe->onSwipe = [next = Later(&CourseScene::OnNext), prev = Later(&CourseScene::OnPrev)](int direction) {
+      direction > 0 ? next() : prev();
     };
-  if (SelectView* select = selectView.get()) {
-    if (count > 1) {
-      select->Show();
-      select->Init(
-          [self] {
-            if (auto scene = self.lock()) scene->OnNext();
-          },
-          [self] {
-            if (auto scene = self.lock()) scene->OnPrev();
-          });
-    }
+  if (SelectView* select = selectView.get(); select != nullptr && count > 1) {
+    select->Show();
+    select->Init(Later(&CourseScene::OnNext), Later(&CourseScene::OnPrev));
   }
   if (IndicatorView* indicator = indicatorView.get()) {
     indicator->Show();

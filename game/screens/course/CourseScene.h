@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ class CourseScene : public BaseScene, public std::enable_shared_from_this<Course
   engine::Sequence OnAfterExit() override;
 
  private:
+  // A button's action that runs `step` on this scene while it still exists.
+  std::function<void()> Later(void (CourseScene::*step)());
   void GoGarage();
   void Initialize(State state);
   void InitForCourse(int courseId);
