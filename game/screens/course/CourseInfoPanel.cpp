@@ -87,7 +87,7 @@ void CourseInfoPanel::PlayEntrance(int direction) {
   canvasGroup->alpha = 0.35f;
   motion_ = StartSequence(engine::Tween::MoveX(rect, 0.0f, kSlideTime, engine::Ease::OutQuad));
   fade_ = StartSequence(engine::Tween::Value(0.35f, 1.0f, kSlideTime, engine::Ease::OutQuad,
-                                            [group = canvasGroup](float a) { group->alpha = a; }));
+                                             [group = canvasGroup](float a) { group->alpha = a; }));
 }
 
 void CourseInfoPanel::GoRace() {

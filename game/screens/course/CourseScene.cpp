@@ -33,7 +33,9 @@ constexpr glm::vec4 kPlainBackground{0.42f, 0.70f, 0.31f, 1.0f};
 
 CourseScene::CourseScene() : BaseScene(SceneType::Course) {}
 
-void CourseScene::Setup(State s) { state = s; }
+void CourseScene::Setup(State s) {
+  state = s;
+}
 
 std::function<void()> CourseScene::Later(void (CourseScene::*step)()) {
   std::weak_ptr<CourseScene> self = weak_from_this();
@@ -42,7 +44,9 @@ std::function<void()> CourseScene::Later(void (CourseScene::*step)()) {
   };
 }
 
-std::vector<const CourseData*> CourseScene::CourseList() { return Utility::GetCourseDataAllList(); }
+std::vector<const CourseData*> CourseScene::CourseList() {
+  return Utility::GetCourseDataAllList();
+}
 
 engine::Sequence CourseScene::OnBeforeEnter() {
   // Events waiting for the garage (a received link) also run on the course list.
@@ -90,7 +94,9 @@ engine::Sequence CourseScene::OnBeforeEnter() {
 void CourseScene::Initialize(State s) {
   const int courseId = Utility::courseData != nullptr ? Utility::courseData->courseId : 0;
   switch (s) {
-    case State::SelectCourse: InitForCourse(courseId); break;
+    case State::SelectCourse:
+      InitForCourse(courseId);
+      break;
   }
 }
 
@@ -118,9 +124,8 @@ void CourseScene::SetCourseList(int courseId) {
   view->Setup(courseId);
 
   if (view->swipe != nullptr)
-    view->swipe->onSwipe = [next = Later(&CourseScene::OnNext), prev = Later(&CourseScene::OnPrev)](int direction) {
-      direction > 0 ? next() : prev();
-    };
+    view->swipe->onSwipe = [next = Later(&CourseScene::OnNext), prev = Later(&CourseScene::OnPrev)](
+                               int direction) { direction > 0 ? next() : prev(); };
   if (SelectView* select = selectView.get(); select != nullptr && count > 1) {
     select->Show();
     select->Init(Later(&CourseScene::OnNext), Later(&CourseScene::OnPrev));
@@ -154,8 +159,8 @@ void CourseScene::InitTickerMessageForCourse() {
   if (view == nullptr || view->ticker == nullptr) return;
   Ticker& ticker = *view->ticker;
   ticker.Clear();
-  for (const char* key : {"course_ticker_0001", "course_ticker_0002", "course_ticker_0003", "course_ticker_0004",
-                          "common_ticker_0002", "common_ticker_0003"})
+  for (const char* key : {"course_ticker_0001", "course_ticker_0002", "course_ticker_0003",
+                          "course_ticker_0004", "common_ticker_0002", "common_ticker_0003"})
     ticker.Add(Localize(key));
   ticker.Shuffle();
 }

@@ -22,7 +22,8 @@ namespace {
 // turned round.
 engine::SpritePtr Flipped(std::string_view name) {
   engine::SpritePtr source = engine::LayoutLoader::SpriteByName(name);
-  if (!source || !source->texture || source->texture->format() != engine::UITexture::Format::Rgba) return source;
+  if (!source || !source->texture || source->texture->format() != engine::UITexture::Format::Rgba)
+    return source;
   const engine::UITexture& in = *source->texture;
   const std::vector<std::uint8_t>& from = in.pixels();
   std::vector<std::uint8_t> to(from.size());
@@ -30,7 +31,8 @@ engine::SpritePtr Flipped(std::string_view name) {
   for (int y = 0; y < in.height(); ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 4; ++c)
-        to[static_cast<std::size_t>((y * w + x) * 4 + c)] = from[static_cast<std::size_t>((y * w + (w - 1 - x)) * 4 + c)];
+        to[static_cast<std::size_t>((y * w + x) * 4 + c)] =
+            from[static_cast<std::size_t>((y * w + (w - 1 - x)) * 4 + c)];
   auto sprite = std::make_shared<engine::Sprite>(*source);
   sprite->texture = std::make_shared<engine::UITexture>(w, in.height(), std::move(to));
   sprite->border = {source->border.z, source->border.y, source->border.x, source->border.w};

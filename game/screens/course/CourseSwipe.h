@@ -9,7 +9,9 @@ namespace game {
 
 // A touch surface behind the course card: a sideways flick steps the carousel as the arrows do. A
 // flick to the left (the card pushed away to the left) brings the next course, to the right the previous.
-class CourseSwipe : public engine::Component, public engine::IBeginDragHandler, public engine::IDragHandler,
+class CourseSwipe : public engine::Component,
+                    public engine::IBeginDragHandler,
+                    public engine::IDragHandler,
                     public engine::IEndDragHandler {
  public:
   // Share of the surface's width a flick must travel, and how much more sideways than upright it must be.

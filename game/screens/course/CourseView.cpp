@@ -14,7 +14,9 @@ void CourseView::Bind(engine::LayoutBinder& b) {
   swipe = b.Require<CourseSwipe>("Safe/SwipeArea", "CourseSwipe");
 }
 
-void CourseView::Awake() { SetSortOrder(UIViewSortOrder::COURSE_LAYER); }
+void CourseView::Awake() {
+  SetSortOrder(UIViewSortOrder::COURSE_LAYER);
+}
 
 void CourseView::Setup(int courseId) {
   for (std::size_t i = 0; i < courseDataList.size(); ++i)

@@ -31,9 +31,11 @@ void MissionPanel::Bind(engine::LayoutBinder& b) {
 void MissionPanel::Init(int masterCourseId) {
   std::vector<const MasterMission*> missions;
   DataManager& data = DataManager::Instance();
-  if (data.MasterMissionCollection() != nullptr) missions = data.MasterMissionCollection()->GetByGroupId(masterCourseId);
+  if (data.MasterMissionCollection() != nullptr)
+    missions = data.MasterMissionCollection()->GetByGroupId(masterCourseId);
   if (missions.size() > rows_.size())
-    engine::Debug::LogWarning("course {} has {} missions, the card shows {}", masterCourseId, missions.size(), rows_.size());
+    engine::Debug::LogWarning("course {} has {} missions, the card shows {}", masterCourseId, missions.size(),
+                              rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     rows_[i]->SetActive(i < missions.size());
     if (i >= missions.size()) continue;

@@ -17,7 +17,9 @@ void SelectView::Bind(engine::LayoutBinder& b) {
   leftArrowImage = b.Require<engine::Image>("Safe/LeftArrow/Bounce", "Image");
 }
 
-void SelectView::Awake() { SetSortOrder(UIViewSortOrder::SELECT_LAYER); }
+void SelectView::Awake() {
+  SetSortOrder(UIViewSortOrder::SELECT_LAYER);
+}
 
 void SelectView::Init(std::function<void()> onRight, std::function<void()> onLeft) {
   rightArrowButton->onClickAction.emplace(std::move(onRight), ButtonSE::Slide, REPEAT_INTERVAL);

@@ -1,29 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-#include <utility>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/GameText.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/IndicatorView.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/ScreenContracts.h"
-#include "game/core/GameText.h"
 #include "game/core/Ticker.h"
 #include "game/core/TickerView.h"
 #include "game/core/UIText.h"
-#include "game/core/sound/SoundManager.h"
-#include "engine/audio/AudioSource.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/data/CourseData.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -45,7 +44,8 @@ using mowrace::test::CourseWorld;
 const game::CourseData* Course(int courseId) {
   for (const game::CourseData* c : game::Utility::GetCourseDataAllList())
     if (c->courseId == courseId) return c;
-  return game::DataManager::Instance().courseDataTable.GetByTrackName("Track" + game::CourseData::TrackName(courseId));
+  return game::DataManager::Instance().courseDataTable.GetByTrackName("Track" +
+                                                                      game::CourseData::TrackName(courseId));
 }
 
 int LitMarks(const game::CourseInfoPanel& panel) {
@@ -74,7 +74,8 @@ class CourseSceneTest : public ::testing::Test {
     if (courseId == 0) return;
     game::Utility::courseData = Course(courseId);
     // Back through the factory, as the race comes back.
-    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Course), false);
+    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Course),
+                                                    false);
     world.Frame();
     world.WaitForCourseScene();
   }
@@ -84,11 +85,11 @@ class CourseSceneTest : public ::testing::Test {
 // event courses are not in it.
 struct CarouselCase {
   const char* name;
-  int chosen;              // the course chosen before the scene opens; 0 none
-  std::string steps;       // R right arrow, L left arrow, < flick left (next), > flick right (previous)
-  int shownId;             // the course on the card afterwards
-  int indicatorIndex;      // the lit page mark
-  int marks;               // difficulty marks shown
+  int chosen;          // the course chosen before the scene opens; 0 none
+  std::string steps;   // R right arrow, L left arrow, < flick left (next), > flick right (previous)
+  int shownId;         // the course on the card afterwards
+  int indicatorIndex;  // the lit page mark
+  int marks;           // difficulty marks shown
 };
 
 class CarouselTest : public CourseSceneTest, public ::testing::WithParamInterface<CarouselCase> {};
@@ -101,16 +102,25 @@ TEST_P(CarouselTest, StepsWrapAndMarkDifficulty) {
   ASSERT_EQ(world.view()->courseDataList.size(), 15u);
   for (char step : c.steps) {
     switch (step) {
-      case 'R': world.Tap(world.select()->rightArrowButton->gameObject()); break;
-      case 'L': world.Tap(world.select()->leftArrowButton->gameObject()); break;
-      case '<': world.Flick({0.7f, 0.5f}, {0.3f, 0.52f}); break;
-      case '>': world.Flick({0.3f, 0.5f}, {0.7f, 0.48f}); break;
+      case 'R':
+        world.Tap(world.select()->rightArrowButton->gameObject());
+        break;
+      case 'L':
+        world.Tap(world.select()->leftArrowButton->gameObject());
+        break;
+      case '<':
+        world.Flick({0.7f, 0.5f}, {0.3f, 0.52f});
+        break;
+      case '>':
+        world.Flick({0.3f, 0.5f}, {0.7f, 0.48f});
+        break;
     }
     // The arrows take a new press after their short repeat lock.
     world.Frame(15);
   }
   EXPECT_EQ(world.shownCourseId(), c.shownId);
-  EXPECT_EQ(world.view()->courseDataList[static_cast<size_t>(world.view()->currentIndex)]->courseId, c.shownId);
+  EXPECT_EQ(world.view()->courseDataList[static_cast<size_t>(world.view()->currentIndex)]->courseId,
+            c.shownId);
   EXPECT_EQ(world.indicator()->currentIndex, c.indicatorIndex);
   EXPECT_EQ(world.indicator()->markList.size(), 15u);
   EXPECT_EQ(LitMarks(*world.view()->courseInfoPanel), c.marks);
@@ -118,19 +128,20 @@ TEST_P(CarouselTest, StepsWrapAndMarkDifficulty) {
             game::Localize(Course(c.shownId)->courseName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Course, CarouselTest,
-    ::testing::Values(CarouselCase{"NothingChosenOpensFirst", 0, "", 1, 0, 1},
-                      CarouselCase{"PrevFromFirstWrapsToLast", 0, "L", 18, 14, 3},
-                      CarouselCase{"NextFromLastWrapsToFirst", 18, "R", 1, 0, 1},
-                      CarouselCase{"ChosenSilverCourseOpensOnIt", 4, "", 4, 5, 2},
-                      CarouselCase{"TwoStepsIntoSilver", 13, "RRR", 5, 6, 2},
-                      CarouselCase{"BackAndForthAcrossTheWrap", 2, "LLLR", 18, 14, 3},
-                      CarouselCase{"OneWayCourseOpensFirst", 10, "", 1, 0, 1},
-                      CarouselCase{"FlickLeftIsNext", 1, "<<", 3, 2, 1},
-                      CarouselCase{"FlickRightIsPrevious", 1, "><", 1, 0, 1},
-                      CarouselCase{"FlickRightFromFirstWraps", 1, ">", 18, 14, 3}),
-    [](const ::testing::TestParamInfo<CarouselCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Course, CarouselTest,
+                         ::testing::Values(CarouselCase{"NothingChosenOpensFirst", 0, "", 1, 0, 1},
+                                           CarouselCase{"PrevFromFirstWrapsToLast", 0, "L", 18, 14, 3},
+                                           CarouselCase{"NextFromLastWrapsToFirst", 18, "R", 1, 0, 1},
+                                           CarouselCase{"ChosenSilverCourseOpensOnIt", 4, "", 4, 5, 2},
+                                           CarouselCase{"TwoStepsIntoSilver", 13, "RRR", 5, 6, 2},
+                                           CarouselCase{"BackAndForthAcrossTheWrap", 2, "LLLR", 18, 14, 3},
+                                           CarouselCase{"OneWayCourseOpensFirst", 10, "", 1, 0, 1},
+                                           CarouselCase{"FlickLeftIsNext", 1, "<<", 3, 2, 1},
+                                           CarouselCase{"FlickRightIsPrevious", 1, "><", 1, 0, 1},
+                                           CarouselCase{"FlickRightFromFirstWraps", 1, ">", 18, 14, 3}),
+                         [](const ::testing::TestParamInfo<CarouselCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(CourseSceneTest, MarksFollowTheGradeOfAnyCourse) {
   CourseWorld world;
@@ -160,7 +171,8 @@ TEST_F(CourseSceneTest, BestTimeAndMissionsComeFromTheStoredProgress) {
   EXPECT_EQ(panel.courseUserRecordText->text(), "01:23:456");
   const game::MissionPanel& missions = *panel.missionPanel;
   ASSERT_EQ(missions.conditionTextArray.size(), 3u);
-  const std::vector<std::string> conditions = {"Finish within 1m 20s", "Finish within 1m 14s", "Finish within 1m 10s"};
+  const std::vector<std::string> conditions = {"Finish within 1m 20s", "Finish within 1m 14s",
+                                               "Finish within 1m 10s"};
   const std::vector<std::string> coins = {"x20", "x30", "x50"};
   const std::vector<bool> cleared = {false, true, false};
   for (size_t i = 0; i < 3; ++i) {
@@ -173,7 +185,8 @@ TEST_F(CourseSceneTest, BestTimeAndMissionsComeFromTheStoredProgress) {
   world.Tap(world.select()->leftArrowButton->gameObject());
   ASSERT_EQ(world.shownCourseId(), 2);
   EXPECT_EQ(panel.courseUserRecordText->text(), "No record yet");
-  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(missions.checkmarkImageArray[i]->gameObject()->activeSelf()) << i;
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(missions.checkmarkImageArray[i]->gameObject()->activeSelf()) << i;
   EXPECT_EQ(missions.coinNumArray[0]->text(), "x20");
 }
 
@@ -248,7 +261,9 @@ class TestRankingView : public game::UIView, public game::ICourseRankingScreen {
   static inline int openedFor = 0;
   static inline int afterRace = 0;
   void Init(const game::CourseData& data, std::function<void()>) override { openedFor = data.courseId; }
-  void InitForAfterRace(const game::CourseData& data, std::function<void()>) override { afterRace = data.courseId; }
+  void InitForAfterRace(const game::CourseData& data, std::function<void()>) override {
+    afterRace = data.courseId;
+  }
 };
 
 constexpr const char* kTestRankingLayout =
@@ -265,8 +280,9 @@ TEST_F(CourseSceneTest, RankingButtonOpensTheCourseRanking) {
   EXPECT_EQ(TestRankingView::afterRace, 0);
   ASSERT_NE(game::Utility::courseData, nullptr);
   EXPECT_EQ(game::Utility::courseData->courseId, 7);
-  EXPECT_NE(dynamic_cast<TestRankingView*>(game::UIViewManager::Instance().GetView(game::UIViewName::rankingView)),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<TestRankingView*>(game::UIViewManager::Instance().GetView(game::UIViewName::rankingView)),
+      nullptr);
 }
 
 TEST_F(CourseSceneTest, RankingButtonWithoutARankingLeavesTheCardUsable) {
@@ -292,8 +308,8 @@ TEST_F(CourseSceneTest, PlaysTheLawnTuneAndTicksCourseTips) {
   std::vector<std::string> tips = ticker->ticker->messageList;
   std::sort(tips.begin(), tips.end());
   std::vector<std::string> expected;
-  for (const char* key : {"course_ticker_0001", "course_ticker_0002", "course_ticker_0003", "course_ticker_0004",
-                          "common_ticker_0002", "common_ticker_0003"})
+  for (const char* key : {"course_ticker_0001", "course_ticker_0002", "course_ticker_0003",
+                          "course_ticker_0004", "common_ticker_0002", "common_ticker_0003"})
     expected.push_back(game::Localize(key));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(tips, expected);
@@ -304,7 +320,8 @@ TEST_F(CourseSceneTest, IndexWrapsRoundTheList) {
   CourseWorld world;
   BootOn(world, 0);
   const game::CourseView& view = *world.view();
-  for (auto [index, wrapped] : std::vector<std::pair<int, int>>{{-1, 14}, {-9, 14}, {0, 0}, {14, 14}, {15, 0}, {31, 1}})
+  for (auto [index, wrapped] :
+       std::vector<std::pair<int, int>>{{-1, 14}, {-9, 14}, {0, 0}, {14, 14}, {15, 0}, {31, 1}})
     EXPECT_EQ(view.GetIndex(index), wrapped) << index;
 }
 
@@ -332,7 +349,8 @@ TEST_F(CourseSceneTest, OneCourseHidesTheArrowsAndStillRaces) {
   world.Tap(world.view()->courseInfoPanel->raceButton->gameObject());
   EXPECT_TRUE(world.RunUntil(
       [] {
-        auto race = std::dynamic_pointer_cast<game::RaceScene>(game::GameSceneManager::Instance()->currentScene);
+        auto race =
+            std::dynamic_pointer_cast<game::RaceScene>(game::GameSceneManager::Instance()->currentScene);
         return race != nullptr && race->raceData.trackSceneName == "Track0009";
       },
       600));

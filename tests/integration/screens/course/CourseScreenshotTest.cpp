@@ -27,7 +27,9 @@ struct Shot {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> pixels;
-  const unsigned char* At(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 };
 
 std::filesystem::path ShotDir() {
@@ -59,7 +61,9 @@ int Count(const Shot& s, float x0, float y0, float x1, float y1, Test test) {
   return n;
 }
 
-bool Cream(const unsigned char* p) { return p[0] > 235 && p[1] > 225 && p[2] > 200 && p[2] < 245; }
+bool Cream(const unsigned char* p) {
+  return p[0] > 235 && p[1] > 225 && p[2] > 200 && p[2] < 245;
+}
 
 struct ShotCase {
   const char* name;
@@ -105,12 +109,13 @@ TEST_P(CourseScreenshotTest, CarouselOnTwoCourses) {
   game::Utility::courseData = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Course, CourseScreenshotTest,
-    ::testing::Values(ShotCase{"en_16x9", platform::SystemLanguage::English, 1280, 720},
-                      ShotCase{"ja_16x9", platform::SystemLanguage::Japanese, 1280, 720},
-                      ShotCase{"en_4x3", platform::SystemLanguage::English, 1024, 768},
-                      ShotCase{"ja_4x3", platform::SystemLanguage::Japanese, 1024, 768}),
-    [](const ::testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Course, CourseScreenshotTest,
+                         ::testing::Values(ShotCase{"en_16x9", platform::SystemLanguage::English, 1280, 720},
+                                           ShotCase{"ja_16x9", platform::SystemLanguage::Japanese, 1280, 720},
+                                           ShotCase{"en_4x3", platform::SystemLanguage::English, 1024, 768},
+                                           ShotCase{"ja_4x3", platform::SystemLanguage::Japanese, 1024, 768}),
+                         [](const ::testing::TestParamInfo<ShotCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/IndicatorView.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
@@ -17,7 +18,6 @@
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"
 #include "game/screens/course/SelectView.h"
-#include "game/core/IndicatorView.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/TestPaths.h"
 
@@ -67,7 +67,8 @@ CourseWorld::~CourseWorld() {
 
 void CourseWorld::Boot() {
   runtime_->Boot([] {
-    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Course), false);
+    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Course),
+                                                    false);
   });
   WaitForCourseScene();
 }
@@ -106,7 +107,8 @@ void CourseWorld::Tap(engine::GameObject* object) {
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   const glm::vec2 p = ToInput({r.x + r.w / 2, r.y + r.h / 2});
   engine::InputSystem& input = runtime_->input();
-  input.Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+  input.Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
   Frame();
   input.Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   Frame();
@@ -116,11 +118,13 @@ void CourseWorld::Flick(glm::vec2 from, glm::vec2 to) {
   const glm::vec2 size(engine::UIRoot::Find()->screenSize());
   engine::InputSystem& input = runtime_->input();
   using Type = engine::InputEvent::Type;
-  input.Enqueue(engine::InputEvent::Pointer(Type::PointerDown, engine::kMousePointerId, ToInput(from * size)));
+  input.Enqueue(
+      engine::InputEvent::Pointer(Type::PointerDown, engine::kMousePointerId, ToInput(from * size)));
   Frame();
   for (int step = 1; step <= 6; ++step) {
     const glm::vec2 at = from + (to - from) * (static_cast<float>(step) / 6.0f);
-    input.Enqueue(engine::InputEvent::Pointer(Type::PointerMove, engine::kMousePointerId, ToInput(at * size)));
+    input.Enqueue(
+        engine::InputEvent::Pointer(Type::PointerMove, engine::kMousePointerId, ToInput(at * size)));
     Frame();
   }
   input.Enqueue(engine::InputEvent::Pointer(Type::PointerUp, engine::kMousePointerId, ToInput(to * size)));

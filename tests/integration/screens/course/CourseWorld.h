@@ -2,11 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
 #include "game/app/GameRuntime.h"
