@@ -1,6 +1,7 @@
 #include "game/screens/ScreenRegistry.h"
 
 #include "game/screens/result/ResultScreens.h"
+#include "game/screens/course/CourseScreens.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ void RegisterScreens() {
   if (done) return;
   done = true;
   RegisterResultScreens();
+  RegisterCourseScreens();
 }
 
 }  // namespace game
