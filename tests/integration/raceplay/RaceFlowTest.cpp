@@ -199,10 +199,22 @@ TEST(RaceFlow, CutAllEndsOnceWhenGrassAndTimeRunOutTogether) {
   ASSERT_EQ(m.scoreMax, 1);
   m.time = 0.5f * RaceHarness::kFrame;
   m.score = m.scoreMax;
-  for (int i = 0; i < 10 * 60; ++i) h.Frame();
-  EXPECT_EQ(h.controller()->endCount(), 1);
-  EXPECT_EQ(m.time, 0.0f);
-  EXPECT_FALSE(m.playing);
+  // Ten seconds on, or until the race has handed over to the next screen (the race controller then goes).
+  int ends = 0;
+  bool checked = false;
+  for (int i = 0; i < 10 * 60; ++i) {
+    h.Frame();
+    game::Main* c = h.controller();
+    if (c == nullptr) break;
+    ends = c->endCount();
+    if (c->endStarted() && !checked) {
+      EXPECT_EQ(c->time, 0.0f);
+      EXPECT_FALSE(c->playing);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(ends, 1);
   // Cut-all keeps no record.
   EXPECT_FALSE(game::GamePlayerPrefs::HasKey("BestTrackCutGrass"));
 }
