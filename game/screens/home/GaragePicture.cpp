@@ -75,7 +75,7 @@ Colour Door(float u, float v, Colour behind) {
 }
 
 Colour Pegboard(float u, float v, Colour behind) {
-  constexpr float x0 = 0.05f, x1 = 0.27f, y0 = 0.09f, y1 = 0.28f;
+  constexpr float x0 = 0.05f, x1 = 0.25f, y0 = 0.205f, y1 = 0.335f;
   if (InBox(u, v, x0, y0, x1, y1) < 0.5f) return behind;
   Colour c = Hex(0xc79a5f);
   const float hx = std::fmod((u - x0) * 90.0f, 1.0f), hy = std::fmod((v - y0) * 160.0f, 1.0f);
@@ -98,13 +98,13 @@ Colour Pegboard(float u, float v, Colour behind) {
 Colour Shelf(float u, float v, Colour behind) {
   constexpr float x0 = 0.74f, x1 = 0.95f;
   Colour c = behind;
-  for (float board : {0.17f, 0.30f}) {
+  for (float board : {0.265f, 0.335f}) {
     if (InBox(u, v, x0, board, x1, board + 0.014f) > 0.5f) c = Hex(0x8a5a33);
     // Cans and boxes standing on the board.
     const unsigned colours[] = {0xd94b3a, 0xffc531, 0x4aa538, 0x3f7fd0, 0xf08a3c};
     for (int i = 0; i < 5; ++i) {
       const float cx = x0 + 0.02f + static_cast<float>(i) * 0.04f;
-      const float h = 0.05f + 0.02f * static_cast<float>((i * 7 + static_cast<int>(board * 100)) % 3);
+      const float h = 0.035f + 0.012f * static_cast<float>((i * 7 + static_cast<int>(board * 100)) % 3);
       if (InBox(u, v, cx, board - h, cx + 0.03f, board) > 0.5f) {
         c = Hex(colours[(i + static_cast<int>(board * 10)) % 5]);
         if (v < board - h + 0.008f) c *= 0.75f;

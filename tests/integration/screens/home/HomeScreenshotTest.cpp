@@ -9,6 +9,7 @@
 #include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/CustomButton.h"
+#include "game/core/SceneFactory.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "tests/integration/screens/home/HomeHarness.h"
@@ -67,13 +68,22 @@ void CheckGarage(const Pixels& p, const std::string& what) {
   EXPECT_GT(p.Count(0.35f, 0.45f, 0.65f, 0.85f, MowerRed), 400) << what;
   // The plank wall shows beside the door, behind the name plate and the coins.
   EXPECT_GT(p.Count(0.05f, 0.2f, 0.3f, 0.35f, PlankCream), 2000) << what;
-  // The bar along the bottom.
-  EXPECT_GT(p.Count(0.3f, 0.9f, 0.7f, 1.0f, BarGreen), 3000) << what;
+  // The bar along the top.
+  EXPECT_GT(p.Count(0.3f, 0.0f, 0.7f, 0.1f, BarGreen), 3000) << what;
 }
+
+// The course scene and the match room are other screens' work; stand-ins let their buttons show.
+class StandInScene : public game::BaseScene {
+ public:
+  explicit StandInScene(game::SceneType type) : BaseScene(type) {}
+};
 
 void RunGarageShots(int width, int height, const std::string& tag) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("no display");
   HomeHarness h(true, width, height);
+  for (auto type : {game::SceneType::Course, game::SceneType::VSRoom})
+    if (!game::SceneFactory::Has(type))
+      game::SceneFactory::Register(type, [type] { return std::make_shared<StandInScene>(type); });
   h.Boot([] {
     game::GamePlayerPrefs::SetUserName("MowKing");
     game::GamePlayerPrefs::SetCoin(12480);
@@ -91,6 +101,12 @@ void RunGarageShots(int width, int height, const std::string& tag) {
   h.Tap(question->noButton->gameObject());
 
   CheckGarage(Shot(h, "home_garage_en_" + tag + ".png"), "English " + tag);
+  if (std::getenv("HOME_ALL_BUTTONS")) {
+    for (auto* b : {h.menu()->dressButton, h.menu()->tuningButton, h.menu()->eventButton, h.menu()->menuButton})
+      b->gameObject()->SetActive(true);
+    Shot(h, "home_all_buttons_" + tag + ".png");
+    h.menu()->SetGarageMode();
+  }
 
   game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::Japanese);
   h.menu()->UpdateText();
