@@ -93,6 +93,44 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
       120));
 }
 
+// Every control of the bar at once (as when all the screens exist), at the window shapes players use:
+// none covers another and all stay on screen.
+TEST(GlobalMenuTest, EveryButtonFitsWithoutOverlapAtEachWindowShape) {
+  struct Shape {
+    int width, height;
+  };
+  for (Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1280, 800}, Shape{1080, 720}, Shape{2340, 1080}}) {
+    HomeHarness h(false, shape.width, shape.height);
+    h.Boot([] { game::GamePlayerPrefs::SetUploadOption(1); });
+    GlobalMenuView& m = *h.menu();
+    game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::Japanese);
+    game::GamePlayerPrefs::SetUserName("MowKing");
+    m.UpdateText();
+    m.UpdateName();
+    const std::vector<std::pair<const char*, engine::GameObject*>> parts = {
+        {"dress", m.dressButton->gameObject()},     {"tuning", m.tuningButton->gameObject()},
+        {"vsMatch", m.vsMatchButton->gameObject()}, {"course", m.courseButton->gameObject()},
+        {"event", m.eventButton->gameObject()},     {"menu", m.menuButton->gameObject()},
+        {"playGame", m.playGameButton->gameObject()}, {"name", m.userInfo->gameObject()},
+        {"coins", m.coinInfo->gameObject()}};
+    for (const auto& part : parts) part.second->SetActive(true);
+    h.Frames(2);
+    std::vector<engine::PixelRect> rects;
+    for (const auto& [name, object] : parts) {
+      const engine::PixelRect r = object->GetComponent<engine::RectTransform>()->screenRect();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= shape.width && r.y + r.h <= shape.height)
+          << name << " at " << shape.width << "x" << shape.height;
+      rects.push_back(r);
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const engine::PixelRect o = rects[i].Intersect(rects[j]);
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << parts[i].first << " covers " << parts[j].first << " at " << shape.width
+                                          << "x" << shape.height;
+      }
+  }
+}
+
 TEST(GlobalMenuTest, OnlyViewsWithALayoutAndKnownClassesCanOpen) {
   Booted b;
   struct Case {

@@ -101,12 +101,6 @@ void RunGarageShots(int width, int height, const std::string& tag) {
   h.Tap(question->noButton->gameObject());
 
   CheckGarage(Shot(h, "home_garage_en_" + tag + ".png"), "English " + tag);
-  if (std::getenv("HOME_ALL_BUTTONS")) {
-    for (auto* b : {h.menu()->dressButton, h.menu()->tuningButton, h.menu()->eventButton, h.menu()->menuButton})
-      b->gameObject()->SetActive(true);
-    Shot(h, "home_all_buttons_" + tag + ".png");
-    h.menu()->SetGarageMode();
-  }
 
   game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::Japanese);
   h.menu()->UpdateText();
