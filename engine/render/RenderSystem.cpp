@@ -110,8 +110,10 @@ void RenderSystem::AttachUnderlays() {
       if (owner == passCameras_[i]) frame_.underlay.insert(frame_.underlay.end(), list.quads().begin(), list.quads().end());
     pass.underlayCount = static_cast<std::uint32_t>(frame_.underlay.size()) - pass.firstUnderlay;
   }
-  // A camera may be gone by the next frame; nothing keeps its address.
-  underlays_.clear();
+  // Lists filled this frame keep their storage for the next; a camera that got none (it may be gone)
+  // is forgotten.
+  std::erase_if(underlays_, [](const auto& entry) { return entry.second.empty(); });
+  for (auto& entry : underlays_) entry.second.Clear();
 }
 
 void RenderSystem::BuildLighting() {

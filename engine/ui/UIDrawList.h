@@ -44,10 +44,12 @@ struct UIBehindCamera {
 // frame, `behind` inside the pictures of the cameras that canvases were given.
 struct UIDrawList {
   std::vector<UIQuad> quads;
+  // Only cameras with quads this frame are listed.
   std::vector<UIBehindCamera> behind;
+  // Keeps the lists' storage, so a steady frame allocates nothing.
   void Clear() {
     quads.clear();
-    behind.clear();
+    for (UIBehindCamera& b : behind) b.quads.clear();
   }
 };
 

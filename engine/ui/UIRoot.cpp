@@ -131,6 +131,8 @@ void UIRoot::Build(bool draw) {
     }
     target->insert(target->end(), layer.quads.begin(), layer.quads.end());
   }
+  // A camera whose canvases went away (or that is gone itself) is dropped from the list.
+  std::erase_if(drawList_.behind, [](const UIBehindCamera& b) { return b.quads.empty(); });
 }
 
 void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, float scale, float alpha, bool blocks,

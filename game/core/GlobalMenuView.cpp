@@ -36,9 +36,8 @@ GlobalMenuView::Links& StoredLinks() {
 
 std::size_t CharacterCount(std::string_view utf8) {
   // Every byte that does not continue a sequence starts a character.
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Icons are signed distance fields on a 128-pixel square, y down, negative inside.
@@ -50,7 +49,9 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
   float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
   return glm::length(pa - ba * h) - r;
 }
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+  return glm::length(p - c) - r;
+}
 float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
   return engine::Shapes::RoundedBoxDistance(p.x - c.x, p.y - c.y, half.x, half.y, r);
 }
@@ -121,7 +122,9 @@ engine::SpritePtr GlobalMenuView::Icon(std::string_view name) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   Field field = FieldOf(name);
   if (field == nullptr) return nullptr;
-  auto rgba = engine::Shapes::Paint(kIconSize, kIconSize, [field](float x, float y) { return 0.5f - field({x, y}); });
+  auto rgba = engine::Shapes::Paint(kIconSize, kIconSize, [field](float x, float y) {
+    return 0.5f - field({x, y});
+  });
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = std::make_shared<engine::UITexture>(kIconSize, kIconSize, std::move(rgba));
   sprite->pixelsPerUnit = 2.0f;
@@ -133,9 +136,13 @@ void GlobalMenuView::RegisterIcons() {
   engine::LayoutLoader::RegisterSprite("menu", [](std::string_view name) { return Icon(name); });
 }
 
-void GlobalMenuView::Connect(Links links) { StoredLinks() = std::move(links); }
+void GlobalMenuView::Connect(Links links) {
+  StoredLinks() = std::move(links);
+}
 
-const GlobalMenuView::Links& GlobalMenuView::links() { return StoredLinks(); }
+const GlobalMenuView::Links& GlobalMenuView::links() {
+  return StoredLinks();
+}
 
 bool GlobalMenuView::CanOpen(std::string_view viewName) {
   std::optional<std::string> text =
@@ -193,7 +200,9 @@ void GlobalMenuView::Bind(engine::LayoutBinder& b) {
   eventButtonText = b.Require<UIText>("Play/EventButton/Label", "UIText");
 }
 
-void GlobalMenuView::Awake() { SetSortOrder(UIViewSortOrder::GLOBAL_MENU_LAYER); }
+void GlobalMenuView::Awake() {
+  SetSortOrder(UIViewSortOrder::GLOBAL_MENU_LAYER);
+}
 
 void GlobalMenuView::Init() {
   dressButton->onClickAction.emplace([this] { GoDressRoom(); });
@@ -232,7 +241,9 @@ void GlobalMenuView::UpdateName() {
     rt->sizeDelta.x = NamePlateWidth(CharacterCount(name), userName->fontSize);
 }
 
-void GlobalMenuView::UpdateCoin() { coinValue->setText(FormatCoin(GamePlayerPrefs::GetCoin())); }
+void GlobalMenuView::UpdateCoin() {
+  coinValue->setText(FormatCoin(GamePlayerPrefs::GetCoin()));
+}
 
 void GlobalMenuView::SetGarageMode() {
   // Each button shows only when what it opens exists in this program, so none leads nowhere.
@@ -250,9 +261,13 @@ void GlobalMenuView::SetGarageMode() {
   CheckPlayGameButton();
 }
 
-void GlobalMenuView::SetCourseMode(std::function<void()> onBack) { OnlyBack(std::move(onBack)); }
+void GlobalMenuView::SetCourseMode(std::function<void()> onBack) {
+  OnlyBack(std::move(onBack));
+}
 
-void GlobalMenuView::SetVSRoomMode(std::function<void()> onBack) { OnlyBack(std::move(onBack)); }
+void GlobalMenuView::SetVSRoomMode(std::function<void()> onBack) {
+  OnlyBack(std::move(onBack));
+}
 
 void GlobalMenuView::OnlyBack(std::function<void()> onBack) {
   for (CustomButton* button :
@@ -263,7 +278,9 @@ void GlobalMenuView::OnlyBack(std::function<void()> onBack) {
   CheckPlayGameButton();
 }
 
-void GlobalMenuView::ShowIf(CustomButton* button, bool available) { SetShown(button, available); }
+void GlobalMenuView::ShowIf(CustomButton* button, bool available) {
+  SetShown(button, available);
+}
 
 void GlobalMenuView::CheckPlayGameButton() {
   const bool signedIn = links().signedIn && links().signedIn();
@@ -281,7 +298,8 @@ bool GlobalMenuView::GetEventButtonFlag() const {
 }
 
 void GlobalMenuView::ShowUserInfo() {
-  auto* screen = dynamic_cast<IUserInfoScreen*>(UIViewManager::Instance().AddView(UIViewName::userInfoView, true));
+  auto* screen =
+      dynamic_cast<IUserInfoScreen*>(UIViewManager::Instance().AddView(UIViewName::userInfoView, true));
   if (screen == nullptr) return;
   userInfoView = dynamic_cast<UIView*>(screen);
   screen->InitForSelf();
@@ -308,7 +326,9 @@ void GlobalMenuView::GoEvent() {
   screen->Init(*course, nullptr);
 }
 
-void GlobalMenuView::ShowEventButton() { SetShown(eventButton, CanOpen(UIViewName::eventView)); }
+void GlobalMenuView::ShowEventButton() {
+  SetShown(eventButton, CanOpen(UIViewName::eventView));
+}
 
 void GlobalMenuView::GoDressRoom() {
   UIView* view = UIViewManager::Instance().AddView(UIViewName::dressingRoomView, true);
@@ -344,10 +364,16 @@ void GlobalMenuView::GoMenu() {
   });
 }
 
-void GlobalMenuView::GoVSMatch() { ChangeTo(SceneType::VSRoom, "match room"); }
+void GlobalMenuView::GoVSMatch() {
+  ChangeTo(SceneType::VSRoom, "match room");
+}
 
-void GlobalMenuView::GoGarage() { ChangeTo(SceneType::Home, "home"); }
+void GlobalMenuView::GoGarage() {
+  ChangeTo(SceneType::Home, "home");
+}
 
-void GlobalMenuView::GoCourse() { ChangeTo(SceneType::Course, "course"); }
+void GlobalMenuView::GoCourse() {
+  ChangeTo(SceneType::Course, "course");
+}
 
 }  // namespace game

@@ -29,8 +29,9 @@ void UploadDataEvent::Execute() {
     GamePlayerPrefs::SetUploadOption(option);
     static_cast<UploadDataEvent&>(*self).OnFinish();
   };
-  popup->Init(Localize("upload_data_title"), Localize("upload_data_desc"), [answer] { answer(1); },
-              [answer] { answer(0); });
+  popup->Init(
+      Localize("upload_data_title"), Localize("upload_data_desc"), [answer] { answer(1); },
+      [answer] { answer(0); });
   popup->SetYesNo();
 }
 

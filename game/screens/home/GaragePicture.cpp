@@ -32,8 +32,8 @@ float Smooth(float edge0, float edge1, float x) {
 
 // Inside the box [x0, x1] × [y0, y1] (shares of width and height), with a soft edge `soft`.
 float InBox(float u, float v, float x0, float y0, float x1, float y1, float soft = 0.002f) {
-  return Smooth(x0 - soft, x0 + soft, u) * (1.0f - Smooth(x1 - soft, x1 + soft, u)) * Smooth(y0 - soft, y0 + soft, v) *
-         (1.0f - Smooth(y1 - soft, y1 + soft, v));
+  return Smooth(x0 - soft, x0 + soft, u) * (1.0f - Smooth(x1 - soft, x1 + soft, u)) *
+         Smooth(y0 - soft, y0 + soft, v) * (1.0f - Smooth(y1 - soft, y1 + soft, v));
 }
 
 Colour Wall(float u, float v) {
@@ -87,11 +87,13 @@ Colour Pegboard(float u, float v, Colour behind) {
     float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
     return glm::length((pa - ba * h) * glm::vec2(1.0f, 0.56f)) < r;
   };
-  if (bar({0.16f, 0.2f}, {0.22f, 0.8f}, 0.035f) || glm::length((p - glm::vec2(0.16f, 0.18f)) * glm::vec2(1.0f, 0.56f)) < 0.07f)
+  if (bar({0.16f, 0.2f}, {0.22f, 0.8f}, 0.035f) ||
+      glm::length((p - glm::vec2(0.16f, 0.18f)) * glm::vec2(1.0f, 0.56f)) < 0.07f)
     c = Hex(0x8d969c);
   if (bar({0.48f, 0.25f}, {0.48f, 0.85f}, 0.03f)) c = Hex(0x9b6a3c);
   if (bar({0.40f, 0.22f}, {0.56f, 0.22f}, 0.06f)) c = Hex(0x5f676d);
-  if (bar({0.78f, 0.12f}, {0.78f, 0.88f}, 0.022f) || bar({0.68f, 0.16f}, {0.88f, 0.16f}, 0.03f)) c = Hex(0xd94b3a);
+  if (bar({0.78f, 0.12f}, {0.78f, 0.88f}, 0.022f) || bar({0.68f, 0.16f}, {0.88f, 0.16f}, 0.03f))
+    c = Hex(0xd94b3a);
   return c;
 }
 
@@ -150,7 +152,8 @@ engine::Image Paint() {
       const float edge = glm::length(glm::vec2((u - 0.5f) * 1.2f, v - 0.55f));
       c *= 1.0f - 0.28f * Smooth(0.35f, 0.85f, edge);
       std::uint8_t* px = image.pixels.data() + (static_cast<std::size_t>(y) * WIDTH + x) * 4;
-      for (int i = 0; i < 3; ++i) px[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+      for (int i = 0; i < 3; ++i)
+        px[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
       px[3] = 255;
     }
   }
@@ -160,7 +163,8 @@ engine::Image Paint() {
 }  // namespace
 
 void GaragePicture::Register() {
-  PaintedPictures::Add("Image/garage", [](std::string_view) -> std::optional<engine::Image> { return Paint(); });
+  PaintedPictures::Add("Image/garage",
+                       [](std::string_view) -> std::optional<engine::Image> { return Paint(); });
 }
 
 }  // namespace game

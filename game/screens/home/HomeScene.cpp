@@ -113,7 +113,8 @@ void HomeScene::InitTickerMessage() {
   Ticker& ticker = *view->ticker;
   ticker.Cancel();
   ticker.Clear();
-  for (const char* key : {"home_ticker_0002", "home_ticker_0003", "common_ticker_0003"}) ticker.Add(Localize(key));
+  for (const char* key : {"home_ticker_0002", "home_ticker_0003", "common_ticker_0003"})
+    ticker.Add(Localize(key));
   ticker.Shuffle();
 }
 
@@ -121,7 +122,8 @@ void HomeScene::BuildGarage() {
   if (garage) return;
   engine::GameObject* room = engine::GameObject::Create("Garage");
   // The turntable the mower stands on: a steel plinth with a rubber top and a yellow rim line.
-  LowPoly::AddPart(room, "Plinth", engine::MeshBuilder::Cylinder(1.25f, 0.06f, 40, {0.36f, 0.38f, 0.40f, 1.0f}),
+  LowPoly::AddPart(room, "Plinth",
+                   engine::MeshBuilder::Cylinder(1.25f, 0.06f, 40, {0.36f, 0.38f, 0.40f, 1.0f}),
                    {0.0f, -0.05f, 0.0f});
   LowPoly::AddPart(room, "Rim", engine::MeshBuilder::Cylinder(1.16f, 0.02f, 40, {0.98f, 0.77f, 0.19f, 1.0f}),
                    {0.0f, -0.015f, 0.0f});

@@ -66,7 +66,8 @@ struct BehindWorld {
     const engine::FrameDrawList& frame = render.lastFrame();
     for (const auto& pass : frame.cameras) {
       out.emplace_back();
-      for (std::uint32_t i = 0; i < pass.underlayCount; ++i) out.back().push_back(frame.underlay[pass.firstUnderlay + i].color.x);
+      for (std::uint32_t i = 0; i < pass.underlayCount; ++i)
+        out.back().push_back(frame.underlay[pass.firstUnderlay + i].color.x);
     }
     return out;
   }

@@ -25,7 +25,9 @@ using game::CustomButton;
 using game::GlobalMenuView;
 using mowrace::test::HomeHarness;
 
-bool Shown(const CustomButton* b) { return b->gameObject()->activeSelf(); }
+bool Shown(const CustomButton* b) {
+  return b->gameObject()->activeSelf();
+}
 
 // A scene that only stands for one another developer builds, so the menu has somewhere to go.
 class StandInScene : public game::BaseScene {
@@ -52,9 +54,9 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
   auto shown = [&m] {
     std::map<std::string, bool> s;
     const std::vector<std::pair<const char*, CustomButton*>> buttons = {
-        {"dress", m.dressButton},     {"tuning", m.tuningButton}, {"garage", m.garageButton},
-        {"vsMatch", m.vsMatchButton}, {"course", m.courseButton}, {"back", m.backButton},
-        {"playGame", m.playGameButton}, {"event", m.eventButton}, {"menu", m.menuButton}};
+        {"dress", m.dressButton},       {"tuning", m.tuningButton}, {"garage", m.garageButton},
+        {"vsMatch", m.vsMatchButton},   {"course", m.courseButton}, {"back", m.backButton},
+        {"playGame", m.playGameButton}, {"event", m.eventButton},   {"menu", m.menuButton}};
     for (const auto& [name, button] : buttons)
       if (Shown(button)) s[name] = true;
     return s;
@@ -99,7 +101,8 @@ TEST(GlobalMenuTest, EveryButtonFitsWithoutOverlapAtEachWindowShape) {
   struct Shape {
     int width, height;
   };
-  for (Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1280, 800}, Shape{1080, 720}, Shape{2340, 1080}}) {
+  for (Shape shape :
+       {Shape{1280, 720}, Shape{1024, 768}, Shape{1280, 800}, Shape{1080, 720}, Shape{2340, 1080}}) {
     HomeHarness h(false, shape.width, shape.height);
     h.Boot([] { game::GamePlayerPrefs::SetUploadOption(1); });
     GlobalMenuView& m = *h.menu();
@@ -108,9 +111,9 @@ TEST(GlobalMenuTest, EveryButtonFitsWithoutOverlapAtEachWindowShape) {
     m.UpdateText();
     m.UpdateName();
     const std::vector<std::pair<const char*, engine::GameObject*>> parts = {
-        {"dress", m.dressButton->gameObject()},     {"tuning", m.tuningButton->gameObject()},
-        {"vsMatch", m.vsMatchButton->gameObject()}, {"course", m.courseButton->gameObject()},
-        {"event", m.eventButton->gameObject()},     {"menu", m.menuButton->gameObject()},
+        {"dress", m.dressButton->gameObject()},       {"tuning", m.tuningButton->gameObject()},
+        {"vsMatch", m.vsMatchButton->gameObject()},   {"course", m.courseButton->gameObject()},
+        {"event", m.eventButton->gameObject()},       {"menu", m.menuButton->gameObject()},
         {"playGame", m.playGameButton->gameObject()}, {"name", m.userInfo->gameObject()},
         {"coins", m.coinInfo->gameObject()}};
     for (const auto& part : parts) part.second->SetActive(true);
@@ -125,8 +128,8 @@ TEST(GlobalMenuTest, EveryButtonFitsWithoutOverlapAtEachWindowShape) {
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
         const engine::PixelRect o = rects[i].Intersect(rects[j]);
-        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << parts[i].first << " covers " << parts[j].first << " at " << shape.width
-                                          << "x" << shape.height;
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0)
+            << parts[i].first << " covers " << parts[j].first << " at " << shape.width << "x" << shape.height;
       }
   }
 }
@@ -149,10 +152,10 @@ TEST(GlobalMenuTest, LabelsFollowTheLanguage) {
   Booted b;
   GlobalMenuView& m = b.menu();
   const std::vector<std::pair<game::UIText*, const char*>> labels = {
-      {m.dressButtonText, "dress_button"},       {m.tuningButtonText, "overhaul_button"},
-      {m.garageButtonText, "garage_button"},     {m.vsMatchButtonText, "match_up_button"},
+      {m.dressButtonText, "dress_button"},        {m.tuningButtonText, "overhaul_button"},
+      {m.garageButtonText, "garage_button"},      {m.vsMatchButtonText, "match_up_button"},
       {m.courseButtonText, "time_attack_button"}, {m.backButtonText, "back_button"},
-      {m.menuButtonText, "menu_button"},         {m.eventButtonText, "event_button"}};
+      {m.menuButtonText, "menu_button"},          {m.eventButtonText, "event_button"}};
   for (auto language : {platform::SystemLanguage::Japanese, platform::SystemLanguage::English}) {
     game::GamePlayerPrefs::SetLanauge(language);
     m.UpdateText();
@@ -179,7 +182,8 @@ TEST(GlobalMenuTest, TheNamePlateIsAsWideAsTheNameNeeds) {
     game::GamePlayerPrefs::SetUserName(c.name);
     m.UpdateName();
     EXPECT_EQ(m.userName->text(), c.name);
-    EXPECT_FLOAT_EQ(m.userInfo->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x, c.width) << c.name;
+    EXPECT_FLOAT_EQ(m.userInfo->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x, c.width)
+        << c.name;
   }
   // A name is shown as typed, markup and all.
   game::GamePlayerPrefs::SetUserName("<b>Mow</b>");

@@ -12,13 +12,13 @@
 #include "game/core/BackgroundView.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/Swipe.h"
 #include "game/core/Ticker.h"
 #include "game/core/TickerView.h"
-#include "game/core/GameSceneManager.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
@@ -54,7 +54,9 @@ class NotingEvent : public game::BaseGameEvent {
   std::vector<std::string>& log_;
 };
 
-float Yaw(const game::ModelView& view) { return view.rotationTarget->transform().eulerAngles().y; }
+float Yaw(const game::ModelView& view) {
+  return view.rotationTarget->transform().eulerAngles().y;
+}
 
 // Difference of two yaws in (−180, 180].
 float Turned(float from, float to) {
@@ -113,7 +115,8 @@ TEST(HomeSceneTest, EntryBuildsTheGarageAroundTheStoredMower) {
   game::SoundManager* sound = game::SoundManager::Instance();
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(sound->BGM().audioSource);
-  EXPECT_EQ(sound->BGM().audioSource->clip(), sound->BGM().audioClips.at(static_cast<int>(game::BGM::BGM_01)));
+  EXPECT_EQ(sound->BGM().audioSource->clip(),
+            sound->BGM().audioClips.at(static_cast<int>(game::BGM::BGM_01)));
 }
 
 TEST(HomeSceneTest, LeavingDestroysTheMowerAndViewsAndAFreshEntryBuildsNewOnes) {
@@ -193,7 +196,8 @@ TEST(HomeSceneTest, EventsQueuedForHomeEarlierRunFirstInTheirOrderThenTheQuestio
   EXPECT_EQ(game::GameEventManager::Instance().Count(), 1u);
 
   // An event queued while the question is open waits for the answer.
-  game::GameEventManager::Instance().Add(std::make_shared<NotingEvent>(game::GameEventSceneType::Home, "late", log));
+  game::GameEventManager::Instance().Add(
+      std::make_shared<NotingEvent>(game::GameEventSceneType::Home, "late", log));
   EXPECT_EQ(log.size(), 2u);
   h.Tap(UploadQuestion()->noButton->gameObject());
   h.Frames(30);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/CustomButton.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
-#include "game/core/CustomButton.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -23,7 +23,9 @@ struct Pixels {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
   // Pixels in the box (shares of the picture) that pass `test`.
   template <typename F>
   int Count(float x0, float y0, float x1, float y1, F test) const {
@@ -57,9 +59,15 @@ Pixels Shot(HomeHarness& h, const std::string& name) {
   return Load(path);
 }
 
-bool MowerRed(const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; }
-bool PlankCream(const unsigned char* p) { return p[0] > 170 && p[1] > 160 && p[2] > 120 && p[2] < p[0]; }
-bool BarGreen(const unsigned char* p) { return p[1] > p[0] + 50 && p[1] > p[2] + 60; }
+bool MowerRed(const unsigned char* p) {
+  return p[0] > 150 && p[1] < 90 && p[2] < 90;
+}
+bool PlankCream(const unsigned char* p) {
+  return p[0] > 170 && p[1] > 160 && p[2] > 120 && p[2] < p[0];
+}
+bool BarGreen(const unsigned char* p) {
+  return p[1] > p[0] + 50 && p[1] > p[2] + 60;
+}
 
 // The garage: the painted wall and floor behind the 3D mower on its turntable, the menu bar over both.
 void CheckGarage(const Pixels& p, const std::string& what) {
@@ -108,8 +116,12 @@ void RunGarageShots(int width, int height, const std::string& tag) {
   CheckGarage(Shot(h, "home_garage_ja_" + tag + ".png"), "Japanese " + tag);
 }
 
-TEST(HomeScreenshotTest, GarageAndUploadQuestionAtSixteenToNine) { RunGarageShots(1280, 720, "16x9"); }
+TEST(HomeScreenshotTest, GarageAndUploadQuestionAtSixteenToNine) {
+  RunGarageShots(1280, 720, "16x9");
+}
 
-TEST(HomeScreenshotTest, GarageAndUploadQuestionAtFourToThree) { RunGarageShots(1024, 768, "4x3"); }
+TEST(HomeScreenshotTest, GarageAndUploadQuestionAtFourToThree) {
+  RunGarageShots(1024, 768, "4x3");
+}
 
 }  // namespace
