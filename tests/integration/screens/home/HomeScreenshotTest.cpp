@@ -86,42 +86,58 @@ class StandInScene : public game::BaseScene {
   explicit StandInScene(game::SceneType type) : BaseScene(type) {}
 };
 
-void RunGarageShots(int width, int height, const std::string& tag) {
+float MeanBrightness(const Pixels& p, float x0, float y0, float x1, float y1) {
+  long total = 0;
+  const int n = p.Count(x0, y0, x1, y1, [&total](const unsigned char* px) {
+    total += px[0] + px[1] + px[2];
+    return true;
+  });
+  return n > 0 ? static_cast<float>(total) / static_cast<float>(n) : 0.0f;
+}
+
+// The question on the first visit in `first`, then the garage in both languages.
+void RunGarageShots(int width, int height, const std::string& tag, platform::SystemLanguage first) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("no display");
   HomeHarness h(true, width, height);
   for (auto type : {game::SceneType::Course, game::SceneType::VSRoom})
     if (!game::SceneFactory::Has(type))
       game::SceneFactory::Register(type, [type] { return std::make_shared<StandInScene>(type); });
-  h.Boot([] {
+  h.Boot([first] {
     game::GamePlayerPrefs::SetUserName("MowKing");
     game::GamePlayerPrefs::SetCoin(12480);
-    game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::English);
+    game::GamePlayerPrefs::SetLanauge(first);
   });
   h.menu()->UpdateText();
   h.menu()->UpdateName();
   h.menu()->UpdateCoin();
+  const bool english = first == platform::SystemLanguage::English;
+  const std::string lang = english ? "en" : "ja";
   auto* question = dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("PopupView"));
   ASSERT_NE(question, nullptr);
-  const Pixels asked = Shot(h, "home_upload_question_" + tag + ".png");
+  const Pixels asked = Shot(h, "home_upload_question_" + lang + "_" + tag + ".png");
   ASSERT_GT(asked.width, 0);
-  // The question's cream panel covers the middle; the garage around it is dimmed.
+  // The question's cream panel covers the middle.
   EXPECT_GT(asked.Count(0.35f, 0.4f, 0.65f, 0.6f, [](auto* px) { return px[0] > 230 && px[1] > 220; }), 2000);
   h.Tap(question->noButton->gameObject());
 
-  CheckGarage(Shot(h, "home_garage_en_" + tag + ".png"), "English " + tag);
+  const Pixels garage = Shot(h, "home_garage_" + lang + "_" + tag + ".png");
+  CheckGarage(garage, lang + " " + tag);
+  // While the question was open, the garage around it was dimmed.
+  EXPECT_LT(MeanBrightness(asked, 0.02f, 0.45f, 0.2f, 0.7f) + 60, MeanBrightness(garage, 0.02f, 0.45f, 0.2f, 0.7f));
 
-  game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::Japanese);
+  const auto second = english ? platform::SystemLanguage::Japanese : platform::SystemLanguage::English;
+  game::GamePlayerPrefs::SetLanauge(second);
   h.menu()->UpdateText();
   h.EnterHomeAgain();
-  CheckGarage(Shot(h, "home_garage_ja_" + tag + ".png"), "Japanese " + tag);
+  CheckGarage(Shot(h, std::string("home_garage_") + (english ? "ja" : "en") + "_" + tag + ".png"), "second " + tag);
 }
 
 TEST(HomeScreenshotTest, GarageAndUploadQuestionAtSixteenToNine) {
-  RunGarageShots(1280, 720, "16x9");
+  RunGarageShots(1280, 720, "16x9", platform::SystemLanguage::English);
 }
 
-TEST(HomeScreenshotTest, GarageAndUploadQuestionAtFourToThree) {
-  RunGarageShots(1024, 768, "4x3");
+TEST(HomeScreenshotTest, GarageAndUploadQuestionAtFourToThreeInJapaneseFirst) {
+  RunGarageShots(1024, 768, "4x3", platform::SystemLanguage::Japanese);
 }
 
 }  // namespace
