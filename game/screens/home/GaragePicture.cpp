@@ -163,8 +163,12 @@ engine::Image Paint() {
 }  // namespace
 
 void GaragePicture::Register() {
-  PaintedPictures::Add("Image/garage",
-                       [](std::string_view) -> std::optional<engine::Image> { return Paint(); });
+  // Painted once per run (tens of milliseconds, 2 MB kept): every visit home asks for it again, since a
+  // scene change lets the loaded picture go.
+  PaintedPictures::Add("Image/garage", [](std::string_view) -> std::optional<engine::Image> {
+    static const engine::Image painted = Paint();
+    return painted;
+  });
 }
 
 }  // namespace game
