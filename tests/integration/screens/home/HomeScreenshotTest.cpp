@@ -123,13 +123,15 @@ void RunGarageShots(int width, int height, const std::string& tag, platform::Sys
   const Pixels garage = Shot(h, "home_garage_" + lang + "_" + tag + ".png");
   CheckGarage(garage, lang + " " + tag);
   // While the question was open, the garage around it was dimmed.
-  EXPECT_LT(MeanBrightness(asked, 0.02f, 0.45f, 0.2f, 0.7f) + 60, MeanBrightness(garage, 0.02f, 0.45f, 0.2f, 0.7f));
+  EXPECT_LT(MeanBrightness(asked, 0.02f, 0.45f, 0.2f, 0.7f) + 60,
+            MeanBrightness(garage, 0.02f, 0.45f, 0.2f, 0.7f));
 
   const auto second = english ? platform::SystemLanguage::Japanese : platform::SystemLanguage::English;
   game::GamePlayerPrefs::SetLanauge(second);
   h.menu()->UpdateText();
   h.EnterHomeAgain();
-  CheckGarage(Shot(h, std::string("home_garage_") + (english ? "ja" : "en") + "_" + tag + ".png"), "second " + tag);
+  CheckGarage(Shot(h, std::string("home_garage_") + (english ? "ja" : "en") + "_" + tag + ".png"),
+              "second " + tag);
 }
 
 TEST(HomeScreenshotTest, GarageAndUploadQuestionAtSixteenToNine) {
