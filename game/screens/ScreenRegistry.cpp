@@ -2,6 +2,7 @@
 
 #include "game/screens/result/ResultScreens.h"
 #include "game/screens/course/CourseScreens.h"
+#include "game/screens/home/HomeScreens.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterScreens() {
   done = true;
   RegisterResultScreens();
   RegisterCourseScreens();
+  RegisterHomeScreens();
 }
 
 }  // namespace game
