@@ -233,7 +233,8 @@ TEST_F(CourseSceneTest, BackButtonGoesHomeOrStaysWhenThereIsNoHome) {
   BootOn(world, 0);
   game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
   ASSERT_TRUE(menu->backButton->gameObject()->activeInHierarchy());
-  EXPECT_FALSE(menu->settingsButton->gameObject()->activeSelf());
+  EXPECT_FALSE(menu->courseButton->gameObject()->activeSelf());
+  EXPECT_FALSE(menu->dressButton->gameObject()->activeSelf());
 
   // No garage in this build: the course list stays.
   game::SceneFactory::Register(game::SceneType::Home, nullptr);

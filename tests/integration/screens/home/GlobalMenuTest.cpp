@@ -62,8 +62,10 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
     return s;
   };
   using Set = std::map<std::string, bool>;
-  // This program has no course scene, match room, dressing room, tuning, menu or event screen yet.
-  EXPECT_EQ(shown(), (Set{{"playGame", true}}));
+  // Only the screens this build has: no match room, dressing room, tuning, menu or event screen yet.
+  Set expected{{"playGame", true}};
+  if (game::SceneFactory::Has(game::SceneType::Course)) expected["course"] = true;
+  EXPECT_EQ(shown(), expected);
 
   game::SceneFactory::Register(game::SceneType::Course,
                                [] { return std::make_shared<StandInScene>(game::SceneType::Course); });

@@ -102,7 +102,7 @@ TEST(RaceToResult, AFinishedRaceReachesTheResultItsCoinsAndThenTheSceneAfterIt) 
       EXPECT_EQ(engine::Time::timeScale(), 1.0f);
       game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
       ASSERT_NE(menu, nullptr);
-      EXPECT_EQ(menu->coinText->text(), std::to_string(game::GamePlayerPrefs::GetCoin()))
+      EXPECT_EQ(menu->coinValue->text(), std::to_string(game::GamePlayerPrefs::GetCoin()))
           << "refreshed on the way out";
       EXPECT_FALSE(game::GameSceneManager::Instance()->loadingView()->isShown());
     }
