@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -41,7 +44,27 @@ const char* FailureTextKey(RegisterView::Failure failure) {
   return "";
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// White space as a name's ends may hold it, including what a Japanese keyboard types: the
+// ideographic space U+3000, the no-break spaces and the other Unicode spaces.
+bool IsSpaceCodePoint(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point starting at `at` and its length in bytes; a broken sequence counts as one byte that
+// is not a space.
+std::pair<char32_t, std::size_t> DecodeAt(std::string_view s, std::size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return {0xFFFD, 1};
+  char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto cont = static_cast<unsigned char>(s[at + i]);
+    if ((cont & 0xC0) != 0x80) return {0xFFFD, 1};
+    c = (c << 6) | (cont & 0x3F);
+  }
+  return {c, n};
+}
 
 }  // namespace
 
@@ -83,10 +106,22 @@ std::size_t RegisterView::NameLength(std::string_view text) {
 }
 
 std::string RegisterView::TrimName(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsSpace(text[begin])) ++begin;
-  while (end > begin && IsSpace(text[end - 1])) --end;
+  // Split into code points, then drop the spaces at both ends.
+  std::vector<std::pair<std::size_t, std::size_t>> points;  // offset, length
+  std::vector<bool> space;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [c, n] = DecodeAt(text, at);
+    points.emplace_back(at, n);
+    space.push_back(IsSpaceCodePoint(c));
+    at += n;
+  }
+  std::size_t first = 0;
+  std::size_t last = points.size();
+  while (first < last && space[first]) ++first;
+  while (last > first && space[last - 1]) --last;
+  if (first == last) return {};
+  const std::size_t begin = points[first].first;
+  const std::size_t end = points[last - 1].first + points[last - 1].second;
   return std::string(text.substr(begin, end - begin));
 }
 
@@ -108,11 +143,11 @@ void RegisterView::EnterUserName() {
   const std::string typed = userNameInput->text();
   // Kept as typed, even when it cannot be sent, so the next try starts from it.
   GamePlayerPrefs::SetUserName(typed);
-  if (Utility::IsNullOrWhiteSpace(typed)) {
+  const std::string name = TrimName(typed);
+  if (Utility::IsNullOrWhiteSpace(typed) || name.empty()) {
     ShowError(Localize("register_name_error"));
     return;
   }
-  const std::string name = TrimName(typed);
   if (NameLength(name) > MAX_NAME_LENGTH) {
     ShowError(LocalizeWith("register_name_too_long", MAX_NAME_LENGTH));
     return;

@@ -49,7 +49,7 @@ class RegisterView : public UIView, public IRegisterScreen {
 
   // The code points of `text`, counted as UTF-8.
   static std::size_t NameLength(std::string_view text);
-  // `text` without white space at either end.
+  // `text` without white space at either end, the Unicode spaces (U+3000 …) included.
   static std::string TrimName(std::string_view text);
   // A failed request: 0 with the whole time-out gone is no answer in time, 0 sooner is no server.
   static Failure Classify(std::int64_t status, std::chrono::milliseconds elapsed, std::chrono::milliseconds timeout);
