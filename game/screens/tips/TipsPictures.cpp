@@ -141,7 +141,7 @@ engine::Image Boost() {
   c.Rect(520, 320, 280, 80, {0.16f, 0.17f, 0.2f, 1}, 40);
   for (int i = 0; i < 5; ++i) {
     const float t = static_cast<float>(i) / 4.0f;
-    c.Rect(534 + i * 52.0f, 334, 46, 52, kEnergy * (1 - t) + kBoost * t, 14);
+    c.Rect(534 + i * 52.0f, 334, 46, 52, kGold * (1 - t) + kBoost * t, 14);
   }
   for (int i = 0; i < 3; ++i) Star(c, {580 + i * 90.0f, 260 - (i % 2) * 24.0f}, 22, kGold);
   c.Arrow({850, 360}, {920, 360}, 18, kGreenDark);
@@ -151,7 +151,7 @@ engine::Image Boost() {
   c.Circle(1090, 310, 100, kBoost);
   for (int i = 0; i < 2; ++i)
     c.Polygon({{1050.0f + i * 40, 260}, {1090.0f + i * 40, 310}, {1050.0f + i * 40, 360}, {1070.0f + i * 40, 310}}, kWhite);
-  Finger(c, {1112, 360}, 1.0f);
+  Finger(c, {1150, 392}, 0.9f);
   c.Arrow({1260, 360}, {1320, 360}, 18, kGreenDark);
   // 4: the mower shoots off, flame and speed lines behind it.
   for (int i = 0; i < 5; ++i) c.Line({1330, 250 + i * 50.0f}, {1420, 250 + i * 50.0f}, 8, WithAlpha(kWhite, 0.9f));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -24,6 +25,8 @@ void TipsView::Bind(engine::LayoutBinder& b) {
   prevButtonText = b.Require<UIText>("Panel/Footer/PrevButton/Label", "UIText");
   nextButton = b.Require<CustomButton>("Panel/Footer/NextButton", "CustomButton");
   nextButtonText = b.Require<UIText>("Panel/Footer/NextButton/Label", "UIText");
+  if (auto* t = gameObject()->transform().Find("Panel/Body/PictureFrame")) sideFrame_ = t->gameObject();
+  if (auto* t = gameObject()->transform().Find("Panel/Body/FullCover")) fullCover_ = t->gameObject();
 }
 
 void TipsView::Awake() { SetSortOrder(UIViewSortOrder::TIPS_LAYER); }
@@ -55,6 +58,8 @@ void TipsView::SetInfo(int index) {
   const TipsData& page = tipsDataList[static_cast<std::size_t>(index)];
   tipsTitleName->setText(Localize(page.titleTextId));
   engine::SpritePtr picture = engine::Resources::Load<engine::Sprite>(page.imagePath);
+  if (sideFrame_ != nullptr) sideFrame_->SetActive(!page.isImageFull);
+  if (fullCover_ != nullptr) fullCover_->SetActive(page.isImageFull);
   if (page.isImageFull) {
     tipsImage->gameObject()->SetActive(false);
     tipsImageFull->gameObject()->SetActive(true);

@@ -8,8 +8,9 @@
 #include "game/data/TipsData.h"
 
 namespace engine {
+class GameObject;
 class Image;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -49,6 +50,9 @@ class TipsView : public UIView, public ITipsScreen {
   int GetIndex(int idx) const;
 
   std::function<void()> onFinish_;
+  // The frame round the side picture, and the plain page under a full picture, when the layout has them.
+  engine::GameObject* sideFrame_ = nullptr;
+  engine::GameObject* fullCover_ = nullptr;
 };
 
 }  // namespace game

@@ -20,6 +20,13 @@ engine::Image TitlePictures::Background() {
   PictureCanvas c(BACKGROUND_WIDTH, BACKGROUND_HEIGHT, W, kSky);
   const float H = c.designHeight();
   c.VerticalGradient(0, H * 0.62f, {0.45f, 0.76f, 0.95f, 1}, {0.86f, 0.95f, 0.99f, 1});
+  // The sun, high on the right, behind the clouds.
+  c.Circle(1560, 150, 90, WithAlpha({1.0f, 0.88f, 0.35f, 1}, 0.95f));
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * kPi / 6;
+    c.Line(glm::vec2(1560, 150) + 110.0f * glm::vec2(std::cos(a), std::sin(a)),
+           glm::vec2(1560, 150) + 145.0f * glm::vec2(std::cos(a), std::sin(a)), 12, WithAlpha(kGold, 0.9f));
+  }
   // Soft clouds.
   const glm::vec3 clouds[] = {{260, 170, 1.0f}, {820, 110, 0.8f}, {1420, 200, 1.2f}, {1780, 90, 0.7f}};
   for (const glm::vec3& k : clouds) {
@@ -57,13 +64,6 @@ engine::Image TitlePictures::Artwork() {
   c.Ellipse(600, ground, 560, 80, kGrass);
   c.Polygon({{40, ground - 30}, {560, ground - 40}, {560, ground + 30}, {90, ground + 44}}, kGrassMown);
   for (int i = 0; i < 9; ++i) Tuft(c, {700 + i * 52.0f, ground - 6 + (i % 2) * 16.0f}, 1.3f, kGrassTall);
-  // Sun behind.
-  c.Circle(900, 170, 120, WithAlpha({1.0f, 0.86f, 0.3f, 1}, 0.9f));
-  for (int i = 0; i < 12; ++i) {
-    const float a = static_cast<float>(i) * kPi / 6;
-    c.Line(glm::vec2(900, 170) + 140.0f * glm::vec2(std::cos(a), std::sin(a)),
-           glm::vec2(900, 170) + 185.0f * glm::vec2(std::cos(a), std::sin(a)), 14, WithAlpha(kGold, 0.9f));
-  }
   CheckeredFlag(c, {1040, ground + 10}, 1.4f);
   // Speed lines and the clippings the mower throws out behind it.
   for (int i = 0; i < 5; ++i) c.Line({60.0f + i * 20, 300 + i * 36.0f}, {300.0f + i * 10, 300 + i * 36.0f}, 10, WithAlpha(kWhite, 0.85f));
