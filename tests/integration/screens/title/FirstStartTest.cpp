@@ -52,6 +52,10 @@ game::RegisterView* WalkToNameEntry(TitleHarness& h, bool japanese) {
   auto* confirm = h.View<game::PopupView>(UIViewName::popupView);
   if (confirm == nullptr) return nullptr;
   h.Tap(confirm->yesButton->gameObject());
+  // The choice is stored at once; the prologue follows 0.2 s later.
+  EXPECT_EQ(GamePlayerPrefs::GetInt(GamePlayerPrefs::KEY_LANGUAGE, 0), japanese ? 22 : 10);
+  h.Seconds(0.15f);
+  EXPECT_EQ(h.View(UIViewName::popupView), nullptr);
 
   EXPECT_TRUE(h.RunUntil([&] {
     auto* popup = h.View<game::PopupView>(UIViewName::popupView);
