@@ -44,7 +44,8 @@ void MowerSide(PictureCanvas& c, float x, float ground, float s, glm::vec4 body,
 }
 
 void MowerTop(PictureCanvas& c, glm::vec2 at, float heading, float s, glm::vec4 body, float alpha) {
-  const auto A = [alpha](glm::vec4 col) { return WithAlpha(col, col.w * alpha); };
+  // A see-through mower is drawn paled rather than translucent, so its overlapping parts stay clean.
+  const auto A = [alpha](glm::vec4 col) { return glm::mix(kWhite, col, alpha); };
   const auto P = [&](float fx, float fy) { return at + Rotate({fx * s, fy * s}, heading); };
   const auto Box = [&](float cx, float cy, float hw, float hh) {
     return std::vector<glm::vec2>{P(cx - hw, cy - hh), P(cx + hw, cy - hh), P(cx + hw, cy + hh), P(cx - hw, cy + hh)};

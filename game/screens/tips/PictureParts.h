@@ -32,7 +32,8 @@ constexpr glm::vec4 WithAlpha(glm::vec4 c, float a) { return {c.x, c.y, c.z, a};
 // The ride-on mower seen from the side, facing right, its wheels standing on `ground` at `x` (the rear
 // wheel's centre); `size` 1 is about 300 design units long.
 void MowerSide(PictureCanvas& c, float x, float ground, float size, glm::vec4 body = kMowerRed, float alpha = 1.0f);
-// The mower seen from above, centred at `at`, heading along `heading` (radians, 0 = right).
+// The mower seen from above, centred at `at`, heading along `heading` (radians, 0 = right); an `alpha`
+// below 1 pales it towards white, the look of a ghost.
 void MowerTop(PictureCanvas& c, glm::vec2 at, float heading, float size, glm::vec4 body = kMowerRed, float alpha = 1.0f);
 // A tuft of grass blades standing on `base`.
 void Tuft(PictureCanvas& c, glm::vec2 base, float size, glm::vec4 color);

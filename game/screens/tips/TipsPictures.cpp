@@ -317,7 +317,7 @@ engine::Image Share() {
     c.Arrow({530, 300}, f + glm::vec2(-70, 0), 8, WithAlpha(kGreen, 0.9f));
     c.Circle(f.x, f.y - 18, 28, friends[i]);
     c.Rect(f.x - 44, f.y + 12, 88, 50, friends[i], 24);
-    MowerTop(c, f + glm::vec2(0, 76), 0, 0.8f, {0.75f, 0.88f, 1.0f, 1}, 0.7f);
+    MowerTop(c, f + glm::vec2(0, 96), 0, 0.8f, {0.75f, 0.88f, 1.0f, 1}, 0.7f);
   }
   return c.Take();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -65,6 +66,8 @@ struct ShotRun {
   int width;
   int height;
 };
+
+void PrintTo(const ShotRun& run, std::ostream* os) { *os << run.tag; }
 
 class TitleScreenshots : public ::testing::TestWithParam<ShotRun> {};
 
