@@ -3,7 +3,10 @@
 #include <chrono>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -13,6 +16,7 @@
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewSortOrder.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/TutorialProgress.h"
@@ -131,6 +135,12 @@ TEST(FirstStart, ReturningPlayerSeesTheTitleForAboutAFifthOfASecond) {
   h.Start();
   auto* title = h.View<game::TitleView>(UIViewName::titleView);
   ASSERT_NE(title, nullptr);
+  // The title's music: the sunny lawn theme, looping.
+  game::BgmPlayer& music = game::SoundManager::Instance()->BGM();
+  ASSERT_NE(music.audioSource.get(), nullptr);
+  ASSERT_NE(music.audioSource->clip(), nullptr);
+  EXPECT_EQ(music.audioSource->clip()->name(), "BGM_01");
+  EXPECT_TRUE(music.audioSource->isPlaying());
   ASSERT_TRUE(h.RunUntil([] { return StandInHomeScene::entered == 1; }, 120));
   const double shown = StandInHomeScene::enteredAt - bootAt;
   EXPECT_GE(shown, 0.2 - 1e-3);
