@@ -123,7 +123,7 @@ TEST_P(TitleScreenshots, TitleLanguagePrologueNameAndTips) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TitleScreenshots,
                          ::testing::Values(ShotRun{"en", false, 1280, 720}, ShotRun{"ja", true, 1280, 720},
-                                           ShotRun{"en_4x3", false, 1024, 768}),
+                                           ShotRun{"en_4x3", false, 960, 720}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 }  // namespace
