@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -77,12 +79,6 @@ game::RegisterView* WalkToNameEntry(TitleHarness& h, bool japanese) {
   return h.View<game::RegisterView>(UIViewName::registerView);
 }
 
-void TypeName(TitleHarness& h, game::RegisterView* view, const std::string& name) {
-  h.Tap(view->userNameInput->gameObject());
-  ASSERT_TRUE(view->userNameInput->isFocused());
-  h.Type(name);
-}
-
 TEST(FirstStart, LanguagePrologueNameThenHomeWithTheHomeTips) {
   TitleHarness h;
   h.UseServer(TitleHarness::Server::Embedded);
@@ -109,7 +105,16 @@ TEST(FirstStart, LanguagePrologueNameThenHomeWithTheHomeTips) {
   EXPECT_EQ(StandInHomeScene::entered, 0);
   EXPECT_FLOAT_EQ(title->canvasGroup->alpha, 0.4f);
 
-  TypeName(h, entry, "芝刈り太郎");
+  // Typed through the input method: the composition shows but is not the name until it is committed.
+  h.Tap(entry->userNameInput->gameObject());
+  ASSERT_TRUE(entry->userNameInput->isFocused());
+  h.runtime().input().Enqueue(engine::InputEvent::Text(engine::InputEvent::Type::TextEditing, "しばかり"));
+  h.Frame();
+  EXPECT_EQ(entry->userNameInput->text(), "");
+  EXPECT_NE(entry->userNameInput->textComponent->text().find("しばかり"), std::string::npos);
+  h.Type("芝刈り");
+  h.Type("太郎");
+  EXPECT_EQ(entry->userNameInput->text(), "芝刈り太郎");
   h.Tap(entry->okButton->gameObject());
   ASSERT_TRUE(h.RunUntil([] { return StandInHomeScene::entered == 1; }, 3000));
 
