@@ -3,6 +3,7 @@
 #include "game/screens/result/ResultScreens.h"
 #include "game/screens/course/CourseScreens.h"
 #include "game/screens/home/HomeScreens.h"
+#include "game/screens/title/TitleScreens.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterScreens() {
   RegisterResultScreens();
   RegisterCourseScreens();
   RegisterHomeScreens();
+  RegisterTitleScreens();
 }
 
 }  // namespace game
