@@ -24,6 +24,9 @@ class Canvas : public Component {
 
   int sortingOrder = 0;
   bool overrideSorting = false;
+  // A bar or panel that shares the keys with the screen under it (the top menu bar beside a screen's
+  // own buttons) instead of taking them for itself as a dialog does; see FocusNavigator.
+  bool navigationShared = false;
   // When set, the canvas is drawn into this camera's picture before the camera's 3D objects (a backdrop
   // behind the world) instead of over the finished frame. It still takes touches in its sort order.
   Ref<Camera> worldCamera;
