@@ -113,7 +113,11 @@ class ReuseList : public engine::Component {
 
     // The widgets are made on the first Init. A later Init with more records than widgets adds the
     // missing ones, so no record is ever left without a widget to show it.
+    minSize_ = minSize;
     const int visible = dataCount > 0 ? GetMaxNumberOfVisibleItem(minSize) : 0;
+    // A viewport that has never been laid out (its panel was hidden) has no length yet; the widgets'
+    // activation is settled on the first update that knows it.
+    if (!itemsCreated) activationPending_ = ViewportLength() <= 0.0f;
     if (!itemsCreated || static_cast<int>(itemList.size()) < dataCount) {
       if (!itemsCreated) visibleCount_ = visible;
       itemsCreated = true;
@@ -157,6 +161,11 @@ class ReuseList : public engine::Component {
 
   void UpdateList(float normalizedPosition) {
     if (dataCount == 0) return;
+    if (activationPending_ && ViewportLength() > 0.0f) {
+      activationPending_ = false;
+      visibleCount_ = GetMaxNumberOfVisibleItem(minSize_);
+      for (size_t i = 0; i < itemList.size(); ++i) itemList[i]->Activate(static_cast<int>(i) < visibleCount_);
+    }
     const float content = ContentLength();
     const float viewport = ViewportLength();
     const float cur = std::min(0.0f, (content - viewport) * normalizedPosition - (content - viewport));
@@ -252,6 +261,8 @@ class ReuseList : public engine::Component {
   float ViewportHeight() const { return ViewportSize().y; }
 
   int visibleCount_ = 0;
+  bool activationPending_ = false;
+  glm::vec2 minSize_{0.0f};
 };
 
 }  // namespace game

@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIRoot.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
@@ -232,6 +234,8 @@ void RankingView::BuildRankingList(const std::optional<Ranking>& ranking) {
     rankingDataList.push_back(std::move(row));
   }
   if (container != nullptr) container->SetActive(true);
+  // The list measures its viewport, which was hidden until now.
+  if (auto* root = engine::FindObjectOfType<engine::UIRoot>()) root->LayoutNow();
   if (rankingList != nullptr) {
     rankingList->Init(rankingDataList, rowTemplate);
     rankingList->SetTop();

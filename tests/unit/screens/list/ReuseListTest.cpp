@@ -203,6 +203,16 @@ TEST(ReuseList, LaterInitWithMoreRowsAddsTheMissingWidgets) {
   EXPECT_EQ(w.Shown(), (std::vector<int>{43, 44, 45, 46, 47, 48, 49}));
 }
 
+// A list whose panel was hidden at its first Init has no viewport length yet; the first update that
+// knows the length shows as many widgets as fit.
+TEST(ReuseList, ViewportWithoutLengthSettlesOnTheFirstUpdate) {
+  World w(0.0f);
+  w.list->Init(Rows(50), w.prefab);
+  w.list->viewportRectTransform->sizeDelta.y = 600.0f;
+  w.list->UpdateList(1.0f);
+  EXPECT_EQ(w.Shown(), Range(0, 7));
+}
+
 TEST(ReuseList, InactiveItemsAreTransparentAndLetTouchesThrough) {
   World w;
   w.list->Init(Rows(10), w.prefab);
