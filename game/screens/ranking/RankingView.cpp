@@ -150,6 +150,7 @@ void RankingView::Init(const CourseData& data, std::function<void()> close) {
   if (rankingText != nullptr) rankingText->gameObject()->SetActive(canShare);
 
   courseIdStr = CourseData::TrackName(courseData.courseId);
+  ArrangeFooter();
   RequestPage();
 }
 
@@ -161,6 +162,7 @@ void RankingView::InitForAfterRace(const CourseData& data, std::function<void()>
   Init(data, std::move(close));
   if (nextButton != nullptr) nextButton->gameObject()->SetActive(true);
   if (retryButton != nullptr) retryButton->gameObject()->SetActive(true);
+  ArrangeFooter();
   afterRace = true;
   recordNum = 0;
   // Paging waits for the first page; a reply that came at once has set the buttons already.
@@ -169,6 +171,17 @@ void RankingView::InitForAfterRace(const CourseData& data, std::function<void()>
     SetInteractable(downButton, false);
     SetInteractable(topButton, false);
   }
+}
+
+void RankingView::ArrangeFooter() {
+  // The footer's shown buttons sit side by side, centred.
+  std::vector<engine::RectTransform*> shown;
+  for (CustomButton* b : {snsButton, searchButton, retryButton, nextButton})
+    if (b != nullptr && b->gameObject()->activeSelf())
+      if (auto* rt = b->gameObject()->GetComponent<engine::RectTransform>()) shown.push_back(rt);
+  constexpr float kStep = 380.0f;
+  const float start = -kStep * static_cast<float>(shown.size() - 1) / 2.0f;
+  for (size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.x = start + kStep * static_cast<float>(i);
 }
 
 void RankingView::RequestPage() {

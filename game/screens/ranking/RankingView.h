@@ -95,6 +95,7 @@ class RankingView : public UIView, public ICourseRankingScreen {
 
  private:
   void SetButtonTexts();
+  void ArrangeFooter();
   void RequestPage();
   void ChangePage(int page);
   void StartRace(const CourseData* course);

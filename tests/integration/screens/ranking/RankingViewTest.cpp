@@ -44,6 +44,7 @@ struct PageState {
 TEST(RankingView, PagesThroughAHundredAndTwentyRecords) {
   RankingWorld w;
   const int64_t first = w.SeedRuns("0001", 120);
+  w.SeedRuns("0002", 3000, 1000);  // the other courses' records stay out of this one
   const int me = static_cast<int>(first) + 74;  // Racer74, the 75th time
   GamePlayerPrefs::SetUserId(me);
   GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey("0001"), 60.74f);

@@ -21,7 +21,7 @@
 
 namespace mowrace::test {
 
-RankingWorld::RankingWorld(bool windowed) {
+RankingWorld::RankingWorld(bool windowed, int width, int height) {
   profile_ = MakeTempDir("ranking-profile");
   serverDir_ = MakeTempDir("ranking-server");
   platform::PlayerPrefs::Open(profile_);
@@ -36,6 +36,8 @@ RankingWorld::RankingWorld(bool windowed) {
   engine_ = std::make_unique<engine::Engine>();
   game::GameRuntime::Config rc;
   rc.windowed = windowed;
+  rc.width = width;
+  rc.height = height;
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, rc);
   runtime_->Boot([] {});
   platform::ServerSettings settings;

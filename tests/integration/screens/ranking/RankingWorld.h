@@ -30,7 +30,7 @@ class RankingWorld {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit RankingWorld(bool windowed = false);
+  explicit RankingWorld(bool windowed = false, int width = 1280, int height = 720);
   ~RankingWorld();
 
   backend::SqliteStorage& storage() { return *storage_; }
