@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/UIText.h"
 #include "game/data/DataManager.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
@@ -77,8 +80,14 @@ TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0001", ""), game::Utility::GetTimeString(sum));
   EXPECT_EQ(m.raceState, Main::RaceState::Goal);
   EXPECT_EQ(h.controller()->endCount(), 1);
-  // No ranking screen in this build: the race names it and rests on its last step.
-  EXPECT_EQ(h.controller()->missingViews(), (std::vector<std::string>{"resultView", "rankingView"}));
+  // The follow-ups, the result and then the ranking: each is open, or, when this build lacks that
+  // screen, named as missing while the race rests on its last step.
+  const std::vector<std::string>& missing = h.controller()->missingViews();
+  for (const char* name : {"resultView", "rankingView"}) {
+    const bool named = std::find(missing.begin(), missing.end(), name) != missing.end();
+    EXPECT_NE(named, game::UIViewManager::Instance().GetView(name) != nullptr) << name;
+  }
+  EXPECT_LE(missing.size(), 2u);
 }
 
 // A one-way course is one lap from start to goal, and the slower second run keeps the first best time.

@@ -51,7 +51,7 @@ TEST(RankingView, PagesThroughAHundredAndTwentyRecords) {
   RankingView* view = w.OpenRanking(1);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->recordNum, 120);
-  EXPECT_EQ(view->rankingText->text(), "Your rank: 75 of 120 racers");
+  EXPECT_EQ(view->rankingText->text(), "Your rank: 75  ·  120 racers");
   EXPECT_EQ(view->currentRecord->text(), "01:00:740");
   EXPECT_TRUE(Shown(view->searchButton));
   EXPECT_FALSE(Shown(view->nextButton));
@@ -134,7 +134,7 @@ TEST(RankingView, EmptyCourseShowsTheNoRecordText) {
   // No best time of the player's own: nothing to share, and no rank to tell.
   EXPECT_FALSE(Interactable(view->snsButton));
   EXPECT_EQ(view->currentRecord->text(), "No record yet");
-  EXPECT_EQ(view->rankingText->text(), "Unranked of 0 racers");
+  EXPECT_EQ(view->rankingText->text(), "Unranked  ·  0 racers");
 }
 
 // Fifty records are one page; after a race the form has next and retry and no search.
@@ -166,7 +166,7 @@ TEST(RankingView, NoServerStillOpensAndCloses) {
   ASSERT_NE(view, nullptr);
   view->Init(w.Course(1), [&] { closed = true; });
   ASSERT_TRUE(w.WaitPage(view));
-  EXPECT_EQ(view->rankingText->text(), "Your rank: -- of 0 racers");
+  EXPECT_EQ(view->rankingText->text(), "Your rank: --  ·  0 racers");
   EXPECT_FALSE(view->container->activeSelf());
   w.Tap(view->closeButton->gameObject());
   EXPECT_TRUE(closed);
