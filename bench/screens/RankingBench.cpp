@@ -1,6 +1,7 @@
 // The ranking screen's costs, on the game's headless runtime:
 //   BM_RankingListScroll   – the recycling list's per-frame work while a 50-row page is scrolled from top
 //                            to bottom and back: the head search and the re-binding of the row widgets
+//   BM_RankingListRebindAll – its worst frame: the head moves and all 50 widgets are re-bound
 //   BM_RankingScrollFrame  – a whole headless frame of the same scroll (UI layout included), its peer
 //   BM_RankingOpenToPage   – from adding the view to the first frame that shows a page, against the
 //                            game's own HTTP server on loopback with 1,000,000 records on the course
@@ -104,6 +105,16 @@ void BM_RankingListScroll(benchmark::State& state) {
   state.counters["widgets"] = static_cast<double>(list->itemList.size());
 }
 BENCHMARK(BM_RankingListScroll)->Unit(benchmark::kMicrosecond);
+
+// The worst frame of a scroll: every call moves the head, so all 50 widgets are re-bound.
+void BM_RankingListRebindAll(benchmark::State& state) {
+  Game g;
+  game::RankingView* view = OpenWithPage(g);
+  game::RankingList* list = view->rankingList;
+  int64_t step = 0;
+  for (auto _ : state) list->UpdateList((step++ % 2) == 0 ? 1.0f : 0.5f);
+}
+BENCHMARK(BM_RankingListRebindAll)->Unit(benchmark::kMicrosecond);
 
 void BM_RankingScrollFrame(benchmark::State& state) {
   Game g;
