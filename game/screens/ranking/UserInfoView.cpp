@@ -23,6 +23,7 @@ void UserInfoView::Bind(engine::LayoutBinder& b) {
   accelValue = b.Require<UIText>("Panel/Tuning/AccelValue", "UIText");
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
   closeButtonText = b.Require<UIText>("Panel/CloseButton/Text", "UIText");
+  tuningGroup = b.Object("Panel/Tuning");
 }
 
 void UserInfoView::Awake() { SetSortOrder(UIViewSortOrder::MENU_LAYER); }
@@ -41,6 +42,7 @@ void UserInfoView::InitForSelf() {
   if (speedValue != nullptr) speedValue->setText(std::to_string(GamePlayerPrefs::GetTuningSpeed()));
   if (steeringValue != nullptr) steeringValue->setText(std::to_string(GamePlayerPrefs::GetTuningSteering()));
   if (accelValue != nullptr) accelValue->setText(std::to_string(GamePlayerPrefs::GetTuningAccel()));
+  if (tuningGroup != nullptr) tuningGroup->SetActive(true);
   BindClose();
 }
 
@@ -48,6 +50,7 @@ void UserInfoView::InitForOthers(const std::string& name, int id, int wins) {
   if (userName != nullptr) userName->SetPlainText(name);
   if (userId != nullptr) userId->setText(std::to_string(id));
   if (winVSRecord != nullptr) winVSRecord->setText(fmt::format(fmt::runtime(Localize("user_info_0001")), wins));
+  if (tuningGroup != nullptr) tuningGroup->SetActive(false);
   BindClose();
 }
 

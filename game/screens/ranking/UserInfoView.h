@@ -7,7 +7,8 @@
 
 namespace engine {
 class CanvasGroup;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -26,6 +27,7 @@ class UserInfoView : public UIView, public IUserInfoScreen {
   CustomButton* closeButton = nullptr;
   engine::CanvasGroup* canvasGroup = nullptr;
   UIText* closeButtonText = nullptr;
+  engine::GameObject* tuningGroup = nullptr;
 
   void Bind(engine::LayoutBinder& binder) override;
   void InitForSelf() override;

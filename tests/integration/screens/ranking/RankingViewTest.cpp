@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
 #include "game/core/CustomButton.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
@@ -169,6 +172,33 @@ TEST(RankingView, NoServerStillOpensAndCloses) {
   EXPECT_EQ(view->rankingText->text(), "Your rank: --  ·  0 racers");
   EXPECT_FALSE(view->container->activeSelf());
   w.Tap(view->closeButton->gameObject());
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(game::UIViewManager::Instance().GetView("rankingView"), nullptr);
+}
+
+// Without a mouse: Esc presses the top layer's cancel button, so it closes the search first and then
+// the ranking.
+TEST(RankingView, EscapeClosesTheSearchThenTheRanking) {
+  RankingWorld w;
+  w.SeedRuns("0001", 60);
+  bool closed = false;
+  auto* view = game::UIViewManager::Instance().AddView<RankingView>("rankingView", true);
+  ASSERT_NE(view, nullptr);
+  view->Init(w.Course(1), [&] { closed = true; });
+  ASSERT_TRUE(w.WaitPage(view));
+  w.Tap(view->searchButton->gameObject());
+  ASSERT_NE(game::UIViewManager::Instance().GetView("userSearchView"), nullptr);
+  auto key = [&](engine::KeyCode code) {
+    w.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, code));
+    w.Frame();
+    w.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, code));
+    w.Frame();
+  };
+  key(engine::KeyCode::Escape);
+  EXPECT_EQ(game::UIViewManager::Instance().GetView("userSearchView"), nullptr);
+  EXPECT_FALSE(closed);
+  w.WaitButtonLock();
+  key(engine::KeyCode::Escape);
   EXPECT_TRUE(closed);
   EXPECT_EQ(game::UIViewManager::Instance().GetView("rankingView"), nullptr);
 }
