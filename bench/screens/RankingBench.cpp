@@ -48,14 +48,17 @@ struct Game {
     runtime->Frame(kFrame);
   }
   ~Game() {
-    if (game::Communication* channel = game::Communication::Instance()) engine::Destroy(channel->gameObject());
+    if (game::Communication* channel = game::Communication::Instance())
+      engine::Destroy(channel->gameObject());
     runtime->Frame(kFrame);
     runtime.reset();
     engine.reset();
     game::DataManager::ResetInstance();
     platform::PlayerPrefs::Close();
   }
-  const game::CourseData& Course1() const { return *game::DataManager::Instance().courseDataTable.GetByCourseId(1); }
+  const game::CourseData& Course1() const {
+    return *game::DataManager::Instance().courseDataTable.GetByCourseId(1);
+  }
 };
 
 // A page of 50 rows as the server sends it.

@@ -1,8 +1,8 @@
 #include "game/events/DeepLinkEvent.h"
 
-#include <memory>
-
 #include <fmt/format.h>
+
+#include <memory>
 
 #include "engine/core/Sequence.h"
 #include "game/core/GameSceneManager.h"
@@ -40,7 +40,10 @@ std::string DisplayDate(const std::string& stored) {
 
 SchemeEvent::SchemeEvent(GameEventSceneType sceneType, std::string url, std::function<void()> finish,
                          std::function<void()> error)
-    : BaseGameEvent(sceneType), onFinish(std::move(finish)), onError(std::move(error)), schemeUrl(std::move(url)) {
+    : BaseGameEvent(sceneType),
+      onFinish(std::move(finish)),
+      onError(std::move(error)),
+      schemeUrl(std::move(url)) {
   Parse();
 }
 
@@ -82,7 +85,9 @@ void SchemeEvent::Execute() {
   manager->StartSequence(ParseSchemeSequence());
 }
 
-void SchemeEvent::Done() { Finish(); }
+void SchemeEvent::Done() {
+  Finish();
+}
 
 engine::Sequence SchemeEvent::ParseSchemeSequence() {
   // Keeps the event alive while its sequence runs and its popup waits.
@@ -96,21 +101,22 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
   if (type == EventType::Challenge) {
     auto answered = std::make_shared<bool>(false);
     std::weak_ptr<SchemeEvent> weak = self;
-    GetUser::Get(userId, trackId, [weak, answered](std::int64_t code, int id, const std::string& name, int time) {
-      *answered = true;
-      auto ev = weak.lock();
-      if (!ev) return;
-      // A player the server does not know comes back as id 0.
-      if (code == 200 && id == 0) {
-        ev->userId = 0;
-        ev->userName.clear();
-        ev->record = 0;
-        return;
-      }
-      ev->userId = id;
-      ev->userName = name;
-      ev->record = time;
-    });
+    GetUser::Get(userId, trackId,
+                 [weak, answered](std::int64_t code, int id, const std::string& name, int time) {
+                   *answered = true;
+                   auto ev = weak.lock();
+                   if (!ev) return;
+                   // A player the server does not know comes back as id 0.
+                   if (code == 200 && id == 0) {
+                     ev->userId = 0;
+                     ev->userName.clear();
+                     ev->record = 0;
+                     return;
+                   }
+                   ev->userId = id;
+                   ev->userName = name;
+                   ev->record = time;
+                 });
     co_await engine::WaitUntil([answered] { return *answered; });
     notFound = userId == 0;
   }

@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the line break starting at `at` (LF, CR, and U+2028/U+2029 in UTF-8), 0 when there is none.
 size_t LineBreakAt(std::string_view text, size_t at) {

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <glm/glm.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -139,7 +138,10 @@ class ReuseList : public engine::Component {
   void SetTop() {
     if (scrollRect != nullptr) {
       glm::vec2 p = scrollRect->normalizedPosition();
-      if (isVertical) p.y = 0.0f; else p.x = 0.0f;
+      if (isVertical)
+        p.y = 0.0f;
+      else
+        p.x = 0.0f;
       scrollRect->setNormalizedPosition(p);
     }
     UpdateList(NormalizedPosition());

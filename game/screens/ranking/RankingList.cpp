@@ -54,8 +54,9 @@ void RankingItem::Init(const RankingData& data) {
   if (timeValue != nullptr) timeValue->setText(row.record);
   if (tuningTitle != nullptr) tuningTitle->setText(Localize("ranking_info_0009"));
   if (tuningValue != nullptr)
-    tuningValue->setText(fmt::format(fmt::runtime(Localize("ranking_info_0001")), Tuning(row.tuningData, "speed"),
-                                     Tuning(row.tuningData, "steering"), Tuning(row.tuningData, "accel")));
+    tuningValue->setText(fmt::format(fmt::runtime(Localize("ranking_info_0001")),
+                                     Tuning(row.tuningData, "speed"), Tuning(row.tuningData, "steering"),
+                                     Tuning(row.tuningData, "accel")));
   if (raceButtonText != nullptr) raceButtonText->setText(Localize("try_button"));
 
   const glm::vec4 color = data.isMyRecord ? OWN_COLOR : OTHER_COLOR;
@@ -98,7 +99,8 @@ void RankingItem::OpenChallenge() {
   popup->SetYesNo();
   // The message carries a player's name: shown exactly as typed, never read as markup.
   if (popup->text != nullptr)
-    popup->text->SetPlainText(fmt::format(fmt::runtime(Localize("ranking_info_0002")), data.rankingData.name));
+    popup->text->SetPlainText(
+        fmt::format(fmt::runtime(Localize("ranking_info_0002")), data.rankingData.name));
   popup->SetTextAlign(PopupView::Layout::Center);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/ui/LayoutBinder.h"
 #include "game/screens/list/ReuseList.h"

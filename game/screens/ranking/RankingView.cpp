@@ -1,8 +1,8 @@
 #include "game/screens/ranking/RankingView.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -94,10 +94,12 @@ void RankingView::Bind(engine::LayoutBinder& b) {
   if (scroll == nullptr || viewport == nullptr || content == nullptr || rowTemplate == nullptr) return;
 
   // The row widgets are copies of the template, made from its node in this view's layout.
-  if (std::optional<std::string> text = engine::Resources::LoadText(std::string(UIViewManager::UIVIEW_PREFABS_PATH) +
-                                                                     UIViewName::rankingView)) {
+  if (std::optional<std::string> text = engine::Resources::LoadText(
+          std::string(UIViewManager::UIVIEW_PREFABS_PATH) + UIViewName::rankingView)) {
     nlohmann::json layout = nlohmann::json::parse(*text, nullptr, false);
-    if (const nlohmann::json* row = layout.is_discarded() ? nullptr : FindNode(layout, "Panel/Container/Scroll/Viewport/Content/Row")) {
+    if (const nlohmann::json* row = layout.is_discarded()
+                                        ? nullptr
+                                        : FindNode(layout, "Panel/Container/Scroll/Viewport/Content/Row")) {
       rowLayout_ = *row;
       rowLayout_["active"] = true;
     }
@@ -111,10 +113,14 @@ void RankingView::Bind(engine::LayoutBinder& b) {
   rankingList->itemPrefab = rowTemplate;
   rankingList->offset.top = 12.0f;
   rankingList->spacing = {0.0f, 12.0f};
-  rankingList->itemFactory = [this](engine::GameObject* parent) { return BuildRankingItem(rowLayout_, parent); };
+  rankingList->itemFactory = [this](engine::GameObject* parent) {
+    return BuildRankingItem(rowLayout_, parent);
+  };
 }
 
-void RankingView::Awake() { SetSortOrder(UIViewSortOrder::RANKING_LAYER); }
+void RankingView::Awake() {
+  SetSortOrder(UIViewSortOrder::RANKING_LAYER);
+}
 
 void RankingView::SetButtonTexts() {
   SetLabel(closeButtonText, "close_button");
@@ -140,7 +146,8 @@ void RankingView::Init(const CourseData& data, std::function<void()> close) {
   if (nextButton != nullptr) nextButton->gameObject()->SetActive(false);
   if (retryButton != nullptr) retryButton->gameObject()->SetActive(false);
   if (rankingTitle != nullptr)
-    rankingTitle->setText(fmt::format(fmt::runtime(Localize("ranking_info_0003")), Localize(courseData.courseName)));
+    rankingTitle->setText(
+        fmt::format(fmt::runtime(Localize("ranking_info_0003")), Localize(courseData.courseName)));
 
   const std::string bestKey = GamePlayerPrefs::BestTrackKey(CourseData::TrackName(courseData.courseId));
   canShare = GamePlayerPrefs::HasKey(bestKey);
@@ -181,7 +188,8 @@ void RankingView::ArrangeFooter() {
       if (auto* rt = b->gameObject()->GetComponent<engine::RectTransform>()) shown.push_back(rt);
   constexpr float kStep = 380.0f;
   const float start = -kStep * static_cast<float>(shown.size() - 1) / 2.0f;
-  for (size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.x = start + kStep * static_cast<float>(i);
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->anchoredPosition.x = start + kStep * static_cast<float>(i);
 }
 
 void RankingView::RequestPage() {
@@ -189,7 +197,8 @@ void RankingView::RequestPage() {
   engine::Ref<RankingView> self(this);
   Ranking::GetRanking(GamePlayerPrefs::GetUserId(), courseIdStr, currentPage,
                       [self](std::int64_t code, std::optional<Ranking> ranking) {
-                        if (GameSceneManager* manager = GameSceneManager::Instance()) manager->StopLoadingForce(true);
+                        if (GameSceneManager* manager = GameSceneManager::Instance())
+                          manager->StopLoadingForce(true);
                         if (RankingView* view = self.get()) view->OnFinish(code, std::move(ranking));
                       });
 }
@@ -274,16 +283,24 @@ void RankingView::ChangePage(int page) {
   RequestPage();
 }
 
-void RankingView::GoTop() { ChangePage(0); }
-void RankingView::GoUp() { ChangePage(currentPage - 1); }
-void RankingView::GoDown() { ChangePage(currentPage + 1); }
+void RankingView::GoTop() {
+  ChangePage(0);
+}
+void RankingView::GoUp() {
+  ChangePage(currentPage - 1);
+}
+void RankingView::GoDown() {
+  ChangePage(currentPage + 1);
+}
 
 void RankingView::Close() {
   if (onClose) onClose();
   UIViewManager::Instance().RemoveView(this);
 }
 
-void RankingView::Share() { SnsUtility::OpenSns(courseData.courseId, bestRecord); }
+void RankingView::Share() {
+  SnsUtility::OpenSns(courseData.courseId, bestRecord);
+}
 
 void RankingView::Search() {
   auto* view = UIViewManager::Instance().AddView<UserSearchView>(UIViewName::userSearchView, true);
@@ -308,7 +325,9 @@ void RankingView::StartRace(const CourseData* course) {
   if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(scene, false);
 }
 
-void RankingView::GoNext() { StartRace(DataManager::Instance().courseDataTable.GetNext(courseData.courseId)); }
+void RankingView::GoNext() {
+  StartRace(DataManager::Instance().courseDataTable.GetNext(courseData.courseId));
+}
 
 void RankingView::GoRetry() {
   // The table's own record: the race keeps a pointer to it beyond this view's life.

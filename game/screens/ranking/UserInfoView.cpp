@@ -26,12 +26,15 @@ void UserInfoView::Bind(engine::LayoutBinder& b) {
   tuningGroup = b.Object("Panel/Tuning");
 }
 
-void UserInfoView::Awake() { SetSortOrder(UIViewSortOrder::MENU_LAYER); }
+void UserInfoView::Awake() {
+  SetSortOrder(UIViewSortOrder::MENU_LAYER);
+}
 
 void UserInfoView::BindClose() {
   if (closeButtonText != nullptr) closeButtonText->setText(Localize("close_button"));
   if (closeButton != nullptr)
-    closeButton->onClickAction.emplace([this] { UIViewManager::Instance().RemoveView(this); }, ButtonSE::OK, 1.0f);
+    closeButton->onClickAction.emplace([this] { UIViewManager::Instance().RemoveView(this); }, ButtonSE::OK,
+                                       1.0f);
 }
 
 void UserInfoView::InitForSelf() {
@@ -49,7 +52,8 @@ void UserInfoView::InitForSelf() {
 void UserInfoView::InitForOthers(const std::string& name, int id, int wins) {
   if (userName != nullptr) userName->SetPlainText(name);
   if (userId != nullptr) userId->setText(std::to_string(id));
-  if (winVSRecord != nullptr) winVSRecord->setText(fmt::format(fmt::runtime(Localize("user_info_0001")), wins));
+  if (winVSRecord != nullptr)
+    winVSRecord->setText(fmt::format(fmt::runtime(Localize("user_info_0001")), wins));
   if (tuningGroup != nullptr) tuningGroup->SetActive(false);
   BindClose();
 }

@@ -1,8 +1,8 @@
 #include "game/screens/ranking/UserSearchView.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,7 +28,9 @@ void UserSearchView::Bind(engine::LayoutBinder& b) {
 }
 
 // Just above the ranking it searches from.
-void UserSearchView::Awake() { SetSortOrder(UIViewSortOrder::RANKING_LAYER + 1); }
+void UserSearchView::Awake() {
+  SetSortOrder(UIViewSortOrder::RANKING_LAYER + 1);
+}
 
 void UserSearchView::Init(int course, std::function<void()> close) {
   courseId = course;
@@ -36,8 +38,10 @@ void UserSearchView::Init(int course, std::function<void()> close) {
   if (titleText != nullptr) titleText->setText(Localize("user_search_title"));
   if (closeButtonText != nullptr) closeButtonText->setText(Localize("close_button"));
   if (searchButtonText != nullptr) searchButtonText->setText(Localize("search_user_button"));
-  if (closeButton != nullptr) closeButton->onClickAction.emplace([this] { OnBack(); }, ButtonSE::Cancel, 1.0f);
-  if (searchButton != nullptr) searchButton->onClickAction.emplace([this] { OnSearch(); }, ButtonSE::OK, 1.0f);
+  if (closeButton != nullptr)
+    closeButton->onClickAction.emplace([this] { OnBack(); }, ButtonSE::Cancel, 1.0f);
+  if (searchButton != nullptr)
+    searchButton->onClickAction.emplace([this] { OnSearch(); }, ButtonSE::OK, 1.0f);
 }
 
 void UserSearchView::OnBack() {

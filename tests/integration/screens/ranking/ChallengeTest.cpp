@@ -113,15 +113,17 @@ TEST(Challenge, LinkLooksThePlayerUpAndRacesTheirRun) {
   const auto run = SeedGhost(w, fastest, 60000);
   int finished = 0, failed = 0;
   auto link = std::make_shared<game::SchemeEvent>(
-      game::GameEventSceneType::Home, "mowrace://challenge?user_id=" + std::to_string(fastest) + "&track_id=1",
-      [&] { ++finished; }, [&] { ++failed; });
+      game::GameEventSceneType::Home,
+      "mowrace://challenge?user_id=" + std::to_string(fastest) + "&track_id=1", [&] { ++finished; },
+      [&] { ++failed; });
   EXPECT_EQ(link->type, game::SchemeEvent::EventType::Challenge);
   game::GameEventManager::Instance().Add(link);
   EXPECT_EQ(w.Popup(), nullptr);  // nothing before a home-kind scene
   game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
   ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));
   EXPECT_EQ(w.Popup()->title->text(), "A Challenge!");
-  EXPECT_EQ(w.Popup()->text->text(), "Racer0 has challenged you to beat 01:00:000 on Backyard Loop. Take the challenge?");
+  EXPECT_EQ(w.Popup()->text->text(),
+            "Racer0 has challenged you to beat 01:00:000 on Backyard Loop. Take the challenge?");
   w.Tap(w.Popup()->yesButton->gameObject());
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(failed, 0);
@@ -134,11 +136,13 @@ TEST(Challenge, LinkLooksThePlayerUpAndRacesTheirRun) {
 TEST(Challenge, LinksWithNothingToOfferReportAnError) {
   RankingWorld w;
   const int64_t fastest = w.SeedRuns("0001", 1);
-  for (const std::string& url : {"user_id=" + std::to_string(fastest) + "&track_id=999",
-                                std::string("track_id=1&user_id=") + std::to_string(fastest), std::string("hello")}) {
+  for (const std::string& url :
+       {"user_id=" + std::to_string(fastest) + "&track_id=999",
+        std::string("track_id=1&user_id=") + std::to_string(fastest), std::string("hello")}) {
     SCOPED_TRACE(url);
     int failed = 0;
-    auto link = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, url, nullptr, [&] { ++failed; });
+    auto link =
+        std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, url, nullptr, [&] { ++failed; });
     game::GameEventManager::Instance().Add(link);
     game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
     ASSERT_TRUE(w.Until([&] { return link->IsFinish(); }));

@@ -12,7 +12,9 @@ struct ChallengeCase {
   std::optional<int> user, track;
 };
 
-void PrintTo(const ChallengeCase& c, std::ostream* os) { *os << c.link; }
+void PrintTo(const ChallengeCase& c, std::ostream* os) {
+  *os << c.link;
+}
 
 class ChallengeLink : public ::testing::TestWithParam<ChallengeCase> {};
 

@@ -29,7 +29,9 @@ using mowrace::test::RankingWorld;
 struct Shot {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 };
 
 std::filesystem::path ShotDir() {
@@ -80,7 +82,8 @@ TEST_P(RankingScreenshots, RankingSearchAndProfile) {
   GamePlayerPrefs::SetUserId(static_cast<int>(first) + 2);  // the third time
   GamePlayerPrefs::SetUserName("Racer2");
   GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey("0001"), 60.02f);
-  const std::string tag = std::string(p.language) + "_" + std::to_string(p.width) + "x" + std::to_string(p.height);
+  const std::string tag =
+      std::string(p.language) + "_" + std::to_string(p.width) + "x" + std::to_string(p.height);
 
   game::RankingView* view = w.OpenRanking(1);
   ASSERT_NE(view, nullptr);
@@ -91,13 +94,15 @@ TEST_P(RankingScreenshots, RankingSearchAndProfile) {
     if (item->IsActivated() && item->rankingData.isMyRecord) mine = item;
   ASSERT_NE(mine, nullptr);
   // The own row's yellow frame, just inside its left edge.
-  const unsigned char* frame = EdgePixel(ranking, mine->gameObject(), 3.0f * mine->rectTransform->pixelScale());
+  const unsigned char* frame =
+      EdgePixel(ranking, mine->gameObject(), 3.0f * mine->rectTransform->pixelScale());
   EXPECT_GT(frame[0], 200);
   EXPECT_GT(frame[1], 180);
   EXPECT_LT(frame[2], 120);
 
   w.Tap(view->searchButton->gameObject());
-  auto* search = dynamic_cast<game::UserSearchView*>(game::UIViewManager::Instance().GetView("userSearchView"));
+  auto* search =
+      dynamic_cast<game::UserSearchView*>(game::UIViewManager::Instance().GetView("userSearchView"));
   ASSERT_NE(search, nullptr);
   search->searchInput->setText("1024");
   Shot searchShot = Take(w, "user_search_" + tag + ".png");
@@ -112,14 +117,16 @@ TEST_P(RankingScreenshots, RankingSearchAndProfile) {
   GamePlayerPrefs::SetTuningSpeed(3);
   GamePlayerPrefs::SetTuningSteering(1);
   GamePlayerPrefs::SetTuningAccel(1);
-  auto* info = dynamic_cast<game::IUserInfoScreen*>(game::UIViewManager::Instance().AddView("userInfoView", true));
+  auto* info =
+      dynamic_cast<game::IUserInfoScreen*>(game::UIViewManager::Instance().AddView("userInfoView", true));
   ASSERT_NE(info, nullptr);
   info->InitForSelf();
   auto* profile = dynamic_cast<game::UserInfoView*>(info);
   EXPECT_EQ(profile->userName->text(), "Racer2");
   EXPECT_EQ(profile->speedValue->text(), "3");
   Shot profileShot = Take(w, "user_info_" + tag + ".png");
-  const unsigned char* panel = CenterPixel(profileShot, profile->gameObject()->transform().Find("Panel")->gameObject());
+  const unsigned char* panel =
+      CenterPixel(profileShot, profile->gameObject()->transform().Find("Panel")->gameObject());
   EXPECT_GT(panel[0], 200);  // the cream panel, not the dimmed surround
 }
 

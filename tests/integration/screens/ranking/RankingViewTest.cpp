@@ -7,14 +7,14 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/core/CustomButton.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/ranking/RankingView.h"
 #include "game/server/Communication.h"
 #include "platform/net/ServerSettings.h"
-#include "game/screens/ranking/RankingView.h"
 #include "tests/integration/screens/ranking/RankingWorld.h"
 
 namespace {
@@ -24,8 +24,12 @@ using game::RankingItem;
 using game::RankingView;
 using mowrace::test::RankingWorld;
 
-bool Interactable(const game::CustomButton* b) { return b->interactable; }
-bool Shown(const engine::Component* c) { return c->gameObject()->activeInHierarchy(); }
+bool Interactable(const game::CustomButton* b) {
+  return b->interactable;
+}
+bool Shown(const engine::Component* c) {
+  return c->gameObject()->activeInHierarchy();
+}
 
 // The rows the list shows, top to bottom, by rank text.
 std::vector<int> ShownRanks(const RankingView& view) {
@@ -47,7 +51,7 @@ struct PageState {
 TEST(RankingView, PagesThroughAHundredAndTwentyRecords) {
   RankingWorld w;
   const int64_t first = w.SeedRuns("0001", 120);
-  w.SeedRuns("0002", 3000, 1000);  // the other courses' records stay out of this one
+  w.SeedRuns("0002", 3000, 1000);               // the other courses' records stay out of this one
   const int me = static_cast<int>(first) + 74;  // Racer74, the 75th time
   GamePlayerPrefs::SetUserId(me);
   GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey("0001"), 60.74f);
@@ -110,7 +114,9 @@ TEST(RankingView, PagesThroughAHundredAndTwentyRecords) {
     EXPECT_EQ(item->highlight->activeSelf(), own);
     mine += own ? 1 : 0;
   }
-  EXPECT_EQ(mine, 1) << "head " << view->rankingList->headIndex << " p " << view->rankingList->NormalizedPosition() << " content " << view->rankingList->listContainer->sizeDelta.y;
+  EXPECT_EQ(mine, 1) << "head " << view->rankingList->headIndex << " p "
+                     << view->rankingList->NormalizedPosition() << " content "
+                     << view->rankingList->listContainer->sizeDelta.y;
 
   w.WaitButtonLock();
   w.Tap(view->topButton->gameObject());

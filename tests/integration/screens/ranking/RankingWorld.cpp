@@ -73,7 +73,9 @@ int64_t RankingWorld::SeedRuns(const std::string& track, int count, int firstNam
   return top.entries.empty() ? 0 : top.entries.front().userId;
 }
 
-void RankingWorld::Frame() { runtime_->Frame(kFrame); }
+void RankingWorld::Frame() {
+  runtime_->Frame(kFrame);
+}
 
 bool RankingWorld::Until(const std::function<bool()>& done) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -93,7 +95,8 @@ void RankingWorld::Tap(engine::GameObject* object) {
   glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
   runtime_->input().Enqueue(
       engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
-  runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+  runtime_->input().Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   Frame();
 }
 
@@ -123,7 +126,8 @@ bool RankingWorld::WaitPage(game::RankingView* view) {
 }
 
 game::PopupView* RankingWorld::Popup() const {
-  auto* popup = dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView(game::UIViewName::popupView));
+  auto* popup =
+      dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView(game::UIViewName::popupView));
   return popup != nullptr && popup->gameObject()->activeInHierarchy() ? popup : nullptr;
 }
 

@@ -23,7 +23,8 @@ TEST(UserInfoView, ShowsThePlayersOwnProfile) {
   GamePlayerPrefs::SetTuningSpeed(2);
   GamePlayerPrefs::SetTuningSteering(0);
   GamePlayerPrefs::SetTuningAccel(3);
-  auto* screen = dynamic_cast<game::IUserInfoScreen*>(game::UIViewManager::Instance().AddView("userInfoView", true));
+  auto* screen =
+      dynamic_cast<game::IUserInfoScreen*>(game::UIViewManager::Instance().AddView("userInfoView", true));
   ASSERT_NE(screen, nullptr);
   screen->InitForSelf();
   auto* view = dynamic_cast<game::UserInfoView*>(screen);

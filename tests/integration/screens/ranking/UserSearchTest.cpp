@@ -24,7 +24,9 @@ struct SearchCase {
   std::string message;  // "" for any
 };
 
-void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UserSearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -49,7 +51,8 @@ TEST_P(UserSearch, TypedIdEndsInTheRightPopup) {
   EXPECT_EQ(popup->title->text(), c.title);
   if (!c.message.empty()) EXPECT_EQ(popup->text->text(), c.message);
   // The search stays open under the answer and closes with its own button.
-  w.Tap(popup->noButton->gameObject()->activeSelf() ? popup->noButton->gameObject() : popup->yesButton->gameObject());
+  w.Tap(popup->noButton->gameObject()->activeSelf() ? popup->noButton->gameObject()
+                                                    : popup->yesButton->gameObject());
   w.Frame();
   w.Tap(search->closeButton->gameObject());
   EXPECT_EQ(game::UIViewManager::Instance().GetView("userSearchView"), nullptr);
@@ -73,7 +76,8 @@ TEST(UserSearchView, ParsesOnlyWholeThirtyTwoBitNumbers) {
   EXPECT_EQ(UserSearchView::ParseUserId("+42"), 42);
   EXPECT_EQ(UserSearchView::ParseUserId("2147483647"), 2147483647);
   EXPECT_EQ(UserSearchView::ParseUserId("-2147483648"), -2147483647 - 1);
-  for (const char* bad : {"", "+", "-", "2147483648", "99999999999999999999", "4 2", "42 ", "0x10", "1e3", "４２"})
+  for (const char* bad :
+       {"", "+", "-", "2147483648", "99999999999999999999", "4 2", "42 ", "0x10", "1e3", "４２"})
     EXPECT_FALSE(UserSearchView::ParseUserId(bad).has_value()) << bad;
 }
 

@@ -92,18 +92,20 @@ std::vector<int> Range(int from, int count) {
 struct LayoutCase {
   std::string name;
   int records;
-  float top;          // offset.top
+  float top;  // offset.top
   float spacingY;
   float rowHeight;
-  float viewport;     // viewport height
-  float position;     // normalised scroll position, 1 = top
+  float viewport;  // viewport height
+  float position;  // normalised scroll position, 1 = top
   float contentHeight;
   int head;
-  int active;         // items shown
+  int active;  // items shown
   std::vector<int> shown;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReuseListLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -179,7 +181,7 @@ TEST(ReuseList, SecondInitWithFewerRowsBindsTheSurplusToTheLastRow) {
   w.list->Init(Rows(50), w.prefab);
   w.list->UpdateList(0.0f);
   w.list->Init(Rows(3), w.prefab);
-  EXPECT_EQ(w.list->headIndex, 0);  // Init re-binds from the top of the new rows
+  EXPECT_EQ(w.list->headIndex, 0);          // Init re-binds from the top of the new rows
   EXPECT_EQ(w.list->itemList.size(), 50u);  // widgets are kept
   EXPECT_EQ(w.ActiveCount(), 7);            // and so is their activation
   EXPECT_FLOAT_EQ(w.content->sizeDelta.y, 300.0f);
