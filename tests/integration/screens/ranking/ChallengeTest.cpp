@@ -11,6 +11,7 @@
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
+#include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/events/DeepLinkEvent.h"
 #include "game/ghost/ReplayManager.h"
@@ -148,6 +149,33 @@ TEST(Challenge, LinksWithNothingToOfferReportAnError) {
     ASSERT_TRUE(w.Until([&] { return link->IsFinish(); }));
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(w.Popup(), nullptr);
+  }
+}
+
+// After a race: retry races the same course and next the next ordinary course, both without a ghost.
+TEST(Challenge, AfterRaceRetryAndNextRaceWithoutAGhost) {
+  struct Case {
+    const char* name;
+    bool next;
+  };
+  for (const Case c : {Case{"retry", false}, Case{"next", true}}) {
+    SCOPED_TRACE(c.name);
+    RankingWorld w;
+    w.SeedRuns("0001", 5);
+    game::RankingView* view = w.OpenRanking(1, true);
+    ASSERT_NE(view, nullptr);
+    w.Tap(c.next ? view->nextButton->gameObject() : view->retryButton->gameObject());
+    ASSERT_TRUE(w.Until([] { return CurrentRace() != nullptr; }));
+    const game::RaceData& data = CurrentRace()->raceData;
+    const game::CourseData* want =
+        c.next ? game::DataManager::Instance().courseDataTable.GetNext(1) : &w.Course(1);
+    ASSERT_NE(want, nullptr);
+    EXPECT_EQ(data.trackSceneName, want->sceneName);
+    EXPECT_EQ(data.courseData, want);
+    EXPECT_NE(data.trackSceneName, c.next ? "Track0001" : "");
+    EXPECT_EQ(data.ghostUserId, 0);
+    EXPECT_FALSE(data.isChallenge);
+    EXPECT_FALSE(data.isVS);
   }
 }
 
