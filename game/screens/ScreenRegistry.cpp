@@ -4,6 +4,7 @@
 #include "game/screens/course/CourseScreens.h"
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/title/TitleScreens.h"
+#include "game/screens/ranking/RankingScreens.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void RegisterScreens() {
   RegisterCourseScreens();
   RegisterHomeScreens();
   RegisterTitleScreens();
+  RegisterRankingScreens();
 }
 
 }  // namespace game
