@@ -1,5 +1,9 @@
 #include "game/screens/ranking/RankingView.h"
 
+#include "game/core/GameEventManager.h"
+#include "game/data/TipsGroup.h"
+#include "game/events/TutorialTips0010Event.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -232,6 +236,9 @@ void RankingView::OnFinish(std::int64_t code, std::optional<Ranking> ranking) {
   BindButton(downButton, [this] { GoDown(); });
 
   recordNum = total;
+  // The tips after the first race open over the first ranking that follows one.
+  if (afterRace && !GamePlayerPrefs::IsSawTutorialTips(static_cast<int>(TipsGroup::Tips_0010)))
+    GameEventManager::Instance().Add(std::make_shared<TutorialTips0010Event>(GameEventSceneType::Race));
   UpdateRankingButtons();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/GameEventManager.h"
+#include "game/core/UIViewSortOrder.h"
+
 #include <string>
 #include <vector>
 
@@ -160,6 +163,27 @@ TEST(RankingView, AfterRaceFormWithOnePage) {
   EXPECT_TRUE(Shown(view->nextButton));
   EXPECT_TRUE(Shown(view->retryButton));
   EXPECT_EQ(view->nextButtonText->text(), "Next Course");
+}
+
+// The first ranking after a race brings the after-race tips over it; the next one does not.
+TEST(RankingView, TheFirstRankingAfterARaceOpensTheTipsOverItOnce) {
+  RankingWorld w;
+  w.SeedRuns("0002", 5);
+  game::GameEventManager::Instance().Execute(game::GameEventSceneType::Race);
+  RankingView* first = w.OpenRanking(2, true);
+  ASSERT_NE(first, nullptr);
+  w.Frame();
+  EXPECT_NE(game::UIViewManager::Instance().GetView(game::UIViewName::tipsView), nullptr);
+  EXPECT_TRUE(GamePlayerPrefs::IsSawTutorialTips(2));
+  game::UIViewManager::Instance().RemoveView(game::UIViewManager::Instance().GetView(game::UIViewName::tipsView));
+  game::UIViewManager::Instance().RemoveView(first);
+  w.Frame();
+  const std::size_t queued = game::GameEventManager::Instance().Count();
+  ASSERT_NE(w.OpenRanking(2, true), nullptr);
+  EXPECT_EQ(game::GameEventManager::Instance().Count(), queued) << "seen once: no second tips";
+  RankingView* browsing = w.OpenRanking(2, false);
+  ASSERT_NE(browsing, nullptr);
+  EXPECT_EQ(game::GameEventManager::Instance().Count(), queued);
 }
 
 // With the server gone the view still opens: no list, rank "--", total 0, and it can be closed.
