@@ -21,6 +21,8 @@ function(mowrace_add_test)
   # in one place; our own code is never suppressed.
   list(PREPEND T_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   list(APPEND T_ENV "MOWRACE_ASSETS=${MOWRACE_ASSET_DIR}" "MOWRACE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # No test starts a browser: addresses the game would open are printed instead.
+  list(APPEND T_ENV "MOWRACE_OPEN_URLS=off")
   # The environment travels as a launcher ("cmake -E env K=V ... test"): gtest_discover_tests splits a
   # list-valued ENVIRONMENT property, so only its first variable would reach the test.
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENV}")

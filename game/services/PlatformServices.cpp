@@ -23,7 +23,12 @@ PlatformServices PlatformServices::Local(const std::filesystem::path& profileDir
                                          std::shared_ptr<platform::Clipboard> clipboard) {
   PlatformServices s;
   s.settings = settings;
-  s.urlOpener = urlOpener ? std::move(urlOpener) : std::make_shared<platform::SdlUrlOpener>();
+  if (urlOpener)
+    s.urlOpener = std::move(urlOpener);
+  else if (settings.share.openUrls)
+    s.urlOpener = std::make_shared<platform::SdlUrlOpener>();
+  else
+    s.urlOpener = std::make_shared<platform::PrintingUrlOpener>();
   s.clipboard = clipboard ? std::move(clipboard) : std::make_shared<platform::SdlClipboard>();
   s.ads = std::make_shared<platform::LocalRewardedVideo>(settings.ads, s.urlOpener);
   auto games = std::make_shared<platform::LocalGamesService>(profileDirectory, settings.games.signIn);

@@ -85,6 +85,7 @@ void ApplyFile(const std::filesystem::path& file, ServiceSettings& s) {
   ReadAddress(share, "store_url", s.share.storeUrl, /*mayBeEmpty=*/true, where);
   ReadText(share, "android_package", s.share.androidPackageName, where);
   ReadNumber(share, "apple_id", s.share.appleId, 0.0, 2147483647.0, where);
+  ReadBool(share, "open_urls", s.share.openUrls, where);
 }
 
 // "on"/"off" style switches; anything else is a mistake worth stopping for.
@@ -117,6 +118,7 @@ ServiceSettings ServiceSettings::Load(const ServerSettings::Environment& environ
     if (!IsWebAddress(*v)) throw SettingError("MOWRACE_SHARE_PAGE_URL", "not an http:// or https:// address");
     settings.share.pageUrl = *v;
   }
+  if (auto v = environment("MOWRACE_OPEN_URLS")) settings.share.openUrls = Switch(*v, "MOWRACE_OPEN_URLS");
   if (auto v = environment("MOWRACE_STORE_URL")) {
     if (!IsWebAddress(*v)) throw SettingError("MOWRACE_STORE_URL", "not an http:// or https:// address");
     settings.share.storeUrl = *v;

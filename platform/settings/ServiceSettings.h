@@ -17,12 +17,14 @@ namespace platform {
 //                  "games": {"sign_in": true},
 //                  "analytics": {"enabled": true, "max_bytes": 1048576},
 //                  "share": {"page_url": "https://…", "store_url": "https://…",
-//                            "android_package": "…", "apple_id": 0}}
+//                            "android_package": "…", "apple_id": 0,
+//                            "open_urls": true}}
 //   MOWRACE_ADS=off          every rewarded video fails to load (as when the ad network has no fill)
 //   MOWRACE_SIGN_IN=off      the games-service sign-in fails
 //   MOWRACE_ANALYTICS=off    no analytics events are written
 //   MOWRACE_SHARE_PAGE_URL   the page the share link points at
 //   MOWRACE_STORE_URL        the store page the review request opens
+//   MOWRACE_OPEN_URLS=off    addresses are printed instead of opened in the browser (tests, kiosks)
 //
 // Every address is an http(s) address; anything else is refused when the settings are read.
 struct ServiceSettings {
@@ -53,6 +55,8 @@ struct ServiceSettings {
     std::string storeUrl;
     std::string androidPackageName = "com.mowrace.game";
     int appleId = 0;
+    // Whether addresses go to the browser; off, they are printed on stderr instead.
+    bool openUrls = true;
 
     // `storeUrl`, or the store page of `androidPackageName` when none is set.
     std::string StorePage() const;

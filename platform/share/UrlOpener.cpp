@@ -20,4 +20,13 @@ bool SdlUrlOpener::Open(const std::string& url) {
   return true;
 }
 
+bool PrintingUrlOpener::Open(const std::string& url) {
+  if (!ServiceSettings::IsWebAddress(url)) {
+    std::fprintf(stderr, "mowrace: refusing to open an address that is not a web address\n");
+    return false;
+  }
+  std::fprintf(stderr, "mowrace: would open %s (opening addresses is off)\n", url.c_str());
+  return true;
+}
+
 }  // namespace platform

@@ -19,4 +19,11 @@ class SdlUrlOpener : public UrlOpener {
   bool Open(const std::string& url) override;
 };
 
+// Prints the address instead of opening it, for a machine where nothing may start a browser (the test
+// suite, a kiosk). The same addresses are refused as by SdlUrlOpener.
+class PrintingUrlOpener : public UrlOpener {
+ public:
+  bool Open(const std::string& url) override;
+};
+
 }  // namespace platform

@@ -1,0 +1,341 @@
+// A new player's whole first session, played only by pressing what the screens draw: language,
+// prologue, name, the garage, a course, a race driven by the autopilot, the result with its coins, the
+// ranking with the player's own row, a ranked player's ghost challenged and raced, the next course
+// from the result, and back to the garage. Then what was stored on this machine and on the server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "backend/EmbeddedServer.h"
+#include "backend/SqliteStorage.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRoot.h"
+#include "game/app/GameRuntime.h"
+#include "game/core/CustomButton.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/GlobalMenuView.h"
+#include "game/core/PopupView.h"
+#include "game/core/SceneFactory.h"
+#include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
+#include "game/core/UIViewSortOrder.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/MasterMissionCollection.h"
+#include "game/ghost/ReplayManager.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/Main.h"
+#include "game/race/Point.h"
+#include "game/race/RaceScene.h"
+#include "game/replay/ReplayJson.h"
+#include "game/screens/course/CourseInfoPanel.h"
+#include "game/screens/course/CourseScene.h"
+#include "game/screens/course/CourseView.h"
+#include "game/screens/home/HomeScene.h"
+#include "game/screens/ranking/RankingView.h"
+#include "game/screens/result/ResultView.h"
+#include "game/screens/settings/LanguageSettingsView.h"
+#include "game/screens/tips/TipsView.h"
+#include "game/screens/title/RegisterView.h"
+#include "game/server/Communication.h"
+#include "game/tools/autopilot/Autopilot.h"
+#include "platform/net/ServerSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using game::UIViewManager;
+using game::UIViewName;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class PlayerLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    profile_ = mowrace::test::MakeTempDir("loop-profile");
+    serverDir_ = mowrace::test::MakeTempDir("loop-server");
+    platform::PlayerPrefs::Open(profile_);
+    engine::Resources::SetRoot(mowrace::test::AssetDir());
+
+    backend::ServerConfig config;
+    config.database = (serverDir_ / "server.sqlite").string();
+    storage_ = std::make_shared<backend::SqliteStorage>(config.database);
+    server_ = std::make_unique<backend::EmbeddedServer>(config, storage_);
+    server_->Start();
+    apiKey_ = config.apiKey;
+
+    engine_ = std::make_unique<engine::Engine>();
+    runtime_ = std::make_unique<game::GameRuntime>(*engine_, game::GameRuntime::Config{});
+    engine_->AddHook(engine::Engine::HookPhase::BeforeFrame, [this] {
+      if (pilot_) pilot_->Drive();
+    });
+  }
+
+  void TearDown() override {
+    pilot_.reset();
+    if (game::Communication* channel = game::Communication::Instance()) engine::Destroy(channel->gameObject());
+    Frames(2);
+    runtime_.reset();
+    engine_.reset();
+    server_.reset();
+    storage_.reset();
+    platform::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(profile_, ec);
+    std::filesystem::remove_all(serverDir_, ec);
+  }
+
+  void Boot() {
+    runtime_->Boot([this] {
+      platform::ServerSettings settings;
+      settings.serverUrl = server_->BaseUrl();
+      settings.apiKey = apiKey_;
+      game::Communication::Instance()->Configure(settings);
+      game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
+    });
+  }
+
+  void Frame() {
+    runtime_->Frame(kFrame);
+    // The server answers on its own threads; give them a moment while a request is out.
+    if (game::Communication* channel = game::Communication::Instance(); channel && channel->InFlight() > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  template <typename T>
+  T* View(const char* name) const {
+    return dynamic_cast<T*>(UIViewManager::Instance().GetView(name));
+  }
+  template <typename T>
+  T* WaitView(const char* name, int maxFrames = 60 * 60) {
+    T* view = nullptr;
+    RunUntil([&] { return (view = View<T>(name)) != nullptr && view->gameObject()->activeInHierarchy(); }, maxFrames);
+    return view;
+  }
+  // The scene of that kind once it is current and its change is over; a scene other than `previous`.
+  template <typename T>
+  std::shared_ptr<T> WaitScene(const std::shared_ptr<game::BaseScene>& previous = nullptr, int maxFrames = 60 * 60) {
+    std::shared_ptr<T> scene;
+    RunUntil(
+        [&] {
+          game::GameSceneManager* m = game::GameSceneManager::Instance();
+          scene = m ? std::dynamic_pointer_cast<T>(m->currentScene) : nullptr;
+          return scene != nullptr && scene != previous && m->ready();
+        },
+        maxFrames);
+    return scene != previous ? scene : nullptr;
+  }
+  std::shared_ptr<game::BaseScene> Current() const { return game::GameSceneManager::Instance()->currentScene; }
+
+  // A press where the control is drawn, through the input layer as the mouse gives it.
+  void Tap(engine::GameObject* object) {
+    auto* root = engine::FindObjectOfType<engine::UIRoot>();
+    root->LayoutNow();
+    const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
+    // The input layer counts y from the bottom of the window, the UI from the top.
+    const glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
+    runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+    runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+    Frame();
+  }
+  // Waits until the button is shown and takes presses, lets it settle, and presses it.
+  bool Press(game::CustomButton* button) {
+    if (!RunUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); })) return false;
+    Frames(40);
+    Tap(button->gameObject());
+    Frames(2);
+    return true;
+  }
+  void Type(const std::string& utf8) {
+    runtime_->input().Enqueue(engine::InputEvent::Text(engine::InputEvent::Type::TextInput, utf8));
+    Frame();
+  }
+  // Answers the shared popup with its yes (or only) button, or its no button.
+  bool AnswerPopup(bool yes, const char* name = UIViewName::popupView) {
+    auto* popup = WaitView<game::PopupView>(name);
+    if (popup == nullptr) return false;
+    return Press(yes || !popup->noButton->gameObject()->activeSelf() ? popup->yesButton : popup->noButton);
+  }
+  bool PageThroughTips() {
+    auto* tips = WaitView<game::TipsView>(UIViewName::tipsView);
+    if (tips == nullptr) return false;
+    engine::Ref<game::TipsView> ref(tips);
+    for (int i = 0; i < 12 && ref; ++i) {
+      Press(tips->nextButton);
+      Frames(5);
+    }
+    return !ref;
+  }
+
+  // Lets the autopilot drive the race now current, from its start to its goal.
+  bool DriveRace(const std::string& expectedTrack, const std::shared_ptr<game::BaseScene>& previous) {
+    auto race = WaitScene<game::RaceScene>(previous);
+    if (race == nullptr) return false;
+    EXPECT_EQ(race->raceData.trackSceneName, expectedTrack);
+    if (!RunUntil([&] { return race->main && race->main->raceState == game::Main::RaceState::Driving; })) return false;
+    game::Main* m = race->main.get();
+    pilot_ = std::make_unique<game::Autopilot>(*race->lawnMower.get(), *m->stage);
+    pilot_->PlanLaps(*m->point, m->point->maxLap);
+    const bool finished = RunUntil([&] { return race->main && race->main->raceState == game::Main::RaceState::Goal; },
+                                   60 * 240);
+    pilot_.reset();
+    return finished;
+  }
+  // The result after a race: no bonus video, the missions acknowledged, then `leave` pressed.
+  bool ThroughResult(bool next) {
+    auto* result = WaitView<game::ResultView>(UIViewName::resultView, 60 * 30);
+    if (result == nullptr) return false;
+    engine::Ref<game::ResultView> ref(result);
+    if (!AnswerPopup(false)) return false;  // the double-coins offer, declined
+    // Mission popups (if the race cleared any) come one after another until the buttons wake up.
+    RunUntil([&] {
+      if (!ref) return true;
+      if (auto* popup = View<game::PopupView>(UIViewName::popupView)) Press(popup->yesButton);
+      return ref->isActive();
+    });
+    if (!ref || !ref->isActive()) return false;
+    return Press(next ? ref->nextButton : ref->closeButton);
+  }
+
+  std::filesystem::path profile_, serverDir_;
+  std::shared_ptr<backend::SqliteStorage> storage_;
+  std::unique_ptr<backend::EmbeddedServer> server_;
+  std::string apiKey_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::GameRuntime> runtime_;
+  std::unique_ptr<game::Autopilot> pilot_;
+};
+
+TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
+  // Someone already on the course-1 ranking, with a run to race against: slower than the autopilot,
+  // so the player ranks first and the rival second.
+  storage_->ImportRuns("0001", {{"Rival", 95000, 200, R"({"speed":1,"steering":1,"accel":1})"}});
+  const int64_t rivalId = storage_->Ranking("0001", 0, 0).entries.front().userId;
+  std::vector<game::ReplayData> run;
+  for (int i = 0; i < 60; ++i) {
+    game::ReplayData s;
+    s.frame = 10 * (i + 1);
+    s.time = static_cast<float>(s.frame) / 60.0f;
+    s.pos = {1.5f + 0.2f * static_cast<float>(i), 0.0f, 3.0f};
+    s.angleY = 90.0f;
+    run.push_back(s);
+  }
+  ASSERT_TRUE(storage_->AttachReplay(rivalId, "0001", game::ReplayJson::Write(run), 95000, 95000));
+
+  Boot();
+  // Language, then the prologue, then the name.
+  auto* language = WaitView<game::LanguageSettingsView>(UIViewName::languageSettingsView);
+  ASSERT_NE(language, nullptr);
+  ASSERT_TRUE(Press(language->okButton));
+  ASSERT_TRUE(AnswerPopup(true)) << "the language confirmation";
+  ASSERT_TRUE(AnswerPopup(true)) << "the prologue";
+  auto* name = WaitView<game::RegisterView>(UIViewName::registerView);
+  ASSERT_NE(name, nullptr);
+  Tap(name->userNameInput->gameObject());
+  Type("Hanako");
+  ASSERT_TRUE(Press(name->okButton));
+
+  // The garage: the first tips, the upload question, then the time attack button.
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+  ASSERT_TRUE(PageThroughTips());
+  // The upload question has a popup of its own name.
+  ASSERT_TRUE(AnswerPopup(true, "PopupView")) << "race data may be uploaded";
+  const int userId = game::GamePlayerPrefs::GetUserId();
+  ASSERT_NE(userId, 0) << "registered with the server";
+  game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+  ASSERT_TRUE(Press(menu->courseButton));
+
+  // The course list opens on the first course; race it.
+  ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
+  auto* courses = WaitView<game::CourseView>(UIViewName::courseView);
+  ASSERT_NE(courses, nullptr);
+  auto before = Current();
+  ASSERT_TRUE(Press(courses->courseInfoPanel->raceButton));
+  ASSERT_TRUE(DriveRace("Track0001", before));
+  const int coinsBefore = 0;
+  ASSERT_TRUE(ThroughResult(false));
+
+  // The ranking after the race: the after-race tips over it, then the player's own row and the rival's.
+  auto* ranking = WaitView<game::RankingView>(UIViewName::rankingView);
+  ASSERT_NE(ranking, nullptr);
+  ASSERT_TRUE(PageThroughTips());
+  ASSERT_TRUE(RunUntil([&] { return ranking->rankingDataList.size() == 2; }));
+  EXPECT_TRUE(ranking->rankingDataList[0].isMyRecord);
+  EXPECT_EQ(ranking->rankingDataList[1].rankingData.name, "Rival");
+  // Challenge the rival's row.
+  game::RankingItem* rivalRow = nullptr;
+  for (game::RankingItem* item : ranking->rankingList->itemList)
+    if (item->rankingData.rankingData.name == "Rival" && item->gameObject()->activeInHierarchy()) rivalRow = item;
+  ASSERT_NE(rivalRow, nullptr);
+  before = Current();
+  ASSERT_TRUE(Press(rivalRow->raceButton));
+  ASSERT_TRUE(AnswerPopup(true)) << "race Rival's ghost";
+  auto challenge = WaitScene<game::RaceScene>(before);
+  ASSERT_NE(challenge, nullptr);
+  EXPECT_EQ(challenge->raceData.ghostUserId, rivalId);
+  EXPECT_TRUE(challenge->raceData.isChallenge);
+  ASSERT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; })) << "the rival's run came down";
+  ASSERT_TRUE(DriveRace("Track0001", before));
+
+  // From the result straight on to the next course, and its race.
+  before = Current();
+  ASSERT_TRUE(ThroughResult(true));
+  ASSERT_TRUE(DriveRace("Track0002", before));
+  ASSERT_TRUE(ThroughResult(false));
+  ranking = WaitView<game::RankingView>(UIViewName::rankingView);
+  ASSERT_NE(ranking, nullptr);
+  ASSERT_TRUE(Press(ranking->closeButton));
+
+  // Back in the course list, and home from its back button.
+  ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
+  ASSERT_TRUE(Press(menu->backButton));
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+
+  // Stored here: best times of both courses, three race rewards of 10 or more, no reward owed.
+  EXPECT_GT(game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey("0001"), 0.0f), 10.0f);
+  EXPECT_GT(game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey("0002"), 0.0f), 10.0f);
+  // Each mission of the two courses is cleared exactly when the best time beat its time, and its coins
+  // came with it.
+  int missionCoins = 0;
+  for (int course : {1, 2}) {
+    const float best = game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey(course == 1 ? "0001" : "0002"), 0.0f);
+    for (const game::MasterMission* mission : game::DataManager::Instance().MasterMissionCollection()->GetByGroupId(course)) {
+      EXPECT_EQ(game::GamePlayerPrefs::IsClearMission(mission->id), best <= static_cast<float>(mission->time))
+          << "mission " << mission->id << " (" << mission->time << " s) with a best time of " << best;
+      if (game::GamePlayerPrefs::IsClearMission(mission->id)) missionCoins += mission->reward;
+    }
+  }
+  EXPECT_GE(game::GamePlayerPrefs::GetCoin(), coinsBefore + 3 * 10 + missionCoins);
+  EXPECT_EQ(menu->coinValue->text(), std::to_string(game::GamePlayerPrefs::GetCoin()));
+  // On the server: the player's record on both courses, ahead of the rival on the first.
+  const backend::RankingPage first = storage_->Ranking("0001", 0, userId);
+  ASSERT_EQ(first.entries.size(), 2u);
+  EXPECT_EQ(first.entries[0].userId, userId);
+  EXPECT_EQ(first.entries[0].name, "Hanako");
+  EXPECT_EQ(first.userRank, 1);
+  EXPECT_EQ(storage_->Ranking("0002", 0, userId).userRank, 1);
+}
+
+}  // namespace
