@@ -29,6 +29,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/AuthUtility.h"
 #include "game/services/PlatformServices.h"
+#include "game/services/Utility.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/net/ServerSettings.h"
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
@@ -74,6 +75,8 @@ GameRuntime::~GameRuntime() {
   if (engine::Engine::HasCurrent())
     if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
   PlatformServices::Reset();
+  // The chosen course points into the data tables, which go with this game.
+  Utility::courseData = nullptr;
 }
 
 void GameRuntime::BuildBaseScene(const Config& config) {

@@ -24,6 +24,8 @@ struct CourseData {
   glm::vec3 rotation{0.0f};           // start heading, Euler degrees
   int uiType = 0;
   int raceType = 0;  // 0: three laps; 1: one-way, one lap, never online or offered as the next course
+  // Painted by the player in the track editor: named as typed, no missions, no ranking, never uploaded.
+  bool playerMade = false;
 
   static constexpr int RACE_TYPE_NORMAL = 0;
   static constexpr int RACE_TYPE_ONE_WAY = 1;

@@ -505,7 +505,8 @@ engine::Sequence Main::OpenFollowUp() {
   // course list (home). A build without that screen goes straight back, so the race never ends on a
   // screen with no way out.
   if (!keepRecords) co_return;
-  if (raceData.isVS) {
+  // A player's own course has no ranking: back to the course list, where its card shows the best time.
+  if (raceData.isVS || raceData.playerCourse) {
     RaceScene::GoBack(raceData);
     co_return;
   }
@@ -554,6 +555,11 @@ engine::Sequence Main::EndStageTimeAttack() {
   finishInputName = false;
   Save(total);
   if (!keepRecords) co_return;
+  if (raceData.playerCourse) {
+    // The time stands on the race screen for a moment; a course of one's own pays no coins.
+    co_await engine::Wait(2.0f);
+    co_return;
+  }
   if (auto* wipe = UIViewManager::Instance().GetView(UIViewName::wipeView)) {
     auto* wipeView = dynamic_cast<WipeView*>(wipe);
     if (wipeView != nullptr) {
@@ -594,6 +600,16 @@ engine::Sequence Main::EndStageTimeAttack() {
 void Main::Save(float record) {
   owedReward_ = 0;
   if (!keepRecords) {
+    finishInputName = true;
+    return;
+  }
+  if (raceData.playerCourse) {
+    // Its own keys, in one write; no missions, no coins, nothing uploaded.
+    platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName), Utility::GetTimeString(record));
+    const float best =
+        GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
+    if (record < best) platform::PlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);
+    platform::PlayerPrefs::Save();
     finishInputName = true;
     return;
   }

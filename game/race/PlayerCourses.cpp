@@ -3,12 +3,18 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Resources.h"
 #include "game/data/MyCourses.h"
+#include "game/looks/CoursePreview.h"
+#include "game/looks/CourseTheme.h"
+#include "game/looks/PaintedPictures.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "platform/prefs/AtomicFile.h"
 
@@ -20,7 +26,7 @@ glm::vec2 Middle(const CourseFile::Zone& z) {
   return {static_cast<float>(z.x0 + z.x1 + 1) * 0.5f, static_cast<float>(z.z0 + z.z1 + 1) * 0.5f};
 }
 
-std::map<std::string, std::unique_ptr<CourseData>, std::less<>>& Records() {
+std::map<std::string, std::unique_ptr<CourseData>, std::less<>>& Kept() {
   static std::map<std::string, std::unique_ptr<CourseData>, std::less<>> records;
   return records;
 }
@@ -47,12 +53,35 @@ std::optional<CourseFile> LoadRaceable(std::string_view name) {
   }
 }
 
+// The record of `name` for `course`, kept in place under its scene name.
+const CourseData* Keep(std::string_view nameView, const CourseFile& course, int courseId) {
+  // A copy first: the name may be the very record that is filled in below.
+  const std::string name(nameView);
+  const std::string sceneName = MyCourses::SceneName(name);
+  auto& slot = Kept()[sceneName];
+  if (!slot) slot = std::make_unique<CourseData>();
+  *slot = PlayerCourses::StartRecord(course, sceneName, courseId);
+  slot->courseName = name;
+  slot->imagePath = std::string(PlayerCourses::IMAGE_FOLDER) + name;
+  slot->playerMade = true;
+  return slot.get();
+}
+
 }  // namespace
 
 void PlayerCourses::Register() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  PaintedPictures::Add(std::string("Image/") + std::string(IMAGE_FOLDER), [](std::string_view key) -> std::optional<engine::Image> {
+    const std::string folder = engine::Resources::NormalizeKey(std::string("Image/") + std::string(IMAGE_FOLDER));
+    const std::string_view rest = key.substr(std::min(key.size(), folder.size()));
+    // The key is lower-cased; the course file keeps the name as typed.
+    for (const MyCourses::Entry& entry : MyCourses::Raceable()) {
+      if (engine::Resources::NormalizeKey(entry.name) != rest) continue;
+      const auto course = LoadRaceable(entry.name);
+      if (!course) return std::nullopt;
+      return CoursePreview::Draw(*course, CourseThemeTable::Shipped().ForGrade(0));
+    }
+    return std::nullopt;
+  });
   engine::SceneManager::AddSceneSource([](std::string_view sceneName, engine::Scene& scene) {
     const auto name = MyCourses::NameOfScene(sceneName);
     if (!name) return false;
@@ -80,26 +109,34 @@ CourseData PlayerCourses::StartRecord(const CourseFile& course, const std::strin
   return record;
 }
 
-std::optional<RaceData> PlayerCourses::RaceFor(std::string_view name) {
+std::vector<const CourseData*> PlayerCourses::Records() {
+  std::vector<const CourseData*> out;
+  int id = FIRST_COURSE_ID;
+  for (const MyCourses::Entry& entry : MyCourses::Raceable()) {
+    const auto course = LoadRaceable(entry.name);
+    if (course) out.push_back(Keep(entry.name, *course, id++));
+  }
+  return out;
+}
+
+std::optional<RaceData> PlayerCourses::RaceFor(std::string_view nameView) {
+  const std::string name(nameView);
   const auto course = LoadRaceable(name);
   if (!course) return std::nullopt;
-  Register();
-  const std::string sceneName = MyCourses::SceneName(name);
   // Filled in place: a race that is just ending may still point at the record of its course.
-  auto& slot = Records()[sceneName];
-  if (!slot) slot = std::make_unique<CourseData>();
-  *slot = StartRecord(*course, sceneName, COURSE_ID);
-  slot->courseName = std::string(name);
+  const std::string sceneName = MyCourses::SceneName(name);
+  const CourseData* existing = Record(sceneName);
+  const CourseData* record = Keep(name, *course, existing ? existing->courseId : FIRST_COURSE_ID);
   RaceData race;
   race.trackSceneName = sceneName;
-  race.courseData = slot.get();
+  race.courseData = record;
   race.playerCourse = true;
   return race;
 }
 
 const CourseData* PlayerCourses::Record(std::string_view sceneName) {
-  auto it = Records().find(sceneName);
-  return it == Records().end() ? nullptr : it->second.get();
+  auto it = Kept().find(sceneName);
+  return it == Kept().end() ? nullptr : it->second.get();
 }
 
 }  // namespace game

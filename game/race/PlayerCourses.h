@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/course/CourseFile.h"
 #include "game/data/CourseData.h"
@@ -15,19 +16,26 @@ namespace game {
 // says they can be raced; their best times are kept under their own keys and never uploaded.
 class PlayerCourses {
  public:
-  // The course id of every player course: no course table row, no missions, no ranking.
-  static constexpr int COURSE_ID = 0;
+  // Player courses get course ids from here on, in name order: no course table row, no missions and
+  // no ranking uses them.
+  static constexpr int FIRST_COURSE_ID = 10000;
+  // Their pictures: the top view of the course, under "Image/MyCourse/<name>".
+  static constexpr std::string_view IMAGE_FOLDER = "MyCourse/";
 
-  // Makes player courses loadable by their scene names. Safe to call more than once.
+  // Makes player courses loadable by their scene names in the running engine (each engine keeps its own
+  // scene sources), and their pictures drawable.
   static void Register();
 
   // The start of a course as the race places the mower: the middle of the goal zone, heading for the
   // first checkpoint; three laps.
   static CourseData StartRecord(const CourseFile& course, const std::string& sceneName, int courseId);
 
+  // The records of the courses that can be raced now, in name order. They are kept for the whole run
+  // and refreshed in place, so screens and races may point at them.
+  static std::vector<const CourseData*> Records();
   // The race of the player course `name`; nullopt when there is no such course or it cannot be raced.
   static std::optional<RaceData> RaceFor(std::string_view name);
-  // The record of a player course raced before (kept for the whole run, so the race may point at it).
+  // The record of a player course listed or raced before, by its scene name; null otherwise.
   static const CourseData* Record(std::string_view sceneName);
 };
 

@@ -4,6 +4,7 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/WipeEffect.h"
 #include "game/race/CourseSceneBuilder.h"
+#include "game/race/PlayerCourses.h"
 #include "game/race/BoostButton.h"
 #include "game/race/ControllerArea.h"
 #include "game/race/ControllerPanel.h"
@@ -32,6 +33,7 @@ void RacePlay::RegisterAll() {
   WipeEffect::RegisterShader();
   // Course scenes are registered once per engine: every engine has its own list of scene sources.
   CourseSceneBuilder::Register();
+  PlayerCourses::Register();
 }
 
 }  // namespace game

@@ -19,10 +19,15 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/CourseData.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/PlayerCourses.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/course/MissionPanel.h"
 #include "game/services/Utility.h"
+
+#include <fmt/format.h>
+
+#include <optional>
 
 namespace game {
 
@@ -52,15 +57,27 @@ void CourseInfoPanel::Init(const CourseData& data) {
   courseData = &data;
   rankingButton->onClickAction.emplace([this] { GoRanking(); }, ButtonSE::OK, 1.0f);
   raceButton->onClickAction.emplace([this] { GoRace(); }, ButtonSE::OK, 1.0f);
-  courseNameText->setText(Localize(data.courseName));
+  // A player's own course is called by the name it was saved under, and has no ranking.
+  courseNameText->setText(data.playerMade ? fmt::format(fmt::runtime(Localize("course_my_course")), data.courseName)
+                                          : Localize(data.courseName));
+  rankingButton->gameObject()->SetActive(!data.playerMade);
   courseImage->sprite = engine::Resources::Load<engine::Sprite>("Image/" + data.imagePath);
-  const std::string bestKey = GamePlayerPrefs::BestTrackKey(CourseData::TrackName(data.courseId));
+  const std::string bestKey = GamePlayerPrefs::BestTrackKey(data.playerMade ? PlayerCourseTrackName(data)
+                                                                            : CourseData::TrackName(data.courseId));
   courseUserRecordText->setText(GamePlayerPrefs::HasKey(bestKey)
                                     ? Utility::GetTimeString(GamePlayerPrefs::GetFloat(bestKey, 0.0f))
                                     : Localize("ranking_info_0004"));
   difficultyTitle->setText(Localize("difficulty_title"));
   SetDifficulty(data.grade);
   missionPanel->Init(data.courseId);
+}
+
+// The race keeps a course's times under its scene name without "Track"; a player course's scene name
+// has none, so its keys are its own and never meet a shipped course's.
+std::string CourseInfoPanel::PlayerCourseTrackName(const CourseData& data) {
+  std::string name = data.sceneName;
+  for (std::size_t at; (at = name.find("Track")) != std::string::npos;) name.erase(at, 5);
+  return name;
 }
 
 void CourseInfoPanel::SetDifficulty(Grade grade) {
@@ -92,6 +109,19 @@ void CourseInfoPanel::PlayEntrance(int direction) {
 
 void CourseInfoPanel::GoRace() {
   if (courseData == nullptr) return;
+  if (courseData->playerMade) {
+    // Checked again now: the file may have been changed since the list was made.
+    std::optional<RaceData> race = PlayerCourses::RaceFor(courseData->courseName);
+    if (!race) {
+      Utility::ShowOkMessage(Localize("course_my_course_title"), Localize("course_my_course_gone"), nullptr);
+      return;
+    }
+    Utility::courseData = race->courseData;
+    auto scene = std::make_shared<RaceScene>();
+    scene->Setup(*race);
+    if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(scene, true);
+    return;
+  }
   RaceData raceData;
   raceData.ghostUserId = 0;
   raceData.trackSceneName = courseData->sceneName;

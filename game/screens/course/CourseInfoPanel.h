@@ -43,6 +43,7 @@ class CourseInfoPanel : public engine::Component, public engine::ILayoutBindable
 
  private:
   void SetDifficulty(Grade grade);
+  static std::string PlayerCourseTrackName(const CourseData& data);
   void GoRace();
   void GoRanking();
 

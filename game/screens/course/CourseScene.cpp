@@ -1,5 +1,7 @@
 #include "game/screens/course/CourseScene.h"
 
+#include "game/race/PlayerCourses.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -45,7 +47,10 @@ std::function<void()> CourseScene::Later(void (CourseScene::*step)()) {
 }
 
 std::vector<const CourseData*> CourseScene::CourseList() {
-  return Utility::GetCourseDataAllList();
+  // The shipped courses, then the player's own from the track editor that can be raced.
+  std::vector<const CourseData*> list = Utility::GetCourseDataAllList();
+  for (const CourseData* own : PlayerCourses::Records()) list.push_back(own);
+  return list;
 }
 
 engine::Sequence CourseScene::OnBeforeEnter() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
@@ -32,6 +34,11 @@
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MasterMissionCollection.h"
+#include "game/data/MyCourses.h"
+#include "game/data/TutorialProgress.h"
+#include "game/services/Utility.h"
+#include "game/tools/track_editor/DrawPanel.h"
+#include "game/tools/track_editor/TrackCourse.h"
 #include "game/ghost/ReplayManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
@@ -41,6 +48,7 @@
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"
+#include "game/screens/course/SelectView.h"
 #include "game/screens/home/HomeScene.h"
 #include "game/screens/ranking/RankingView.h"
 #include "game/screens/result/ResultView.h"
@@ -65,6 +73,8 @@ class PlayerLoop : public ::testing::Test {
   void SetUp() override {
     setenv("LC_ALL", "en_US.UTF-8", 1);
     profile_ = mowrace::test::MakeTempDir("loop-profile");
+    // The player's data folder, where the track editor keeps the player's own courses.
+    setenv("MOWRACE_PROFILE_DIR", profile_.c_str(), 1);
     serverDir_ = mowrace::test::MakeTempDir("loop-server");
     platform::PlayerPrefs::Open(profile_);
     engine::Resources::SetRoot(mowrace::test::AssetDir());
@@ -92,6 +102,7 @@ class PlayerLoop : public ::testing::Test {
     server_.reset();
     storage_.reset();
     platform::PlayerPrefs::Close();
+    unsetenv("MOWRACE_PROFILE_DIR");
     std::error_code ec;
     std::filesystem::remove_all(profile_, ec);
     std::filesystem::remove_all(serverDir_, ec);
@@ -336,6 +347,74 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   EXPECT_EQ(first.entries[0].name, "Hanako");
   EXPECT_EQ(first.userRank, 1);
   EXPECT_EQ(storage_->Ranking("0002", 0, userId).userRank, 1);
+}
+
+// A course painted in the track editor, saved and checked by driving, is raced from the course list
+// like any course: last in the carousel, under its own name, its best time kept apart, no coins, no
+// ranking, nothing uploaded.
+TEST_F(PlayerLoop, ACoursePaintedAndCheckedInTheEditorIsRacedFromTheCourseList) {
+  game::track_editor::DrawPanel panel(10, 32, 24);
+  panel.Start();
+  auto fill = [&](int c0, int r0, int c1, int r1, game::track_editor::DrawCategory::Category kind) {
+    for (int c = c0; c <= c1; ++c)
+      for (int r = r0; r <= r1; ++r)
+        panel.Paint(panel.CornerOf(c, r), kind, game::track_editor::DrawCategory::SwatchColour(kind));
+  };
+  using Kind = game::track_editor::DrawCategory::Category;
+  fill(0, 0, 31, 23, Kind::Fence);
+  fill(1, 1, 30, 22, Kind::Field);
+  fill(9, 8, 22, 15, Kind::Fence);
+  fill(15, 1, 16, 7, Kind::StartLine);
+  std::filesystem::create_directories(game::MyCourses::Directory());
+  const auto file = game::MyCourses::PathFor("backyard");
+  game::track_editor::SaveCourse(file, game::track_editor::ToCourse(panel, {}, "backyard.course"));
+  // Checked the way the editor checks it: by its own program, which keeps the verdict beside the file.
+  const std::string check = mowrace::test::BuiltBinary("apps/mowrace-editor/mowrace-editor").string() +
+                            " --validate " + file.string() + " > /dev/null";
+  ASSERT_EQ(std::system(check.c_str()), 0);
+  ASSERT_EQ(game::MyCourses::Raceable().size(), 1u);
+
+  // A returning player goes from the title to the garage to the course list.
+  game::GamePlayerPrefs::SetUserId(7);
+  game::GamePlayerPrefs::SetUserName("Hanako");
+  game::GamePlayerPrefs::SetUploadOption(1);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  Boot();
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+  game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+  ASSERT_TRUE(Press(menu->courseButton));
+  ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
+  auto* courses = WaitView<game::CourseView>(UIViewName::courseView);
+  auto* select = WaitView<game::SelectView>(UIViewName::selectView);
+  ASSERT_NE(courses, nullptr);
+  ASSERT_NE(select, nullptr);
+  // One step back from the first course wraps round to the last: the player's own.
+  ASSERT_TRUE(Press(select->leftArrowButton));
+  Frames(30);
+  game::CourseInfoPanel* card = courses->courseInfoPanel;
+  ASSERT_NE(card->courseData, nullptr);
+  EXPECT_TRUE(card->courseData->playerMade);
+  EXPECT_EQ(card->courseNameText->text(), "My course: backyard");
+  EXPECT_FALSE(card->rankingButton->gameObject()->activeSelf());
+  EXPECT_NE(card->courseImage->sprite, nullptr) << "its top view is drawn from the file";
+
+  auto before = Current();
+  const int coins = game::GamePlayerPrefs::GetCoin();
+  ASSERT_TRUE(Press(card->raceButton));
+  ASSERT_TRUE(DriveRace("MyCourse_backyard", before));
+  // Straight back to the course list, on the same course, with its best time on the card.
+  ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
+  courses = WaitView<game::CourseView>(UIViewName::courseView);
+  ASSERT_NE(courses, nullptr);
+  Frames(5);
+  EXPECT_TRUE(courses->courseInfoPanel->courseData->playerMade);
+  const float best = game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey("MyCourse_backyard"), 0.0f);
+  EXPECT_GT(best, 5.0f);
+  EXPECT_EQ(courses->courseInfoPanel->courseUserRecordText->text(), game::Utility::GetTimeString(best));
+  EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), coins) << "a course of one's own pays no coins";
+  EXPECT_EQ(storage_->Ranking("backyard", 0, 0).total, 0);
+  EXPECT_EQ(storage_->Ranking("MyCourse_backyard", 0, 0).total, 0) << "nothing uploaded";
 }
 
 }  // namespace
