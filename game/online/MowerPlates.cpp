@@ -1,0 +1,100 @@
+#include "game/online/MowerPlates.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
+#include "game/mower/LawnMower.h"
+
+namespace game {
+
+namespace {
+
+engine::Text* MakeLabel(engine::GameObject* parent, const char* name, float fontSize, glm::vec4 backdrop) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+  rect->sizeDelta = {420.0f, fontSize * 1.6f};
+  auto* bg = object->AddComponent<engine::Image>();
+  bg->sprite = engine::Shapes::RoundedRect(fontSize * 0.8f);
+  bg->type = engine::Image::Type::Sliced;
+  bg->color = backdrop;
+  bg->raycastTarget = false;
+  engine::GameObject* label = engine::GameObject::Create("Text", object);
+  label->AddComponent<engine::RectTransform>()->Stretch();
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->bold = true;
+  text->wrap = false;
+  // Player names and messages are outside text: shown as typed, never as markup.
+  text->richText = false;
+  text->alignment = engine::Text::Anchor::MiddleCenter;
+  text->color = glm::vec4(1.0f);
+  object->SetActive(false);
+  return text;
+}
+
+}  // namespace
+
+void MowerPlates::Awake() {
+  engine::GameObject* ui = engine::FindGameObject("RootUI");
+  LawnMower* mower = gameObject()->GetComponent<LawnMower>();
+  if (ui == nullptr || mower == nullptr) return;
+  engine::GameObject* root = engine::GameObject::Create("OpponentPlates", ui);
+  root->AddComponent<engine::RectTransform>()->Stretch();
+  root->AddComponent<engine::Canvas>()->sortingOrder = PLATE_SORT_ORDER;
+  root_ = root;
+  // The opponent's plate is warm red, the ghost's is blue: the two are never mistaken.
+  nameLabel_ = MakeLabel(root, "NameText", 34.0f, {0.72f, 0.20f, 0.16f, 0.8f});
+  messageLabel_ = MakeLabel(root, "MessageText", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+  messageLabel_->color = glm::vec4(0.15f, 0.15f, 0.2f, 1.0f);
+  mower->namePlate = nameLabel_->gameObject()->transform().parent()->gameObject();
+  mower->messagePlate = messageLabel_->gameObject()->transform().parent()->gameObject();
+}
+
+void MowerPlates::LateUpdate() {
+  if (LawnMower* mower = gameObject()->GetComponent<LawnMower>()) Place(*mower);
+}
+
+void MowerPlates::OnDisable() {
+  if (engine::GameObject* root = root_.get()) root->SetActive(false);
+}
+
+void MowerPlates::OnDestroy() {
+  if (engine::GameObject* root = root_.get()) engine::Destroy(root);
+}
+
+void MowerPlates::Place(LawnMower& mower) {
+  engine::GameObject* root = root_.get();
+  if (root == nullptr) return;
+  engine::Camera* camera = engine::Camera::main();
+  engine::UIRoot* ui = engine::UIRoot::Find();
+  const bool visible = camera != nullptr && ui != nullptr && gameObject()->activeInHierarchy();
+  root->SetActive(visible);
+  if (!visible) return;
+  if (nameLabel_->text() != mower.playerName) nameLabel_->setText(mower.playerName);
+  if (messageLabel_->text() != mower.message) messageLabel_->setText(mower.message);
+  const glm::vec3 base = transform().position();
+  auto place = [&](engine::Text* label, float height, bool shown) {
+    engine::GameObject* plate = label->gameObject()->transform().parent()->gameObject();
+    plate->SetActive(shown && !label->text().empty());
+    const glm::vec3 screen = camera->WorldToScreenPoint(base + glm::vec3(0.0f, height, 0.0f));
+    auto* rect = plate->GetComponent<engine::RectTransform>();
+    if (screen.z <= 0.0f) {
+      rect->anchoredPosition = {-10000.0f, -10000.0f};
+      return;
+    }
+    const float scale = ui->scaleFactor();
+    rect->anchoredPosition = {screen.x / scale, (static_cast<float>(ui->screenSize().y) - screen.y) / scale};
+    rect->sizeDelta.x = label->preferredWidth() + 40.0f;
+  };
+  place(nameLabel_, NAME_HEIGHT, mower.nameShown());
+  place(messageLabel_, MESSAGE_HEIGHT, mower.messageShown());
+}
+
+}  // namespace game
