@@ -72,13 +72,13 @@ void MowerPlates::OnDestroy() {
 void MowerPlates::Place(LawnMower& mower) {
   engine::GameObject* root = root_.get();
   if (root == nullptr) return;
+  if (nameLabel_->text() != mower.playerName) nameLabel_->setText(mower.playerName);
+  if (messageLabel_->text() != mower.message) messageLabel_->setText(mower.message);
   engine::Camera* camera = engine::Camera::main();
   engine::UIRoot* ui = engine::UIRoot::Find();
   const bool visible = camera != nullptr && ui != nullptr && gameObject()->activeInHierarchy();
   root->SetActive(visible);
   if (!visible) return;
-  if (nameLabel_->text() != mower.playerName) nameLabel_->setText(mower.playerName);
-  if (messageLabel_->text() != mower.message) messageLabel_->setText(mower.message);
   const glm::vec3 base = transform().position();
   auto place = [&](engine::Text* label, float height, bool shown) {
     engine::GameObject* plate = label->gameObject()->transform().parent()->gameObject();

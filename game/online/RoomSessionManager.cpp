@@ -75,6 +75,10 @@ bool RoomSessionManager::Connect() {
   return true;
 }
 
+void RoomSessionManager::LeaveRoom() {
+  if (service_) service_->LeaveRoom();
+}
+
 void RoomSessionManager::Disconnect() {
   if (service_) service_->Disconnect();
 }

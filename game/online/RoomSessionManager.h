@@ -68,6 +68,8 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
   // configured or none can be reached at all (the state stays NotConnect; the outcome of a true comes
   // as state changes).
   bool Connect();
+  // Leaves the room and stays at the matchmaking server (the state follows when the service confirms).
+  void LeaveRoom();
   // Leaves any room and disconnects; the state returns to NotConnect when the service confirms.
   void Disconnect();
 

@@ -20,7 +20,7 @@ namespace platform {
 // Loopback is open to every user of the machine, so a running service is announced only to its own user:
 // <dataDir>/run/embedded-room.json (folder 0700, file 0600) holds its port and process. Another copy of
 // the game reuses that service only when the file passes those checks, the port's socket belongs to this
-// user and a room service of this game's version answers there; anything else is left alone and a
+// user and a room service greets there; anything else is left alone and a
 // service of our own is started on a free port.
 class EmbeddedRoom {
  public:
@@ -49,7 +49,7 @@ class EmbeddedRoom {
   // Why the service could not be announced to other copies of the game; empty when it was.
   const std::string& announceProblem() const { return announceProblem_; }
 
-  // Whether a room service accepting `appVersion` answers at host:port within `timeout`.
+  // Whether a room service greets a client of `appVersion` at host:port within `timeout`.
   static bool Answers(const std::string& host, std::uint16_t port, const std::string& appVersion,
                       std::chrono::milliseconds timeout);
   static std::filesystem::path RoomFile(const std::filesystem::path& dataDir);

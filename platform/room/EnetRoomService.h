@@ -14,6 +14,7 @@ class EnetRoomService final : public RoomService {
 
   bool JoinRandomRoom(const room::Properties& filter) override { return client_.JoinRandomRoom(filter); }
   bool CreateRoom(const room::RoomOptions& options) override { return client_.CreateRoom(options); }
+  bool LeaveRoom() override { return client_.LeaveRoom(); }
   bool SetRoomFlags(bool open, bool visible) override { return client_.SetRoomFlags(open, visible); }
 
   bool Rpc(const std::string& name, room::RpcTarget target, room::ValueList args) override {

@@ -28,6 +28,7 @@ class RoomService {
 
   virtual bool JoinRandomRoom(const room::Properties& filter) = 0;
   virtual bool CreateRoom(const room::RoomOptions& options) = 0;
+  virtual bool LeaveRoom() = 0;
   virtual bool SetRoomFlags(bool open, bool visible) = 0;
 
   virtual bool Rpc(const std::string& name, room::RpcTarget target, room::ValueList args) = 0;
