@@ -27,7 +27,13 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
   static constexpr int ROOM_CAPACITY = 2;
   static constexpr const char* ROOM_PROPERTY = "isPlahGame";
 
-  enum class State { NotConnect = 0, ConnectedService = 1, ConnectedMasterServer = 2, JoinedRoom = 3, EnterCourse = 4 };
+  enum class State {
+    NotConnect = 0,
+    ConnectedService = 1,
+    ConnectedMasterServer = 2,
+    JoinedRoom = 3,
+    EnterCourse = 4
+  };
 
   // Where the service is, asked at each Connect (the embedded service starts on first use). Throws
   // std::runtime_error when there is none to be had.

@@ -144,7 +144,8 @@ void VSRaceManager::OnEnterStage(const room::RpcCall& call) {
   if (s == nullptr || track == nullptr || call.args.size() != 1) return Reject("RPCEnterStage arguments");
   // Only the host picks the course.
   const room::RoomInfo* room = s->Room();
-  if (room == nullptr || call.sender != room->host) return Reject("RPCEnterStage from a player who is not the host");
+  if (room == nullptr || call.sender != room->host)
+    return Reject("RPCEnterStage from a player who is not the host");
   if (DataManager::Instance().IsLoaded() &&
       DataManager::Instance().courseDataTable.GetByTrackName(*track) == nullptr)
     return Reject("RPCEnterStage with an unknown course");
@@ -173,7 +174,8 @@ void VSRaceManager::OnGetStartTime(const room::RpcCall& call) {
   if (s == nullptr || startTime == nullptr || call.args.size() != 1 || !std::isfinite(*startTime))
     return Reject("RPCGetStartTime arguments");
   const room::RoomInfo* room = s->Room();
-  if (room == nullptr || call.sender != room->host) return Reject("RPCGetStartTime from a player who is not the host");
+  if (room == nullptr || call.sender != room->host)
+    return Reject("RPCGetStartTime from a player who is not the host");
   s->SetState(RoomSessionManager::State::EnterCourse);
   // The race really starts now: both players have the course and a common start.
   if (feeReserved_ && !feeCharged_) {
@@ -186,7 +188,8 @@ void VSRaceManager::OnGetStartTime(const room::RpcCall& call) {
 void VSRaceManager::OnSendRecord(const room::RpcCall& call) {
   const std::int32_t* userId = Arg<std::int32_t>(call, 0);
   const std::int32_t* recordTime = Arg<std::int32_t>(call, 1);
-  if (userId == nullptr || recordTime == nullptr || call.args.size() != 2) return Reject("RPCSendRecord arguments");
+  if (userId == nullptr || recordTime == nullptr || call.args.size() != 2)
+    return Reject("RPCSendRecord arguments");
   TakeRecord(*userId, *recordTime, call.sender);
 }
 
@@ -197,7 +200,8 @@ void VSRaceManager::TakeRecord(int userId, int recordTime, std::int32_t sender) 
   // A record speaks for its sender only: our own user, or the user that player registered.
   const bool fromSelf = sender == self || sender == 0;
   if (fromSelf ? userId != Own().userId
-               : !(otherUserIdPlayerIdDictionary.contains(userId) && otherUserIdPlayerIdDictionary.at(userId) == sender))
+               : !(otherUserIdPlayerIdDictionary.contains(userId) &&
+                   otherUserIdPlayerIdDictionary.at(userId) == sender))
     return Reject("RPCSendRecord for another player");
   const bool known = std::any_of(recordDictionary.begin(), recordDictionary.end(),
                                  [userId](const auto& entry) { return entry.first == userId; });
@@ -211,7 +215,8 @@ void VSRaceManager::SendResult() {
   if (!isGoal) return;
   std::vector<std::pair<int, int>> ordered = recordDictionary;
   // Stable: equal times keep the order they arrived in.
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
   const int own = Own().userId;
   int rank = static_cast<int>(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i)
@@ -336,7 +341,8 @@ void VSRaceManager::SetupOtherMowerList(const LawnMowerData& lawnMowerData, Stag
     DressOther(*mower);
     mower->Setup(lawnMowerData, /*isConnect=*/true, showMessage);
     mower->InitPositionInterpolate();
-    if (mower->gameObject()->GetComponent<MowerPlates>() == nullptr) mower->gameObject()->AddComponent<MowerPlates>();
+    if (mower->gameObject()->GetComponent<MowerPlates>() == nullptr)
+      mower->gameObject()->AddComponent<MowerPlates>();
     mower->SetName(GetPlayerName(mower->netPlayerId));
     otherMowerList.emplace_back(mower);
   }
@@ -345,7 +351,8 @@ void VSRaceManager::SetupOtherMowerList(const LawnMowerData& lawnMowerData, Stag
 
 void VSRaceManager::DressOther(LawnMower& mower) {
   const auto attachment = otherPlayerIdAttachmentIdDictionary.find(mower.netPlayerId);
-  const int attachmentId = attachment != otherPlayerIdAttachmentIdDictionary.end() ? attachment->second : NO_ATTACHMENT;
+  const int attachmentId =
+      attachment != otherPlayerIdAttachmentIdDictionary.end() ? attachment->second : NO_ATTACHMENT;
   if (dressOtherMower) {
     dressOtherMower(mower, attachmentId);
     return;

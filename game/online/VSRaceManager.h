@@ -116,6 +116,8 @@ class VSRaceManager : public SingletonNetView<VSRaceManager> {
   // dropped.
   int rejectedMessages() const { return rejected_; }
   LawnMower* ownMower() const { return ownMower_.get(); }
+  // The own mower's networked object id; 0 before Spawn.
+  std::uint32_t ownObjectId() const { return ownObjectId_; }
   // A remote copy by its owner's room number, whether set up or not; null for none.
   LawnMower* RemoteMower(int playerNumber) const;
 
