@@ -47,7 +47,7 @@ TEST(EmbeddedRoom, TheSecondCopyOfTheGameReusesTheFirstsServiceUntilItIsGone) {
   EXPECT_EQ(first->source(), EmbeddedRoom::Source::Started);
   EXPECT_EQ(first->Address().host, "127.0.0.1");
   ASSERT_NE(first->Address().port, 0);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(EmbeddedRoom::RoomFile(dir.path).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -59,7 +59,8 @@ TEST(EmbeddedRoom, TheSecondCopyOfTheGameReusesTheFirstsServiceUntilItIsGone) {
   EXPECT_FALSE(std::filesystem::exists(EmbeddedRoom::RoomFile(dir.path)));
   EmbeddedRoom third = EmbeddedRoom::StartIfNeeded({}, dir.path, kVersion);
   EXPECT_EQ(third.source(), EmbeddedRoom::Source::Started);
-  EXPECT_TRUE(EmbeddedRoom::Answers("127.0.0.1", third.Address().port, kVersion, std::chrono::milliseconds(1000)));
+  EXPECT_TRUE(
+      EmbeddedRoom::Answers("127.0.0.1", third.Address().port, kVersion, std::chrono::milliseconds(1000)));
 }
 
 // An announcement that points at anything but our running service is never trusted.
@@ -82,7 +83,8 @@ TEST(EmbeddedRoom, AStaleOrForeignAnnouncementIsNotReused) {
     mode_t mode;
   };
   const std::vector<Case> cases = {
-      {"a port where only a silent socket is", "{\"port\": " + std::to_string(silentPort) + ", \"pid\": 1}", 0600},
+      {"a port where only a silent socket is", "{\"port\": " + std::to_string(silentPort) + ", \"pid\": 1}",
+       0600},
       {"a port nothing holds", "{\"port\": 9, \"pid\": 1}", 0600},
       {"a file others may write", "{\"port\": " + std::to_string(silentPort) + ", \"pid\": 1}", 0666},
       {"not JSON", "port=1", 0600},
@@ -114,7 +116,8 @@ TEST(RoomSettings, AddressesFromTheFileAndTheEnvironmentAsATable) {
   };
   const std::vector<Case> cases = {
       {"nothing configured", std::nullopt, std::nullopt, "", 0, false},
-      {"from the file", R"({"room_address": "rooms.example.org:7350"})", std::nullopt, "rooms.example.org", 7350, false},
+      {"from the file", R"({"room_address": "rooms.example.org:7350"})", std::nullopt, "rooms.example.org",
+       7350, false},
       {"the environment wins", R"({"room_address": "a:1"})", "10.0.0.2:9000", "10.0.0.2", 9000, false},
       {"an IPv6 host", std::nullopt, "[::1]:7350", "::1", 7350, false},
       {"an empty address in the file is none", R"({"room_address": ""})", std::nullopt, "", 0, false},

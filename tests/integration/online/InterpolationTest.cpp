@@ -86,7 +86,9 @@ TEST_F(RemoteCopy, LateDuplicateAndOutOfOrderUpdatesAsATable) {
   const std::vector<Case> cases = {
       {"in order", {{1.0, 1.5f, true}, {1.033, 2.5f, true}, {1.066, 3.5f, true}}, 3.5f},
       {"the same stamp twice", {{1.0, 1.5f, true}, {1.033, 2.5f, true}, {1.033, 9.5f, false}}, 2.5f},
-      {"an older one overtaken by a newer", {{1.0, 1.5f, true}, {1.066, 3.5f, true}, {1.033, 2.5f, false}}, 3.5f},
+      {"an older one overtaken by a newer",
+       {{1.0, 1.5f, true}, {1.066, 3.5f, true}, {1.033, 2.5f, false}},
+       3.5f},
       {"a late one after a long silence is still newer", {{1.0, 1.5f, true}, {4.0, 6.5f, true}}, 6.5f},
       {"a stamp of zero is never newer than the start", {{0.0, 5.5f, false}}, 0.5f},
   };

@@ -20,11 +20,16 @@ namespace mowrace::test {
 std::string ToString(game::RoomSessionManager::State state) {
   using S = game::RoomSessionManager::State;
   switch (state) {
-    case S::NotConnect: return "NotConnect";
-    case S::ConnectedService: return "ConnectedService";
-    case S::ConnectedMasterServer: return "ConnectedMasterServer";
-    case S::JoinedRoom: return "JoinedRoom";
-    case S::EnterCourse: return "EnterCourse";
+    case S::NotConnect:
+      return "NotConnect";
+    case S::ConnectedService:
+      return "ConnectedService";
+    case S::ConnectedMasterServer:
+      return "ConnectedMasterServer";
+    case S::JoinedRoom:
+      return "JoinedRoom";
+    case S::EnterCourse:
+      return "EnterCourse";
   }
   return "?";
 }
@@ -82,11 +87,14 @@ OnlinePlayer& OnlineWorld::AddPlayer(const std::string& name, int userId, int at
     address.port = port;
     return address;
   });
-  p->session->onChangeState.Subscribe([p](game::RoomSessionManager::State s) { p->events.push_back("state:" + ToString(s)); });
+  p->session->onChangeState.Subscribe(
+      [p](game::RoomSessionManager::State s) { p->events.push_back("state:" + ToString(s)); });
   p->session->onChangeName.Subscribe([p](const std::string& n) { p->events.push_back("name:" + n); });
-  p->session->onChangeRoomName.Subscribe([p](const std::string& n) { p->events.push_back(n.empty() ? "room:" : "room:named"); });
-  p->session->onChangeRoomMemberNum.Subscribe(
-      [p](int num, int max) { p->events.push_back("members:" + std::to_string(num) + "/" + std::to_string(max)); });
+  p->session->onChangeRoomName.Subscribe(
+      [p](const std::string& n) { p->events.push_back(n.empty() ? "room:" : "room:named"); });
+  p->session->onChangeRoomMemberNum.Subscribe([p](int num, int max) {
+    p->events.push_back("members:" + std::to_string(num) + "/" + std::to_string(max));
+  });
   p->session->onConnectFail.Subscribe([p] { p->events.push_back("fail"); });
   p->vs->onEnterStage.Subscribe([p](const std::string& track) { p->stages.push_back(track); });
   p->vs->onChangeStartTime.Subscribe([p](double t) { p->startTimes.push_back(t); });

@@ -30,7 +30,8 @@ class Procedures : public ::testing::Test {
     game.vs->EnterRoom();
     ASSERT_TRUE(world.RunUntil([&] { return game.session->InRoom() && game.session->HasServerTime(); }));
     other.Matchmake(world.port());
-    ASSERT_TRUE(world.RunUntil([&] { return other.client.InRoom() && game.vs->CheckPlayerMember(); }, 10.0, {&other}));
+    ASSERT_TRUE(world.RunUntil([&] { return other.client.InRoom() && game.vs->CheckPlayerMember(); }, 10.0,
+                               {&other}));
     otherNumber = other.client.LocalPlayerNumber();
   }
 
@@ -164,17 +165,30 @@ TEST_F(Procedures, FinishingTimesRankAsATable) {
     std::vector<std::pair<int, int>> records;
   };
   const std::vector<Case> cases = {
-      {"first home wins at once and stays first", {{true, 60000}, {false, 65000}}, {0, 0}, {{111, 60000}, {222, 65000}}},
-      {"a faster opponent's later record turns the win into a loss", {{true, 60000}, {false, 59000}}, {0, 1},
+      {"first home wins at once and stays first",
+       {{true, 60000}, {false, 65000}},
+       {0, 0},
+       {{111, 60000}, {222, 65000}}},
+      {"a faster opponent's later record turns the win into a loss",
+       {{true, 60000}, {false, 59000}},
+       {0, 1},
        {{111, 60000}, {222, 59000}}},
-      {"finishing after the opponent ranks from the own record", {{false, 59000}, {true, 60000}}, {1},
+      {"finishing after the opponent ranks from the own record",
+       {{false, 59000}, {true, 60000}},
+       {1},
        {{222, 59000}, {111, 60000}}},
-      {"a tie ranks the record that arrived first first", {{false, 60000}, {true, 60000}}, {1},
+      {"a tie ranks the record that arrived first first",
+       {{false, 60000}, {true, 60000}},
+       {1},
        {{222, 60000}, {111, 60000}}},
-      {"a tie seen from the other side: the own record came first", {{true, 60000}, {false, 60000}}, {0, 0},
+      {"a tie seen from the other side: the own record came first",
+       {{true, 60000}, {false, 60000}},
+       {0, 0},
        {{111, 60000}, {222, 60000}}},
       {"an opponent who never finishes leaves the win", {{true, 70000}}, {0}, {{111, 70000}}},
-      {"a repeated record keeps the first time", {{true, 60000}, {false, 65000}, {false, 1000}}, {0, 0, 0},
+      {"a repeated record keeps the first time",
+       {{true, 60000}, {false, 65000}, {false, 1000}},
+       {0, 0, 0},
        {{111, 60000}, {222, 65000}}},
   };
   for (const Case& c : cases) {

@@ -32,8 +32,8 @@ TEST(RoomSessionStates, TwoPlayersMeetLeaveAndLoseTheServiceAsATable) {
       {"the first to search finds no room, creates one and waits alone",
        [](auto& a, auto&, auto&) { a.vs->EnterRoom(); },
        [&](auto& a, auto&) { return state(a, S::JoinedRoom); },
-       {"state:ConnectedService", "state:ConnectedMasterServer", "state:JoinedRoom", "name:alice", "room:named",
-        "members:1/2"},
+       {"state:ConnectedService", "state:ConnectedMasterServer", "state:JoinedRoom", "name:alice",
+        "room:named", "members:1/2"},
        {}},
       {"the second joins it and sees two members at once; the first sees the second come in",
        [](auto&, auto& b, auto&) { b.vs->EnterRoom(); },
@@ -86,8 +86,9 @@ TEST(RoomSessionStates, ConnectIsRefusedOutsideNotConnectAndWithNoServiceToBeHad
   EXPECT_EQ(a.session->state, game::RoomSessionManager::State::JoinedRoom);
 
   OnlinePlayer& lonely = world.AddPlayer("carol", 303, 0);
-  lonely.session->Configure(platform::MakeEnetRoomService(),
-                            []() -> platform::RoomSettings { throw std::runtime_error("no port can be bound"); });
+  lonely.session->Configure(platform::MakeEnetRoomService(), []() -> platform::RoomSettings {
+    throw std::runtime_error("no port can be bound");
+  });
   lonely.events.clear();
   EXPECT_FALSE(lonely.session->Connect());
   EXPECT_EQ(lonely.events, Events{"state:NotConnect"});

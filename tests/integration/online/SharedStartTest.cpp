@@ -65,7 +65,8 @@ TEST(SharedStart, EachSideSeesTheOthersMowerFollowItsOwner) {
   host.vs->EnterStage(nullptr);
   guest.vs->EnterStage(nullptr);
   ASSERT_TRUE(world.RunUntil([&] {
-    return !host.vs->otherPlayerIdAttachmentIdDictionary.empty() && !guest.vs->otherPlayerIdAttachmentIdDictionary.empty();
+    return !host.vs->otherPlayerIdAttachmentIdDictionary.empty() &&
+           !guest.vs->otherPlayerIdAttachmentIdDictionary.empty();
   }));
   EXPECT_EQ(host.vs->otherPlayerIdAttachmentIdDictionary.at(guest.session->LocalPlayerNumber()), 5);
 
@@ -82,7 +83,8 @@ TEST(SharedStart, EachSideSeesTheOthersMowerFollowItsOwner) {
 
   auto* stage = engine::GameObject::Create("Stage")->AddComponent<game::Stage>();
   stage->BuildFields(glm::vec3(0.5f, 0.0f, 0.5f), 12, 6, 1.0f);
-  const game::LawnMowerData& data = game::DataManager::Instance().lawnMowerDataTable.lawnMowerDataList.front();
+  const game::LawnMowerData& data =
+      game::DataManager::Instance().lawnMowerDataTable.lawnMowerDataList.front();
   int dressed = -2;
   guest.vs->dressOtherMower = [&](game::LawnMower&, int attachmentId) { dressed = attachmentId; };
   host.vs->SetupOtherMowerList(data, *stage, true);
@@ -110,9 +112,11 @@ TEST(SharedStart, EachSideSeesTheOthersMowerFollowItsOwner) {
     hostMower->transform().setPosition({2.0f + i * 0.2f, 0.0f, 3.0f});
     world.RunFor(1.0 / 30.0);
   }
-  ASSERT_TRUE(world.RunUntil([&] {
-    return glm::distance(copyOfHost->transform().position(), hostMower->transform().position()) < 1e-3f;
-  }, 3.0));
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        return glm::distance(copyOfHost->transform().position(), hostMower->transform().position()) < 1e-3f;
+      },
+      3.0));
   EXPECT_NEAR(copyOfGuest->transform().position().x, 6.0f, 1e-3f);
 
   guest.vs->ShowGoalMessageOtherMower("");
