@@ -80,21 +80,25 @@ void MowerPlates::Place(LawnMower& mower) {
   root->SetActive(visible);
   if (!visible) return;
   const glm::vec3 base = transform().position();
-  auto place = [&](engine::Text* label, float height, bool shown) {
+  const glm::vec3 screen = camera->WorldToScreenPoint(base + glm::vec3(0.0f, NAME_HEIGHT, 0.0f));
+  const float scale = ui->scaleFactor();
+  // UI units from the top left; the message sits on top of the name plate, never over it.
+  const glm::vec2 at{screen.x / scale, (static_cast<float>(ui->screenSize().y) - screen.y) / scale};
+  auto place = [&](engine::Text* label, glm::vec2 position, bool shown) {
     engine::GameObject* plate = label->gameObject()->transform().parent()->gameObject();
     plate->SetActive(shown && !label->text().empty());
-    const glm::vec3 screen = camera->WorldToScreenPoint(base + glm::vec3(0.0f, height, 0.0f));
     auto* rect = plate->GetComponent<engine::RectTransform>();
-    if (screen.z <= 0.0f) {
-      rect->anchoredPosition = {-10000.0f, -10000.0f};
-      return;
-    }
-    const float scale = ui->scaleFactor();
-    rect->anchoredPosition = {screen.x / scale, (static_cast<float>(ui->screenSize().y) - screen.y) / scale};
+    rect->anchoredPosition = screen.z > 0.0f ? position : glm::vec2(-10000.0f, -10000.0f);
     rect->sizeDelta.x = label->preferredWidth() + 40.0f;
   };
-  place(nameLabel_, NAME_HEIGHT, mower.nameShown());
-  place(messageLabel_, MESSAGE_HEIGHT, mower.messageShown());
+  auto* nameRect =
+      nameLabel_->gameObject()->transform().parent()->gameObject()->GetComponent<engine::RectTransform>();
+  auto* messageRect =
+      messageLabel_->gameObject()->transform().parent()->gameObject()->GetComponent<engine::RectTransform>();
+  const float lift =
+      mower.nameShown() ? (nameRect->sizeDelta.y + messageRect->sizeDelta.y) * 0.5f + PLATE_GAP : 0.0f;
+  place(nameLabel_, at, mower.nameShown());
+  place(messageLabel_, at - glm::vec2(0.0f, lift), mower.messageShown());
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ class MowerPlates : public engine::Component {
  public:
   static constexpr int PLATE_SORT_ORDER = 990;
   static constexpr float NAME_HEIGHT = 1.45f;
-  static constexpr float MESSAGE_HEIGHT = 2.0f;
+  // UI units between the name plate and the message plate over it.
+  static constexpr float PLATE_GAP = 6.0f;
 
   engine::Text* nameText() const { return nameLabel_; }
   engine::Text* messageText() const { return messageLabel_; }
