@@ -56,7 +56,8 @@ RoomSettings RoomSettings::Load(const ServerSettings::Environment& environment) 
         settings = ParseAddress(it->get_ref<const std::string&>(), where + " \"room_address\"");
     }
   }
-  if (auto address = environment(kEnvironmentVariable)) settings = ParseAddress(*address, kEnvironmentVariable);
+  if (auto address = environment(kEnvironmentVariable))
+    settings = ParseAddress(*address, kEnvironmentVariable);
   return settings;
 }
 
