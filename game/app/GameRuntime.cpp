@@ -23,6 +23,8 @@
 #include "game/core/sound/CreateSoundManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/online/RoomSessionManager.h"
+#include "game/online/VSRaceManager.h"
 #include "game/race/RacePlay.h"
 #include "game/screens/ScreenRegistry.h"
 #include "game/server/Communication.h"
@@ -32,15 +34,19 @@
 #include "game/services/Utility.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/net/ServerSettings.h"
+#include "platform/room/EmbeddedRoom.h"
+#include "platform/room/RoomSettings.h"
+#include "platform/prefs/ProfileDirectory.h"
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
 #include "game/server/EmbeddedServices.h"
-#include "platform/prefs/ProfileDirectory.h"
 #endif
 
 namespace game {
 
 struct GameRuntime::Services {
   std::unique_ptr<engine::SdlEventPump> pump;
+  // The room service of the online race, started on loopback the first time a race is searched for.
+  std::unique_ptr<platform::EmbeddedRoom> room;
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
   std::unique_ptr<EmbeddedServices> server;
 #endif
@@ -140,6 +146,23 @@ void GameRuntime::BuildBaseScene(const Config& config) {
   }
 
   engine::GameObject::Create("GameSceneManager")->AddComponent<GameSceneManager>();
+
+  // The online race: the session over our room client and the VS race manager, for the whole run. With
+  // no room address configured the game's own room service starts in-process (or the one another copy
+  // of the game of this user runs is reused), so two copies on one machine meet with no set-up.
+  engine::GameObject* online = engine::GameObject::Create("RoomSessionManager");
+  auto* session = online->AddComponent<RoomSessionManager>();
+  online->AddComponent<VSRaceManager>();
+  Services* services = services_.get();
+  session->Configure(platform::MakeEnetRoomService(), [services]() -> platform::RoomSettings {
+    const platform::RoomSettings settings = platform::RoomSettings::Load();
+    if (settings.HasAddress()) return settings;
+    if (!services->room)
+      services->room = std::make_unique<platform::EmbeddedRoom>(platform::EmbeddedRoom::StartIfNeeded(
+          settings, platform::ProfileDirectory::Resolve(std::nullopt), RoomSessionManager::GAME_VERSION));
+    return services->room->Address();
+  });
+
   boot_ = engine::GameObject::Create("GameBoot")->AddComponent<GameBoot>();
 }
 

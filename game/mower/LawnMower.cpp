@@ -129,8 +129,7 @@ void LawnMower::FixedUpdate() {
 void LawnMower::FixedStep(float dt) {
   if (isStop) return;
   if (!isLocallyControlled && isConnect) {
-    // The opponent's copy is moved by its position stream; here it only mows the local field.
-    Collide();
+    FollowStream(dt);
     return;
   }
   regist = 1.0f;

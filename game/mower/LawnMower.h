@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -79,6 +80,23 @@ class LawnMower : public engine::Component {
   // Strength of the boost blur on the race camera; 0 is off. Read by the camera effect.
   float radialBlurStrength = 0.0f;
 
+  // Online race. Every player's mower is a networked object; `netPlayerId` is the room player number
+  // of its owner. The owner's copy streams its position; a copy driven elsewhere eases from
+  // `prevPosition` to `nextPosition` by `interpolate`, with `speed` as the step per fixed step.
+  static constexpr float INTERPOLATE_STEP = 0.3f;
+  int netPlayerId = 0;
+  float interpolate = 0.0f;
+  glm::vec3 nextPosition{0.0f};
+  glm::vec3 prevPosition{0.0f};
+  // Server time of the last update taken from the stream; 0 before the first.
+  double timestamp = 0.0;
+  // The plates over an opponent's mower, built by the online layer that draws them; switched here.
+  engine::Ref<engine::GameObject> namePlate;
+  engine::Ref<engine::GameObject> messagePlate;
+  std::string playerName;
+  std::string message;
+  glm::vec3 messagePlateScale{1.0f};
+
   std::shared_ptr<ParticleEmitter> grassEffect;
   std::shared_ptr<ParticleEmitter> dustEffect0;
   std::shared_ptr<ParticleEmitter> dustEffect1;
@@ -135,6 +153,20 @@ class LawnMower : public engine::Component {
   // One fixed step of `dt` seconds, as FixedUpdate runs it.
   void FixedStep(float dt);
 
+  // Both ends of the follow at the current position (a remote copy just placed).
+  void InitPositionInterpolate();
+  // The owner's side of the stream: what one update carries.
+  glm::vec3 WriteStream() const;
+  // A copy driven elsewhere takes one update stamped `serverTime` by the service. An update not later
+  // than the last one taken (repeated, or overtaken by a newer one) changes nothing and gives false.
+  bool ReadStream(double serverTime, const glm::vec3& position);
+  void SetName(const std::string& name);
+  // Shows `text` on the message plate when this race shows messages.
+  void ShowMessage(const std::string& text);
+  void HideMessage();
+  bool nameShown() const { return nameShown_; }
+  bool messageShown() const { return messageShown_; }
+
  protected:
   void Awake() override;
   void FixedUpdate() override;
@@ -146,6 +178,8 @@ class LawnMower : public engine::Component {
   void UpdateSteering(float dt);
   void UpdateRotation();
   void UpdatePosition(float dt);
+  void FollowStream(float dt);
+  void FaceTowards(const glm::vec3& target);
   void ExamineCell(int x, int z, Stage& stage);
   // The mower's world position; a mower at the scene root (as every race has it) skips the matrix.
   glm::vec3 WorldPosition() const;
@@ -158,6 +192,8 @@ class LawnMower : public engine::Component {
 
   int status_ = 0;
   TuningLevels levels_;
+  bool nameShown_ = false;
+  bool messageShown_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,219 @@
+#include "platform/room/EmbeddedRoom.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/PrivateFile.h"
+#include "room/RoomClient.h"
+#include "room/RoomServer.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kRoomFileLimit = 4096;
+// A service on this machine greets within milliseconds; waiting longer only delays the start.
+constexpr std::chrono::milliseconds kProbeTimeout{1500};
+
+// The users owning UDP sockets bound to `port` and reachable on the IPv4 loopback, from the kernel's
+// socket tables ("sl local_address rem_address st queues timer retransmits uid ...").
+std::vector<uid_t> LoopbackUdpOwners(int port) {
+  std::vector<uid_t> owners;
+  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    const bool ipv6 = table[13] == '6';
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits;
+      unsigned long uid = 0;
+      if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid)) continue;
+      const auto colon = local.find(':');
+      if (colon == std::string::npos) continue;
+      if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+      const std::string address = local.substr(0, colon);
+      bool reachable = false;
+      if (!ipv6) {
+        const unsigned long value = std::stoul(address, nullptr, 16);
+        reachable = value == 0 || value == htonl(INADDR_LOOPBACK);
+      } else {
+        reachable = address == "00000000000000000000000000000000" ||
+                    address == "0000000000000000FFFF000000000000" ||
+                    address == "0000000000000000FFFF00000100007F";
+      }
+      if (reachable) owners.push_back(static_cast<uid_t>(uid));
+    }
+  }
+  return owners;
+}
+
+bool SocketIsOurs(int port) {
+  const auto owners = LoopbackUdpOwners(port);
+  if (owners.empty()) return false;
+  for (uid_t owner : owners)
+    if (owner != geteuid()) return false;
+  return true;
+}
+
+// Held while one copy of the game decides whether to reuse or start, so two copies started together do
+// not both start a service and announce it over each other.
+class StartLock {
+ public:
+  explicit StartLock(const std::filesystem::path& file) {
+    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~StartLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+struct Announcement {
+  int port = 0;
+  long pid = 0;
+};
+
+std::optional<Announcement> ReadAnnouncement(const std::filesystem::path& file) {
+  std::string error;
+  const auto text = PrivateFile::Read(file, kRoomFileLimit, error);
+  if (!text) return std::nullopt;
+  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) return std::nullopt;
+  const auto port = json.find("port");
+  const auto pid = json.find("pid");
+  if (port == json.end() || !port->is_number_integer() || pid == json.end() || !pid->is_number_integer())
+    return std::nullopt;
+  Announcement a{port->get<int>(), pid->get<long>()};
+  if (a.port < 1 || a.port > 65535) return std::nullopt;
+  return a;
+}
+
+}  // namespace
+
+std::filesystem::path EmbeddedRoom::RoomFile(const std::filesystem::path& dataDir) {
+  return dataDir / kRunFolder / kRoomFile;
+}
+
+bool EmbeddedRoom::Answers(const std::string& host, std::uint16_t port, const std::string& appVersion,
+                           std::chrono::milliseconds timeout) {
+  room::RoomClient client;
+  bool greeted = false;
+  bool ended = false;
+  client.Callbacks().onConnectedMaster = [&] { greeted = true; };
+  client.Callbacks().onConnectFailed = [&](room::DisconnectCause) { ended = true; };
+  client.Callbacks().onConnectionLost = [&](room::DisconnectCause) { ended = true; };
+  client.Callbacks().onDisconnected = [&] { ended = true; };
+  room::ConnectSettings settings;
+  settings.host = host;
+  settings.port = port;
+  settings.appVersion = appVersion;
+  settings.disconnectTimeoutMs = static_cast<std::uint32_t>(timeout.count());
+  if (!client.Connect(settings)) return false;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!greeted && !ended && std::chrono::steady_clock::now() < deadline) {
+    client.Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (greeted) {
+    // Say goodbye so the service frees the slot at once instead of after its time-out.
+    client.Disconnect();
+    const auto goodbye = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!ended && std::chrono::steady_clock::now() < goodbye) {
+      client.Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  return greeted;
+}
+
+EmbeddedRoom EmbeddedRoom::StartIfNeeded(const RoomSettings& settings, const std::filesystem::path& dataDir,
+                                         const std::string& appVersion) {
+  if (settings.HasAddress()) return EmbeddedRoom(settings, Source::Configured, nullptr);
+
+  std::filesystem::create_directories(dataDir);
+  std::string announceProblem;
+  const bool privateRun = PrivateFile::EnsureDirectory(dataDir / kRunFolder, announceProblem);
+  const std::filesystem::path file = RoomFile(dataDir);
+  std::optional<StartLock> lock;
+  if (privateRun) lock.emplace(dataDir / kRunFolder / "embedded-room.lock");
+
+  RoomSettings address;
+  address.host = "127.0.0.1";
+  if (privateRun) {
+    if (auto announced = ReadAnnouncement(file);
+        announced && SocketIsOurs(announced->port) &&
+        Answers(address.host, static_cast<std::uint16_t>(announced->port), appVersion, kProbeTimeout)) {
+      address.port = static_cast<std::uint16_t>(announced->port);
+      return EmbeddedRoom(address, Source::Reused, nullptr);
+    }
+  }
+
+  room::RoomServerOptions options;
+  options.host = address.host;
+  options.port = 0;
+  auto server = std::make_unique<room::RoomServer>(options);
+  address.port = server->Start();
+  EmbeddedRoom embedded(address, Source::Started, std::move(server));
+
+  if (privateRun) {
+    const nlohmann::json announcement = {{"port", address.port}, {"pid", static_cast<long>(getpid())}};
+    if (PrivateFile::Write(file, announcement.dump(), announceProblem)) embedded.announcedFile_ = file;
+  }
+  embedded.announceProblem_ = embedded.announcedFile_.empty() ? announceProblem : std::string();
+  return embedded;
+}
+
+EmbeddedRoom::EmbeddedRoom(RoomSettings address, Source source, std::unique_ptr<room::RoomServer> server)
+    : address_(std::move(address)), source_(source), server_(std::move(server)) {}
+
+void EmbeddedRoom::Withdraw() {
+  if (announcedFile_.empty() || !server_) return;
+  // Only our own announcement: a copy started later may have announced its service since.
+  if (auto announced = ReadAnnouncement(announcedFile_);
+      announced && announced->pid == static_cast<long>(getpid()) && announced->port == server_->Port()) {
+    std::error_code ignored;
+    std::filesystem::remove(announcedFile_, ignored);
+  }
+  announcedFile_.clear();
+}
+
+EmbeddedRoom::EmbeddedRoom(EmbeddedRoom&& other) noexcept
+    : address_(std::move(other.address_)),
+      source_(other.source_),
+      server_(std::move(other.server_)),
+      announcedFile_(std::exchange(other.announcedFile_, {})),
+      announceProblem_(std::move(other.announceProblem_)) {}
+
+EmbeddedRoom& EmbeddedRoom::operator=(EmbeddedRoom&& other) noexcept {
+  if (this != &other) {
+    Withdraw();
+    address_ = std::move(other.address_);
+    source_ = other.source_;
+    server_ = std::move(other.server_);
+    announcedFile_ = std::exchange(other.announcedFile_, {});
+    announceProblem_ = std::move(other.announceProblem_);
+  }
+  return *this;
+}
+
+EmbeddedRoom::~EmbeddedRoom() {
+  Withdraw();
+  if (server_) server_->Stop();
+}
+
+}  // namespace platform
