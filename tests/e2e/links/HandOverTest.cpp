@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/e2e/app/AppProcess.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -37,13 +39,15 @@ class HandOverTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<AppProcess> Game(std::vector<std::string> args) {
-    return std::make_unique<AppProcess>(game_, std::move(args), env_, "/", dir_ / "logs");
+  std::unique_ptr<AppProcess> Run(const fs::path& program, std::vector<std::string> args) {
+    return std::make_unique<AppProcess>(program, std::move(args), env_, "/", dir_ / "logs");
   }
+  std::unique_ptr<AppProcess> Game(std::vector<std::string> args) { return Run(game_, std::move(args)); }
 
   // The copy that keeps running and takes the links.
-  void StartFirst() {
-    first_ = Game({"--headless", "--single-instance", "--frames", "100000000"});
+  void StartFirst() { StartFirst(game_); }
+  void StartFirst(const fs::path& program) {
+    first_ = Run(program, {"--headless", "--single-instance", "--frames", "100000000"});
     ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout)) << first_->Stderr();
   }
 
@@ -105,6 +109,46 @@ TEST_F(HandOverTest, AFirstCopyKilledLeavesNoClaimBehind) {
   auto second = Game({"--headless", "--single-instance", "mowrace://challenge?user_id=1&track_id=2"});
   ASSERT_EQ(second->Wait(kTimeout), 0) << second->Stderr();
   EXPECT_TRUE(first_->WaitForLine("link received: user_id=1&track_id=2", kTimeout)) << first_->Stderr();
+}
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The installed desktop entry makes the game the opener of mowrace:// links: the desktop's own opener
+// finds it by the scheme and starts the installed program with the link, which reaches the game.
+TEST_F(HandOverTest, AnInstalledCopyOpensLinksGivenToTheDesktopsOpener) {
+  if (!OnPath("xdg-open") || !OnPath("desktop-file-validate"))
+    MOWRACE_SKIP_UNLESS_REQUIRED("xdg-open and desktop-file-validate (xdg-utils, desktop-file-utils)");
+  const fs::path prefix = dir_ / "prefix";
+  auto install = Run(CMAKE_COMMAND_PATH, {"--install", mowrace::test::BuiltBinary("").string(), "--prefix",
+                                          prefix.string()});
+  ASSERT_EQ(install->Wait(kTimeout), 0) << install->Stderr();
+  const fs::path entry = prefix / "share/applications/mowrace.desktop";
+  const std::string text = ReadFile(entry);
+  EXPECT_NE(text.find("\nExec=" + (prefix / "bin/mowrace").string() + " %u\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMimeType=x-scheme-handler/mowrace;\n"), std::string::npos) << text;
+  auto validate = Run("/bin/sh", {"-c", "desktop-file-validate \"$0\"", entry.string()});
+  EXPECT_EQ(validate->Wait(kTimeout), 0) << validate->Stdout() << validate->Stderr();
+
+  // The opener looks only where this test points it, and it only opens links on a desktop: it asks
+  // for DISPLAY to be set, nothing more (the copy it starts hands over before any window opens).
+  env_["XDG_DATA_HOME"] = (prefix / "share").string();
+  env_["XDG_DATA_DIRS"] = (dir_ / "no-system-data").string();
+  env_["XDG_CONFIG_DIRS"] = (dir_ / "no-system-config").string();
+  env_.erase("MOWRACE_ASSETS");
+  if (!env_.count("DISPLAY")) env_["DISPLAY"] = ":0";
+  ASSERT_NO_FATAL_FAILURE(StartFirst(prefix / "bin/mowrace"));
+  auto open = Run("/bin/sh", {"-c", "xdg-open \"$0\"", "mowrace://challenge?user_id=21&track_id=4"});
+  ASSERT_EQ(open->Wait(kTimeout), 0) << open->Stdout() << open->Stderr();
+  EXPECT_NE(open->Stderr().find("the link was handed to the game already running"), std::string::npos)
+      << open->Stderr();
+  EXPECT_TRUE(first_->WaitForLine("link received: user_id=21&track_id=4", kTimeout)) << first_->Stderr();
 }
 
 }  // namespace
