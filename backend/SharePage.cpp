@@ -18,13 +18,15 @@ using Json = nlohmann::json;
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 // The page needs nothing but its own inline style: no scripts, no frames, no outside loads.
-constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+constexpr const char* kPolicy =
+    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors "
+    "'none'";
 
 // The page's words in the game's two languages.
 struct Words {
   const char* lang;
-  const char* title;        // {0} player, {1} course
-  const char* heading;      // {0} player (already marked up)
+  const char* title;    // {0} player, {1} course
+  const char* heading;  // {0} player (already marked up)
   const char* course;
   const char* bestTime;
   const char* noTime;
@@ -97,7 +99,8 @@ Json ReadJson(const std::filesystem::path& file) {
   return json;
 }
 
-std::string Page(const Words& words, const std::string& title, const std::string& head, const std::string& body) {
+std::string Page(const Words& words, const std::string& title, const std::string& head,
+                 const std::string& body) {
   return fmt::format(R"(<!DOCTYPE html>
 <html lang="{0}">
 <head>
@@ -209,8 +212,8 @@ HttpReply SharePage::Answer(std::string_view query, std::string_view acceptLangu
   const std::string time = best ? RaceTime(*best) : std::string(words.noTime);
   const std::string title = Escape(fmt::format(fmt::runtime(words.title), user->name, course));
   const std::string self = Escape(AddressFor(publicUrl, userId, trackId));
-  const std::string gameLink =
-      Escape("mowrace://challenge?user_id=" + std::to_string(userId) + "&track_id=" + std::to_string(trackId));
+  const std::string gameLink = Escape("mowrace://challenge?user_id=" + std::to_string(userId) +
+                                      "&track_id=" + std::to_string(trackId));
   const std::string description = Escape(std::string(words.bestTime) + " " + time);
 
   const std::string head = fmt::format(
@@ -222,8 +225,8 @@ HttpReply SharePage::Answer(std::string_view query, std::string_view acceptLangu
       "<dl>\n<dt>{1}</dt><dd id=\"course\">{2}</dd>\n<dt>{3}</dt><dd id=\"time\">{4}</dd>\n</dl>\n"
       "<a id=\"open\" class=\"button\" href=\"{5}\">{6}</a>\n"
       "<p class=\"note\">{7}</p>\n",
-      fmt::format(fmt::runtime(words.heading), "<span id=\"player\">" + name + "</span>"), words.course, courseText,
-      words.bestTime, Escape(time), gameLink, words.button, words.note);
+      fmt::format(fmt::runtime(words.heading), "<span id=\"player\">" + name + "</span>"), words.course,
+      courseText, words.bestTime, Escape(time), gameLink, words.button, words.note);
   return HtmlReply(200, Page(words, title, head, body));
 }
 
@@ -247,12 +250,23 @@ std::string SharePage::Escape(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -260,7 +274,8 @@ std::string SharePage::Escape(std::string_view text) {
 
 std::string SharePage::RaceTime(int64_t milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
-  return fmt::format("{:02}:{:02}:{:03}", milliseconds / 60000, milliseconds / 1000 % 60, milliseconds % 1000);
+  return fmt::format("{:02}:{:02}:{:03}", milliseconds / 60000, milliseconds / 1000 % 60,
+                     milliseconds % 1000);
 }
 
 }  // namespace backend

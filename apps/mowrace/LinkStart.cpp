@@ -37,10 +37,12 @@ LinkStart StartLinks(const Options& options, const std::filesystem::path& profil
     const auto claim = channel ? channel->TryClaim(error) : platform::InstanceChannel::Claim::Failed;
     if (claim == platform::InstanceChannel::Claim::AnotherIsRunning) {
       using Message = platform::InstanceChannel::Message;
-      const Message message = query.empty() ? Message{Message::Kind::Front, {}} : Message{Message::Kind::Link, query};
+      const Message message =
+          query.empty() ? Message{Message::Kind::Front, {}} : Message{Message::Kind::Link, query};
       if (channel->Send(message, kHandOverTimeout, error)) {
-        std::fprintf(stderr, query.empty() ? "mowrace: the game is already running; it was asked to come to the front\n"
-                                           : "mowrace: the link was handed to the game already running\n");
+        std::fprintf(stderr, query.empty()
+                                 ? "mowrace: the game is already running; it was asked to come to the front\n"
+                                 : "mowrace: the link was handed to the game already running\n");
         start.exitCode = 0;
       } else {
         std::fprintf(stderr, "mowrace: the game is already running but did not take the %s (%s)\n",

@@ -294,15 +294,16 @@ InstanceChannel::Claim InstanceChannel::TryClaim(std::string& error) {
   return Claim::First;
 }
 
-bool InstanceChannel::Send(const Message& message, std::chrono::milliseconds timeout, std::string& error) const {
+bool InstanceChannel::Send(const Message& message, std::chrono::milliseconds timeout,
+                           std::string& error) const {
   sockaddr_un address{};
   if (!FillAddress(SocketPath(), address)) {
     error = "the path " + SocketPath().string() + " is too long for a socket";
     return false;
   }
-  const std::string line =
-      (message.kind == Message::Kind::Link ? std::string(kLinkPrefix) + message.query : std::string(kFrontLine)) +
-      "\n";
+  const std::string line = (message.kind == Message::Kind::Link ? std::string(kLinkPrefix) + message.query
+                                                                : std::string(kFrontLine)) +
+                           "\n";
   const Clock::time_point deadline = Clock::now() + timeout;
   // The first copy may hold the lock a moment before it listens, or be busy with other clients and
   // close on us; keep knocking until the deadline. Only a refusal is final.

@@ -48,7 +48,8 @@ class HandOverTest : public ::testing::Test {
   void StartFirst() { StartFirst(game_); }
   void StartFirst(const fs::path& program) {
     first_ = Run(program, {"--headless", "--single-instance", "--frames", "100000000"});
-    ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout)) << first_->Stderr();
+    ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout))
+        << first_->Stderr();
   }
 
   fs::path dir_ = mowrace::test::MakeTempDir("links-handover");
@@ -126,8 +127,8 @@ TEST_F(HandOverTest, AnInstalledCopyOpensLinksGivenToTheDesktopsOpener) {
   if (!OnPath("xdg-open") || !OnPath("desktop-file-validate"))
     MOWRACE_SKIP_UNLESS_REQUIRED("xdg-open and desktop-file-validate (xdg-utils, desktop-file-utils)");
   const fs::path prefix = dir_ / "prefix";
-  auto install = Run(CMAKE_COMMAND_PATH, {"--install", mowrace::test::BuiltBinary("").string(), "--prefix",
-                                          prefix.string()});
+  auto install = Run(CMAKE_COMMAND_PATH,
+                     {"--install", mowrace::test::BuiltBinary("").string(), "--prefix", prefix.string()});
   ASSERT_EQ(install->Wait(kTimeout), 0) << install->Stderr();
   const fs::path entry = prefix / "share/applications/mowrace.desktop";
   const std::string text = ReadFile(entry);

@@ -1,8 +1,8 @@
 // The game's own loopback server serves the share page too, with the course names the game shows, so
 // a shared record's page works on one machine with nothing configured.
 #include <gtest/gtest.h>
-
 #include <httplib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
@@ -29,8 +29,8 @@ TEST(EmbeddedSharePageTest, TheGamesOwnServerServesThePageOfItsPlayers) {
 
   platform::HttpForm form;
   form.Add("api", first.ChannelSettings().apiKey).Add("name", "Hana & <Ken>");
-  const auto registered =
-      platform::HttpClient::PostAndWait(first.BaseUrl() + "/create_user.json.php", form, std::chrono::seconds(5));
+  const auto registered = platform::HttpClient::PostAndWait(first.BaseUrl() + "/create_user.json.php", form,
+                                                            std::chrono::seconds(5));
   ASSERT_EQ(registered.status, 200) << registered.body;
   const int userId = nlohmann::json::parse(registered.body).value("user_id", 0);
   ASSERT_GT(userId, 0);
@@ -45,7 +45,8 @@ TEST(EmbeddedSharePageTest, TheGamesOwnServerServesThePageOfItsPlayers) {
             std::string::npos);
   EXPECT_NE(reply->body.find("content=\"" + page + "?user_id="), std::string::npos);
   // No key is needed to read a page; the scripts beside it still want theirs.
-  EXPECT_EQ(client.Post("/api/create_user.json.php", "name=x", "application/x-www-form-urlencoded")->status, 403);
+  EXPECT_EQ(client.Post("/api/create_user.json.php", "name=x", "application/x-www-form-urlencoded")->status,
+            403);
 }
 
 }  // namespace

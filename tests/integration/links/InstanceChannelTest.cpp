@@ -42,7 +42,8 @@ class InstanceChannelTest : public ::testing::Test {
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::string text;
     char buffer[64];
-    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      text.append(buffer, static_cast<size_t>(n));
     return text;
   }
 
@@ -76,7 +77,8 @@ TEST_F(InstanceChannelTest, TheSecondCopyHandsItsLinkAndItsFrontRequestToTheFirs
   EXPECT_EQ(taken[1].kind, Message::Kind::Front);
 
   // Only this user may enter the folder or touch the socket.
-  struct stat folder {}, sock {};
+  struct stat folder {
+  }, sock{};
   ASSERT_EQ(stat(dir_.c_str(), &folder), 0);
   ASSERT_EQ(stat(first.SocketPath().c_str(), &sock), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
@@ -224,7 +226,8 @@ TEST_F(InstanceChannelTest, TheRuntimeFolderIsPrivateOrNotUsed) {
     SCOPED_TRACE(c.runtime.value_or("(unset)"));
     std::string error;
     const auto dir = InstanceChannel::RuntimeDirectory(
-        [&](const char* name) { return std::string(name) == "XDG_RUNTIME_DIR" ? c.runtime : std::nullopt; }, error);
+        [&](const char* name) { return std::string(name) == "XDG_RUNTIME_DIR" ? c.runtime : std::nullopt; },
+        error);
     ASSERT_TRUE(dir.has_value()) << error;
     EXPECT_EQ(*dir, c.expected);
     struct stat info {};

@@ -28,7 +28,8 @@ const LinkCase kLinks[] = {
     {"mowrace://challenge?user_id=12track_id=3", Kind::None, 0, 0, 0, ""},
     {"mowrace://event?event_id=2", Kind::Event, 0, 0, 2, "event_id=2"},
     // All three keys: a challenge, never the event.
-    {"mowrace://x?user_id=12&track_id=3&event_id=2", Kind::Challenge, 12, 3, 0, "user_id=12&track_id=3&event_id=2"},
+    {"mowrace://x?user_id=12&track_id=3&event_id=2", Kind::Challenge, 12, 3, 0,
+     "user_id=12&track_id=3&event_id=2"},
     // The host part is only a label; the query decides.
     {"mowrace://event?user_id=5&track_id=7", Kind::Challenge, 5, 7, 0, "user_id=5&track_id=7"},
     // The largest int fits; one more does not, and leading zeros count for nothing.

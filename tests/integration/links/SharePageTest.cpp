@@ -1,10 +1,10 @@
 // The share page, served by the game's HTTP server on loopback and read by a real browser.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <httplib.h>
 
 #include "backend/EmbeddedServer.h"
 #include "backend/OpenStorage.h"
@@ -71,16 +71,25 @@ TEST_F(SharePageTest, ShowsThePlayerTheCourseAndTheTimeWithEveryOutsideValueEsca
   const std::string me = std::to_string(hostile_), other = std::to_string(japanese_);
   const std::string link = "href=\"mowrace://challenge?user_id=" + me + "&amp;track_id=3\"";
   const std::vector<PageCase> cases = {
-      {"user_id=" + me + "&track_id=3", "", 200,
+      {"user_id=" + me + "&track_id=3",
+       "",
+       200,
        {kEscapedName, "<dd id=\"course\">Picnic Park</dd>", "<dd id=\"time\">01:23:456</dd>", link,
-        "content=\"https://mowrace.example/game/share?user_id=" + me + "&amp;track_id=3\"", "<html lang=\"en\">"},
+        "content=\"https://mowrace.example/game/share?user_id=" + me + "&amp;track_id=3\"",
+        "<html lang=\"en\">"},
        {"<script", "<b>", "\"Ann\""}},
       // The reader's language decides the page's; the name stays as the player wrote it.
-      {"user_id=" + me + "&track_id=3", "ja,en;q=0.8", 200,
-       {kEscapedName, "ピクニックパーク", "ベストタイム", "<html lang=\"ja\">", link}, {"<script"}},
+      {"user_id=" + me + "&track_id=3",
+       "ja,en;q=0.8",
+       200,
+       {kEscapedName, "ピクニックパーク", "ベストタイム", "<html lang=\"ja\">", link},
+       {"<script"}},
       {"user_id=" + me + "&track_id=3", "en-GB,ja;q=0.9", 200, {"Picnic Park"}, {"ピクニックパーク"}},
-      {"user_id=" + other + "&track_id=1", "", 200,
-       {"芝刈り名人", "Backyard Loop", "No time on this course yet"}, {}},
+      {"user_id=" + other + "&track_id=1",
+       "",
+       200,
+       {"芝刈り名人", "Backyard Loop", "No time on this course yet"},
+       {}},
       // The keys in either order, with anything else beside them: the game's link is rebuilt from the
       // two numbers alone, in the order the game reads.
       {"track_id=3&user_id=" + me + "&x=%3Cscript%3E\"", "", 200, {link}, {"<script", "x="}},
@@ -100,7 +109,8 @@ TEST_F(SharePageTest, ShowsThePlayerTheCourseAndTheTimeWithEveryOutsideValueEsca
     EXPECT_EQ(reply->status, c.status);
     EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8");
     // No script may run on the page, whatever slipped through.
-    EXPECT_NE(reply->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(reply->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+              std::string::npos);
     for (const std::string& text : c.present) EXPECT_NE(reply->body.find(text), std::string::npos) << text;
     for (const std::string& text : c.absent) EXPECT_EQ(reply->body.find(text), std::string::npos) << text;
   }
@@ -114,7 +124,8 @@ TEST_F(SharePageTest, EscapingCoversTextAndBothAttributeQuotes) {
   EXPECT_EQ(backend::SharePage::RaceTime(83456), "01:23:456");
   EXPECT_EQ(backend::SharePage::RaceTime(0), "00:00:000");
   EXPECT_EQ(backend::SharePage::RaceTime(6000001), "100:00:001");
-  for (const char* bad : {"ftp://x", "https://", "https:///path", "javascript:alert(1)", "https://a b", "http://x\n"})
+  for (const char* bad :
+       {"ftp://x", "https://", "https:///path", "javascript:alert(1)", "https://a b", "http://x\n"})
     EXPECT_FALSE(backend::SharePage::IsPublicUrl(bad)) << bad;
   EXPECT_TRUE(backend::SharePage::IsPublicUrl("https://mowrace.example:8443/game"));
   backend::ServerConfig config;
@@ -142,8 +153,8 @@ std::string AttributeOf(const std::string& html, const std::string& id, const st
 // What a browser makes of the page: its document after parsing, and a picture of it.
 TEST_F(SharePageTest, ABrowserShowsTheNameAsTextAndLinksToTheChallenge) {
   if (!OnPath("chromium")) MOWRACE_SKIP_UNLESS_REQUIRED("chromium (Debian's chromium package)");
-  const std::string url =
-      "http://127.0.0.1:" + std::to_string(port_) + "/share?user_id=" + std::to_string(hostile_) + "&track_id=3";
+  const std::string url = "http://127.0.0.1:" + std::to_string(port_) +
+                          "/share?user_id=" + std::to_string(hostile_) + "&track_id=3";
   std::vector<std::string> common = {"--headless", "--disable-gpu", "--no-first-run",
                                      "--user-data-dir=" + (dir_ / "browser").string()};
   // Chromium's sandbox refuses to start as root (CI containers); there it runs without one.
@@ -152,17 +163,21 @@ TEST_F(SharePageTest, ABrowserShowsTheNameAsTextAndLinksToTheChallenge) {
   auto run = [&](std::vector<std::string> args) {
     args.insert(args.begin(), common.begin(), common.end());
     args.push_back(url);
-    auto browser = std::make_unique<mowrace::test::AppProcess>("/usr/bin/env", [&] {
-      args.insert(args.begin(), "chromium");
-      return args;
-    }(), mowrace::test::CurrentEnvironment(), dir_, dir_);
+    auto browser = std::make_unique<mowrace::test::AppProcess>(
+        "/usr/bin/env",
+        [&] {
+          args.insert(args.begin(), "chromium");
+          return args;
+        }(),
+        mowrace::test::CurrentEnvironment(), dir_, dir_);
     EXPECT_EQ(browser->Wait(std::chrono::seconds(120)), 0) << browser->Stderr();
     return browser->Stdout();
   };
   const std::string dom = run({"--dump-dom"});
   ASSERT_FALSE(dom.empty());
   // The name is text inside its span, not markup: no script and no bold element came of it.
-  EXPECT_NE(dom.find("<span id=\"player\">&lt;b&gt;\"Ann\" &amp; 'Bo'&lt;/b&gt;&lt;script&gt;</span>"), std::string::npos)
+  EXPECT_NE(dom.find("<span id=\"player\">&lt;b&gt;\"Ann\" &amp; 'Bo'&lt;/b&gt;&lt;script&gt;</span>"),
+            std::string::npos)
       << dom;
   EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
   EXPECT_EQ(dom.find("<b>"), std::string::npos) << dom;
