@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +111,31 @@ TEST_F(HandOverTest, AFirstCopyKilledLeavesNoClaimBehind) {
   auto second = Game({"--headless", "--single-instance", "mowrace://challenge?user_id=1&track_id=2"});
   ASSERT_EQ(second->Wait(kTimeout), 0) << second->Stderr();
   EXPECT_TRUE(first_->WaitForLine("link received: user_id=1&track_id=2", kTimeout)) << first_->Stderr();
+}
+
+// A player's copy (a window, no scripted end) is the single instance without being asked; closing it
+// gives the claim up.
+TEST_F(HandOverTest, APlayersWindowedCopyTakesTheLinksOfLaterOnes) {
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("a display (Xvfb) for the game window");
+  // What the GL driver keeps until exit is not ours to find (as in the other windowed tests).
+  env_["ASAN_OPTIONS"] = "detect_leaks=0";
+  first_ = Game({});
+  ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout)) << first_->Stderr();
+  auto second = Game({"mowrace://challenge?user_id=8&track_id=2"});
+  ASSERT_EQ(second->Wait(kTimeout), 0) << second->Stderr();
+  EXPECT_TRUE(first_->WaitForLine("link received: user_id=8&track_id=2", kTimeout)) << first_->Stderr();
+  auto plain = Game({});
+  ASSERT_EQ(plain->Wait(kTimeout), 0) << plain->Stderr();
+  EXPECT_TRUE(first_->WaitForLine("asked this one to come to the front", kTimeout)) << first_->Stderr();
+
+  // The window closes on the stop signal like on its close button, and takes its socket along.
+  first_->Kill(SIGTERM);
+  EXPECT_EQ(first_->Wait(kTimeout), 0) << first_->Stderr();
+  first_.reset();
+  bool socketLeft = false;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_ / "runtime"))
+    socketLeft = socketLeft || entry.path().extension() == ".sock";
+  EXPECT_FALSE(socketLeft);
 }
 
 bool OnPath(const std::string& tool) {
