@@ -1,7 +1,7 @@
 #include "backend/EmbeddedServer.h"
 
-#include <nlohmann/json.hpp>
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "backend/HttpServer.h"
@@ -105,7 +105,8 @@ class EmbeddedServer::Impl {
   HttpReply Share(const HttpRequest& request) {
     const std::string_view target = request.target;
     const size_t question = target.find('?');
-    const std::string_view query = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+    const std::string_view query =
+        question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
     try {
       return share_.Answer(query, request.acceptLanguage, *storage_, PublicUrl());
     } catch (const std::exception& fault) {
