@@ -140,7 +140,13 @@ class InstanceChannel::Listener {
   void Accept(std::vector<Client>& clients) {
     for (;;) {
       const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // EAGAIN: none waiting; anything else: try again on the next wake-up
+      if (fd < 0) {
+        // Out of descriptors or memory, the connection stays queued and the socket stays readable:
+        // pause instead of spinning on it. Only this thread waits; the game never does.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return;
+      }
       if (static_cast<int>(clients.size()) >= limits_.maxClients || !PeerIsThisUser(fd)) {
         close(fd);
         continue;
