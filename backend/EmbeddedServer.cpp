@@ -1,10 +1,13 @@
 #include "backend/EmbeddedServer.h"
 
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
+#include "backend/SharePage.h"
 #include "game/contract/ServerContract.h"
 
 namespace backend {
@@ -60,6 +63,9 @@ class EmbeddedServer::Impl {
         scripts_(std::move(scripts)),
         http_(TransportConfig(config_), [this](const HttpRequest& request) { return Answer(request); }) {
     config_.basePath = NormalizedBasePath(config_.basePath);
+    if (!config_.publicUrl.empty() && !SharePage::IsPublicUrl(config_.publicUrl))
+      throw std::invalid_argument("the public address must be an http:// or https:// address with a host");
+    if (!config_.assetsDir.empty()) share_ = SharePage(SharePage::LoadCourseNames(config_.assetsDir));
   }
 
   ~Impl() { Stop(); }
@@ -70,12 +76,14 @@ class EmbeddedServer::Impl {
   std::string BaseUrl() const {
     return "http://" + config_.host + ":" + std::to_string(port_) + config_.basePath;
   }
+  std::string ShareUrl() const { return port_ == 0 ? std::string() : SharePage::Address(PublicUrl()); }
 
  private:
   HttpReply Answer(const HttpRequest& request) {
     std::string_view path = request.target;
     if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
     if (request.method == "GET" && path == "/healthz") return Health();
+    if (request.method == "GET" && path == SharePage::kPath) return Share(request);
     const std::string_view base = config_.basePath;
     if (request.method == "POST" && path.size() > base.size() + 1 && path.substr(0, base.size()) == base &&
         path[base.size()] == '/' && IsScriptName(path.substr(base.size() + 1))) {
@@ -92,6 +100,19 @@ class EmbeddedServer::Impl {
       Fault("/healthz", fault.what());
     }
     return {healthy ? 200 : 503, Json{{"status", healthy ? "ok" : "unavailable"}}.dump()};
+  }
+
+  HttpReply Share(const HttpRequest& request) {
+    const std::string_view target = request.target;
+    const size_t question = target.find('?');
+    const std::string_view query =
+        question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+    try {
+      return share_.Answer(query, request.acceptLanguage, *storage_, PublicUrl());
+    } catch (const std::exception& fault) {
+      Fault(SharePage::kPath, fault.what());
+      return Error(500, ErrorCode::kServerFault, "server fault");
+    }
   }
 
   HttpReply RunScript(std::string_view path, std::string_view name, const HttpRequest& request) {
@@ -114,6 +135,11 @@ class EmbeddedServer::Impl {
     }
   }
 
+  std::string PublicUrl() const {
+    return config_.publicUrl.empty() ? "http://" + config_.host + ":" + std::to_string(port_.load())
+                                     : config_.publicUrl;
+  }
+
   void Fault(std::string_view path, std::string_view what) {
     if (config_.faultLog) config_.faultLog("fault in " + EscapeForLog(path) + ": " + EscapeForLog(what));
   }
@@ -122,8 +148,10 @@ class EmbeddedServer::Impl {
   ApiKey key_;
   std::shared_ptr<Storage> storage_;
   ScriptTable scripts_;
+  SharePage share_{{}};
   HttpServer http_;
-  int port_ = 0;
+  // Set once Start has bound; the share page of a request racing the bind names port 0.
+  std::atomic<int> port_ = 0;
 };
 
 EmbeddedServer::EmbeddedServer(ServerConfig config)
@@ -146,6 +174,9 @@ int EmbeddedServer::Port() const {
 }
 std::string EmbeddedServer::BaseUrl() const {
   return impl_->BaseUrl();
+}
+std::string EmbeddedServer::ShareUrl() const {
+  return impl_->ShareUrl();
 }
 
 }  // namespace backend

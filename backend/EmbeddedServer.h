@@ -18,7 +18,8 @@ namespace backend {
 //   int port = server.Start();   // http://127.0.0.1:<port>/api/…
 class EmbeddedServer {
  public:
-  // Opens (and creates or migrates) config.database.
+  // Opens (and creates or migrates) config.database. Throws for a public address that is not http(s)
+  // and for an assets folder whose course names cannot be read.
   explicit EmbeddedServer(ServerConfig config);
   EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts = GameScripts());
   ~EmbeddedServer();
@@ -34,6 +35,9 @@ class EmbeddedServer {
   int Port() const;
   // "http://host:port" followed by the base path: what the game's channel needs.
   std::string BaseUrl() const;
+  // The share page's address, without its query: the public address followed by "/share". Empty
+  // before Start.
+  std::string ShareUrl() const;
 
  private:
   class Impl;

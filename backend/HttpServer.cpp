@@ -310,7 +310,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   void Handle() {
     auto& request = parser_->get();
-    HttpRequest view{method_, target_, request[http::field::content_type], std::move(request.body())};
+    HttpRequest view{method_, target_, request[http::field::content_type], std::move(request.body()),
+                     request[http::field::accept_language]};
     HttpReply reply;
     try {
       reply = server_.handler_(view);
@@ -322,7 +323,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
       server_.Return(reserved_);
       reserved_ = 0;
     }
-    Reply(reply.status, std::move(reply.body), request.keep_alive());
+    Reply(std::move(reply), request.keep_alive());
   }
 
   void RefuseRead(ErrorCodeT ec, bool inBody) {
@@ -350,16 +351,18 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   // follows on it can no longer be told apart from the broken request.
   void Refuse(int status, ErrorCode code, std::string_view message) {
     lingerAfterReply_ = true;
-    Reply(status, ErrorBody(static_cast<int>(code), message), false);
+    Reply({status, ErrorBody(static_cast<int>(code), message)}, false);
   }
 
-  void Reply(int status, std::string body, bool keepAlive) {
+  void Reply(HttpReply reply, bool keepAlive) {
+    const int status = reply.status;
     server_.Log(method_.empty() ? "-" : method_, target_.empty() ? "-" : target_, status);
     keepAlive = keepAlive && !closing_ && !server_.stopping_;
     response_.emplace(static_cast<http::status>(status), parser_ ? parser_->get().version() : 11);
     if (response_->version() < 10) response_->version(11);
-    response_->set(http::field::content_type, kJson);
-    response_->body() = std::move(body);
+    response_->set(http::field::content_type, reply.contentType.empty() ? std::string(kJson) : reply.contentType);
+    for (const auto& [name, value] : reply.headers) response_->set(name, value);
+    response_->body() = std::move(reply.body);
     response_->keep_alive(keepAlive);
     response_->prepare_payload();
     writing_ = true;

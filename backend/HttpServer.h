@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace backend {
 
@@ -15,11 +17,14 @@ struct HttpRequest {
   std::string_view target;  // as sent, still percent-encoded, query included
   std::string_view contentType;
   std::string body;
+  std::string_view acceptLanguage;  // the pages for people pick their language by it
 };
 
 struct HttpReply {
   int status = 200;
-  std::string body;  // always JSON
+  std::string body;  // JSON, unless contentType says otherwise
+  std::string contentType = "application/json; charset=utf-8";
+  std::vector<std::pair<std::string, std::string>> headers;  // more header fields, as they are
 };
 
 struct HttpServerConfig {

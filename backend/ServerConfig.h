@@ -15,6 +15,11 @@ struct ServerConfig {
   int port = 0;  // 0 picks a free port
   // The scripts answer at {basePath}/{script}; empty puts them at the root.
   std::string basePath = "/api";
+  // Where people reach this server from outside, e.g. "https://mowrace.example": the share page
+  // (GET /share?user_id=…&track_id=…) names its own address by it. Empty: "http://host:port" as bound.
+  std::string publicUrl;
+  // The game's assets folder, for the course names on the share page. Empty: courses by number.
+  std::string assetsDir;
   // A SQLite file path, or a postgresql:// URL.
   std::string database = "mowrace.sqlite";
   std::string apiKey{ApiKey::kDefault};

@@ -12,6 +12,7 @@ PACKAGES=(
   libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  chromium xdg-utils desktop-file-utils
   clang libclang-rt-14-dev
 )
 

@@ -2,6 +2,7 @@
 //
 //   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
 //                  [--base-path /api] [--threads N] [--max-connections N] [--quiet]
+//                  [--public-url URL] [--assets DIR]
 
 #include <sys/resource.h>
 
@@ -16,12 +17,19 @@
 
 #include "backend/ApiKey.h"
 #include "backend/EmbeddedServer.h"
+#include "backend/SharePage.h"
+#include "platform/install/AssetDirectory.h"
+
+#ifndef MOWRACE_INSTALLED_ASSETS
+#define MOWRACE_INSTALLED_ASSETS ""
+#endif
 
 namespace {
 
 struct Options {
   backend::ServerConfig config;
   std::optional<std::string> keyFile;
+  std::optional<std::string> assets;
   bool quiet = false;
 };
 
@@ -40,7 +48,12 @@ void Usage(std::ostream& out) {
          "                  how long a kept-alive connection may wait for its next request (30000), a\n"
          "                  request header may take to arrive (10000), and a body after it (30000)\n"
          "  --quiet         no access log (faults are still reported)\n"
-         "Health check: GET /healthz\n";
+         "  --public-url    where players reach this server from outside, e.g. https://mowrace.example;\n"
+         "                  the share page names itself by it (default MOWRACE_PUBLIC_URL, otherwise\n"
+         "                  http://HOST:PORT of --listen)\n"
+         "  --assets        the game's assets folder, for the course names on the share page (default:\n"
+         "                  MOWRACE_ASSETS, or the installed game's; without one courses show by number)\n"
+         "Health check: GET /healthz   Share page: GET /share?user_id=N&track_id=N\n";
 }
 
 bool ParseListen(const std::string& text, backend::ServerConfig& config) {
@@ -79,6 +92,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.config.database = *v;
     } else if (arg == "--api-key-file" && (v = value())) {
       options.keyFile = *v;
+    } else if (arg == "--public-url" && (v = value())) {
+      options.config.publicUrl = *v;
+    } else if (arg == "--assets" && (v = value())) {
+      options.assets = *v;
     } else if (arg == "--base-path" && (v = value())) {
       options.config.basePath = *v;
     } else if (arg == "--threads" && (v = value())) {
@@ -111,7 +128,20 @@ std::optional<Options> Parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  if (options.config.publicUrl.empty())
+    if (const char* url = std::getenv("MOWRACE_PUBLIC_URL")) options.config.publicUrl = url;
+  if (!options.config.publicUrl.empty() && !backend::SharePage::IsPublicUrl(options.config.publicUrl)) {
+    std::cerr << "mowrace-server: --public-url wants an http:// or https:// address with a host\n";
+    return std::nullopt;
+  }
   return options;
+}
+
+// The course names come from the game's own data when it can be found; the page works without them.
+std::string FindAssets(const Options& options) {
+  if (options.assets) return *options.assets;
+  const auto lookup = platform::AssetDirectory::FindForThisProgram(MOWRACE_INSTALLED_ASSETS);
+  return lookup.found ? lookup.found->string() : std::string();
 }
 
 // A PostgreSQL URL may carry a password, so the start-up line only names the kind of database.
@@ -154,10 +184,14 @@ int main(int argc, char** argv) {
     // The lines come escaped from the server, so a request cannot forge or colour a log line.
     if (!options->quiet) options->config.accessLog = log;
     options->config.faultLog = log;
+    options->config.assetsDir = FindAssets(*options);
     backend::EmbeddedServer server(options->config);
     server.Start();
     std::cerr << "mowrace-server: answering at " << server.BaseUrl() << " ("
               << DescribeDatabase(options->config.database) << ")\n";
+    std::cerr << "mowrace-server: share page at " << server.ShareUrl()
+              << (options->config.assetsDir.empty() ? " (no game assets found: courses shown by number)" : "")
+              << "\n";
     if (key.IsDefault()) {
       std::cerr << "mowrace-server: using the built-in access key; set --api-key-file or MOWRACE_API_KEY "
                    "before serving anyone but yourself\n";

@@ -7,10 +7,13 @@
 #include <iostream>
 #include <memory>
 
+#include "apps/mowrace/LinkStart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Window.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/core/SceneFactory.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
@@ -43,6 +46,25 @@ std::shared_ptr<game::RaceScene> MakeRace(const std::string& track) {
   return scene;
 }
 
+// Each link that reaches the running game, on the main thread: the one it was started with and those
+// later copies hand over. The deep-link event takes the query from here.
+void ReceiveLink(const std::string& query) {
+  // The query is printable ASCII of bounded length (IncomingLink), safe for a terminal line.
+  std::fprintf(stderr, "mowrace: link received: %s\n", query.c_str());
+  // It runs on the next garage or course list; during a race it waits for one.
+  game::GameEventManager::Instance().Add(
+      std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, query, nullptr, nullptr));
+}
+
+// Another copy was started without a link: the player is looking for this window.
+void ComeToTheFront(game::GameRuntime& runtime) {
+  std::fprintf(stderr, "mowrace: another copy asked this one to come to the front\n");
+  engine::Window* window = runtime.window();
+  if (window == nullptr || window->sdlWindow() == nullptr) return;
+  if (SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window->sdlWindow());
+  SDL_RaiseWindow(window->sdlWindow());
+}
+
 double RealSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -71,8 +93,13 @@ int RunGame(const Options& options) {
 }
 
 int RunGameWithAssets(const Options& options) {
-  platform::PlayerPrefs::Open(platform::ProfileDirectory::Resolve(
-      options.profile.empty() ? std::nullopt : std::optional<std::string>(options.profile)));
+  const auto profileDirectory = platform::ProfileDirectory::Resolve(
+      options.profile.empty() ? std::nullopt : std::optional<std::string>(options.profile));
+  // Before anything of the player's is opened: a copy that only hands its link over ends here.
+  LinkStart links = StartLinks(options, profileDirectory);
+  if (links.exitCode) return *links.exitCode;
+  platform::LinkIntake& intake = *links.intake;
+  platform::PlayerPrefs::Open(profileDirectory);
   engine::Engine engine;
 
   if (options.headless && options.autopilot) {
@@ -105,6 +132,9 @@ int RunGameWithAssets(const Options& options) {
                  e.what());
     return 1;
   }
+
+  intake.onLink = ReceiveLink;
+  intake.onFront = [&runtime] { ComeToTheFront(*runtime); };
 
   if (!runtime->serverDescription().empty())
     std::fprintf(stderr, "mowrace: game server %s\n", runtime->serverDescription().c_str());
@@ -146,13 +176,17 @@ int RunGameWithAssets(const Options& options) {
 
   if (options.headless) {
     const int frames = options.frames.value_or(600);
-    for (int i = 0; i < frames && !stop(); ++i) runtime->Frame(kHeadlessFrameStep);
+    for (int i = 0; i < frames && !stop(); ++i) {
+      intake.Poll();
+      runtime->Frame(kHeadlessFrameStep);
+    }
   } else {
     double last = RealSeconds();
     for (int i = 0; !options.frames || i < *options.frames; ++i) {
       const double now = RealSeconds();
       const float dt = static_cast<float>(now - last);
       last = now;
+      intake.Poll();
       if (!runtime->Frame(dt) || stop()) break;
     }
   }

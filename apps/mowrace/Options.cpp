@@ -2,17 +2,23 @@
 
 #include <charconv>
 
+#include "platform/links/IncomingLink.h"
+
 namespace app {
 
 const char* UsageText() {
   return "usage: mowrace [--headless] [--frames N] [--screenshot FILE.png] [--profile NAME]\n"
-         "               [--race TrackNNNN [--autopilot]] [--fullscreen]\n"
+         "               [--race TrackNNNN [--autopilot]] [--fullscreen] [--single-instance] [LINK]\n"
          "  --headless       no window and no sound; fixed frame step on a virtual clock\n"
          "  --frames N       exit after N frames\n"
          "  --screenshot F   write the last frame drawn to F (PNG)\n"
          "  --profile NAME   keep a separate player, so two windows can race each other\n"
          "  --race TRACK     start the race on TRACK (e.g. Track0001) straight away, not the title\n"
-         "  --autopilot      with --headless --race: let the autopilot drive and print the times\n";
+         "  --autopilot      with --headless --race: let the autopilot drive and print the times\n"
+         "  --single-instance  a scripted run (--headless, --frames) takes part in the hand-over below\n"
+         "  LINK             a mowrace:// link to open, e.g. 'mowrace://challenge?user_id=1&track_id=3'.\n"
+         "                   When the game is already running, the link (or, with none, a request to come\n"
+         "                   to the front) is handed to it and this copy ends.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -62,6 +68,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value();
       if (!v) return std::nullopt;
       options.race = *v;
+    } else if (arg == "--single-instance") {
+      options.singleInstance = true;
+    } else if (platform::IncomingLink::HasOurScheme(arg)) {
+      if (!options.link.empty()) {
+        error = "only one link can be opened at a time";
+        return std::nullopt;
+      }
+      options.link = arg;
     } else {
       error = "unknown argument '" + arg + "'";
       return std::nullopt;
@@ -71,7 +85,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--autopilot needs --headless and --race TRACK";
     return std::nullopt;
   }
+  if (options.autopilot && !options.link.empty()) {
+    error = "--autopilot runs no links";
+    return std::nullopt;
+  }
   return options;
+}
+
+bool IsSingleInstance(const Options& options) {
+  if (options.autopilot) return false;
+  return options.singleInstance || (!options.headless && !options.frames);
 }
 
 }  // namespace app

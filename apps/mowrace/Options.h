@@ -16,9 +16,17 @@ struct Options {
   bool autopilot = false;
   bool fullscreen = false;
   bool help = false;
+  // A link the game was opened with ("mowrace://challenge?user_id=1&track_id=3"), as given.
+  std::string link;
+  // Scripted runs (--headless, --frames) are copies of their own; this makes one take part in the
+  // single-instance hand-over all the same, as a player's copy does.
+  bool singleInstance = false;
 };
 
 // Parses argv; on a bad argument returns nothing and puts the reason in `error`.
+// Whether this run is the one copy of the player's game: a player's windowed run, or any run asked to.
+bool IsSingleInstance(const Options& options);
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
 

@@ -43,6 +43,16 @@
 
 namespace game {
 
+namespace {
+// The share page beside a server's scripts: "http://host:port/api" → "http://host:port/share".
+std::string ShareUrlOf(const std::string& serverUrl) {
+  const std::size_t scheme = serverUrl.find("://");
+  if (scheme == std::string::npos) return "";
+  const std::size_t path = serverUrl.find('/', scheme + 3);
+  return serverUrl.substr(0, path) + "/share";
+}
+}  // namespace
+
 struct GameRuntime::Services {
   std::unique_ptr<engine::SdlEventPump> pump;
   // The room service of the online race, started on loopback the first time a race is searched for.
@@ -108,6 +118,7 @@ void GameRuntime::BuildBaseScene(const Config& config) {
                      config.musicInBackground ? MusicLoading::Background : MusicLoading::OnFirstPlay);
 
   auto* channel = engine::GameObject::Create("Communication")->AddComponent<Communication>();
+  std::string shareUrl;
   try {
     platform::ServerSettings settings = platform::ServerSettings::Load();
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
@@ -122,6 +133,10 @@ void GameRuntime::BuildBaseScene(const Config& config) {
 #endif
     channel->Configure(settings);
     serverDescription_ = settings.serverUrl;
+    shareUrl = ShareUrlOf(settings.serverUrl);
+#ifdef MOWRACE_HAS_EMBEDDED_SERVER
+    if (services_->server && !services_->server->ShareUrl().empty()) shareUrl = services_->server->ShareUrl();
+#endif
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
     if (services_->server && services_->server->source() == EmbeddedServices::Source::Started)
       serverDescription_ += " (started here)";
@@ -139,8 +154,12 @@ void GameRuntime::BuildBaseScene(const Config& config) {
     const std::filesystem::path profile = platform::PlayerPrefs::IsOpen()
                                               ? platform::PlayerPrefs::Store().FilePath().parent_path()
                                               : std::filesystem::path();
-    if (!profile.empty())
-      PlatformServices::Install(PlatformServices::Local(profile, platform::ServiceSettings::Load()));
+    if (!profile.empty()) {
+      platform::ServiceSettings serviceSettings = platform::ServiceSettings::Load();
+      // A shared record links to the share page of the game's own server unless another page is set.
+      if (!serviceSettings.share.pageUrlSet && !shareUrl.empty()) serviceSettings.share.pageUrl = shareUrl;
+      PlatformServices::Install(PlatformServices::Local(profile, serviceSettings));
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mowrace: platform services are off: %s\n", e.what());
   }

@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "backend/EmbeddedServer.h"
+#include "backend/SharePage.h"
+#include "engine/core/Resources.h"
 #include "platform/net/HttpClient.h"
 #include "game/contract/ServerContract.h"
 #include "platform/net/LoopbackListener.h"
@@ -54,6 +56,8 @@ std::unique_ptr<backend::EmbeddedServer> Serve(const std::string& key, const std
   config.port = port;
   config.database = (dataDir / EmbeddedServices::kDatabaseFile).string();
   config.apiKey = key;
+  // The share page names courses as the game does.
+  if (!engine::Resources::Root().empty()) config.assetsDir = engine::Resources::Root().string();
   auto server = std::make_unique<backend::EmbeddedServer>(config);
   server->Start();
   return server;
@@ -109,6 +113,15 @@ bool ListenerIsOurs(int port) {
 }
 
 }  // namespace
+
+std::string EmbeddedServices::ShareUrl() const {
+  if (source_ == Source::Configured) return "";
+  // Both kinds of loopback server answer the page at their root, beside the scripts' base path.
+  const std::string& base = settings_.serverUrl;
+  const std::string basePath = backend::ServerConfig{}.basePath;
+  const std::string root = base.ends_with(basePath) ? base.substr(0, base.size() - basePath.size()) : base;
+  return root + std::string(backend::SharePage::kPath);
+}
 
 std::filesystem::path EmbeddedServices::ServerFile(const std::filesystem::path& dataDir) {
   return dataDir / kRunFolder / kServerFile;

@@ -51,6 +51,9 @@ class EmbeddedServices {
   ~EmbeddedServices();
 
   const std::string& BaseUrl() const { return settings_.serverUrl; }
+  // The share page of the server started or reused here ("http://127.0.0.1:PORT/share"); empty for a
+  // configured server, whose public address only its own settings know.
+  std::string ShareUrl() const;
   Source source() const { return source_; }
   // The settings with the address and key filled in: what the channel should be configured with.
   const platform::ServerSettings& ChannelSettings() const { return settings_; }

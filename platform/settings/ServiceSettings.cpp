@@ -81,6 +81,7 @@ void ApplyFile(const std::filesystem::path& file, ServiceSettings& s) {
   ReadNumber(analytics, "max_bytes", s.analytics.maxBytes, 1024.0, 1024.0 * 1024 * 1024, where);
 
   const nlohmann::json* share = Section(json, "share", where);
+  if (share != nullptr && share->contains("page_url")) s.share.pageUrlSet = true;
   ReadAddress(share, "page_url", s.share.pageUrl, /*mayBeEmpty=*/false, where);
   ReadAddress(share, "store_url", s.share.storeUrl, /*mayBeEmpty=*/true, where);
   ReadText(share, "android_package", s.share.androidPackageName, where);
@@ -117,6 +118,7 @@ ServiceSettings ServiceSettings::Load(const ServerSettings::Environment& environ
   if (auto v = environment("MOWRACE_SHARE_PAGE_URL")) {
     if (!IsWebAddress(*v)) throw SettingError("MOWRACE_SHARE_PAGE_URL", "not an http:// or https:// address");
     settings.share.pageUrl = *v;
+    settings.share.pageUrlSet = true;
   }
   if (auto v = environment("MOWRACE_OPEN_URLS")) settings.share.openUrls = Switch(*v, "MOWRACE_OPEN_URLS");
   if (auto v = environment("MOWRACE_STORE_URL")) {

@@ -49,8 +49,10 @@ struct ServiceSettings {
   } analytics;
 
   struct Share {
-    // The web page a shared link opens; the player id and course id follow as a query.
-    std::string pageUrl = "https://mowrace.example/challenge";
+    // The web page a shared link opens; the player id and course id follow as a query. Unless it is set
+    // (pageUrlSet), the game points it at its own server's share page.
+    std::string pageUrl = "https://mowrace.example/share";
+    bool pageUrlSet = false;
     // The store page the review request opens; empty: built from the package name.
     std::string storeUrl;
     std::string androidPackageName = "com.mowrace.game";
