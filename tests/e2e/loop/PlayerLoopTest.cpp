@@ -18,6 +18,8 @@
 #include "engine/core/Resources.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -178,6 +180,23 @@ class PlayerLoop : public ::testing::Test {
     Tap(button->gameObject());
     Frames(2);
     return true;
+  }
+  void Key(engine::KeyCode key) {
+    runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
+    Frame();
+    runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
+    Frames(3);
+  }
+  // Moves the key highlight (arrows) until it sits on `button`; false if it never gets there.
+  bool FocusWithArrows(game::CustomButton* button) {
+    engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+    if (keys->focused() == nullptr) Key(engine::KeyCode::Return);
+    for (engine::KeyCode direction : {engine::KeyCode::RightArrow, engine::KeyCode::DownArrow, engine::KeyCode::LeftArrow,
+                                      engine::KeyCode::UpArrow}) {
+      for (int i = 0; i < 8 && keys->focused() != button; ++i) Key(direction);
+      if (keys->focused() == button) return true;
+    }
+    return keys->focused() == button;
   }
   void Type(const std::string& utf8) {
     runtime_->input().Enqueue(engine::InputEvent::Text(engine::InputEvent::Type::TextInput, utf8));
@@ -415,6 +434,32 @@ TEST_F(PlayerLoop, ACoursePaintedAndCheckedInTheEditorIsRacedFromTheCourseList) 
   EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), coins) << "a course of one's own pays no coins";
   EXPECT_EQ(storage_->Ranking("backyard", 0, 0).total, 0);
   EXPECT_EQ(storage_->Ranking("MyCourse_backyard", 0, 0).total, 0) << "nothing uploaded";
+}
+
+// The same way without a mouse: a returning player reaches the course list and starts a race with the
+// arrow keys and Enter alone.
+TEST_F(PlayerLoop, TheKeysAloneLeadFromTheGarageToARace) {
+  game::GamePlayerPrefs::SetUserId(7);
+  game::GamePlayerPrefs::SetUserName("Hanako");
+  game::GamePlayerPrefs::SetUploadOption(0);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  Boot();
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+  Frames(60);
+  game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+  ASSERT_TRUE(FocusWithArrows(menu->courseButton)) << "the time attack button is reached by the arrows";
+  Frames(60);
+  Key(engine::KeyCode::Return);
+  ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
+  auto* courses = WaitView<game::CourseView>(UIViewName::courseView);
+  ASSERT_NE(courses, nullptr);
+  Frames(60);
+  ASSERT_TRUE(FocusWithArrows(courses->courseInfoPanel->raceButton)) << "the course card's race button too";
+  auto before = Current();
+  Frames(60);
+  Key(engine::KeyCode::Return);
+  EXPECT_NE(WaitScene<game::RaceScene>(before), nullptr);
 }
 
 }  // namespace
