@@ -21,6 +21,8 @@
 #include "game/course/CourseFile.h"
 #include "game/course/CourseFormatError.h"
 #include "game/data/DataError.h"
+#include "game/data/MyCourses.h"
+#include "game/race/PlayerCourses.h"
 #include "game/race/RaceScene.h"
 #include "game/services/Utility.h"
 #include "game/tools/autopilot/AutopilotRace.h"
@@ -155,6 +157,19 @@ int RunGameWithAssets(const Options& options) {
         return;
       }
       manager->ChangeScene(title, true);
+      return;
+    }
+    // A player's own course by its scene name ("MyCourse_NAME"), once its check says it can be raced.
+    if (const auto own = game::MyCourses::NameOfScene(track)) {
+      std::optional<game::RaceData> data = game::PlayerCourses::RaceFor(*own);
+      if (!data) {
+        unknownTrack = true;
+        return;
+      }
+      race = std::make_shared<game::RaceScene>();
+      race->Setup(*data);
+      game::Utility::courseData = data->courseData;
+      manager->ChangeScene(race, true);
       return;
     }
     if (game::DataManager::Instance().courseDataTable.GetByTrackName(track) == nullptr) {
