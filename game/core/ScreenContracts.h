@@ -64,4 +64,12 @@ class ITipsScreen {
   virtual void Init(std::vector<TipsData> pages, std::function<void()> onFinish) = 0;
 };
 
+// "tuningView", "dressingRoomView" and "menuView": the garage's screens opened from the global menu;
+// `onClose` runs when the player closes the screen (the opener then removes it).
+class IClosableScreen {
+ public:
+  virtual ~IClosableScreen() = default;
+  virtual void Init(std::function<void()> onClose) = 0;
+};
+
 }  // namespace game
