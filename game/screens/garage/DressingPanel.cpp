@@ -37,7 +37,9 @@ const nlohmann::json* FindNode(const nlohmann::json& node, std::initializer_list
   const nlohmann::json* at = &node;
   for (std::string_view name : path) {
     const nlohmann::json* next = nullptr;
-    for (const nlohmann::json& child : at->value("children", nlohmann::json::array()))
+    const auto children = at->find("children");
+    if (children == at->end() || !children->is_array()) return nullptr;
+    for (const nlohmann::json& child : *children)
       if (child.value("name", std::string()) == name) next = &child;
     if (next == nullptr) return nullptr;
     at = next;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -110,10 +112,19 @@ game::UIView* GarageWorld::AddView(const char* viewName) {
   return view;
 }
 
+bool GarageWorld::FramesUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
 int GarageWorld::Register(const std::string& name) {
   std::optional<std::int64_t> code;
   game::CreateUser::Save(name, [&](std::int64_t c) { code = c; });
-  for (int i = 0; i < 600 && !code; ++i) Frame();
+  FramesUntil([&] { return code.has_value(); });
   EXPECT_EQ(code, 200);
   return game::GamePlayerPrefs::GetUserId();
 }

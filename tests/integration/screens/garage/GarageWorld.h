@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ class GarageWorld {
   template <typename T>
   T* Open(const char* viewName);
 
+  // Runs frames until `done` holds, for up to 10 s of real time (server replies come in real time).
+  bool FramesUntil(const std::function<bool()>& done);
   // Registers the player with the game server and returns the stored id (embedded server only).
   int Register(const std::string& name);
 
