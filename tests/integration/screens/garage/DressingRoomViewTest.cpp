@@ -19,6 +19,7 @@
 #include "game/screens/garage/CoinDisplay.h"
 #include "game/screens/garage/DressingPanel.h"
 #include "game/screens/garage/DressingRoomView.h"
+#include "game/server/Communication.h"
 #include "game/server/GetAttachment.h"
 #include "tests/integration/screens/garage/GarageWorld.h"
 
@@ -42,6 +43,8 @@ std::string AttachmentName(int id) {
 
 // What the game server holds as the player's attachment.
 int ServerAttachment(GarageWorld& world, int userId) {
+  // The post is fire and forget; it has landed once nothing is in flight.
+  world.FramesUntil([] { return game::Communication::Instance()->InFlight() == 0; });
   std::optional<int> id;
   game::GetAttachment::Get(userId, [&](std::int64_t code, int attachmentId) {
     EXPECT_EQ(code, 200);

@@ -88,14 +88,16 @@ void GarageWorld::FrameSeconds(float seconds) {
   for (float t = 0; t < seconds - 1e-4f; t += kFrame) runtime_->Frame(kFrame);
 }
 
-void GarageWorld::Tap(engine::GameObject* object) {
+void GarageWorld::Tap(engine::GameObject* object) { TapAt(object, 0.5f, 0.5f); }
+
+void GarageWorld::TapAt(engine::GameObject* object, float fx, float fy) {
   ASSERT_NE(object, nullptr);
   engine::UIRoot* root = engine::UIRoot::Find();
   ASSERT_NE(root, nullptr);
   root->LayoutNow();
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   // The input layer counts y from the bottom of the window, the UI from the top.
-  const glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
+  const glm::vec2 p(r.x + r.w * fx, static_cast<float>(root->screenSize().y) - (r.y + r.h * fy));
   runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
   runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   Frame();

@@ -45,6 +45,8 @@ class GarageWorld {
   // A tap at the centre of `object` as laid out now, then one frame.
   void Tap(engine::GameObject* object);
   void Tap(engine::Component* component);
+  // A tap at a point of `object` given as fractions of its width and height from its top left.
+  void TapAt(engine::GameObject* object, float fx, float fy);
 
   template <typename T>
   T* Open(const char* viewName);
