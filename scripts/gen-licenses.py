@@ -20,7 +20,8 @@ def paragraphs(text):
 
 
 def fields(paragraph):
-    """A copyright-format paragraph as {field: (first line, continuation text)}."""
+    """A copyright-format paragraph as {field: (first line, continuation text)}; the Copyright field keeps
+    its lines, one holder to a line."""
     out, name = {}, None
     for line in paragraph.split('\n'):
         if line.startswith((' ', '\t')) and name:
@@ -29,7 +30,7 @@ def fields(paragraph):
         elif ':' in line:
             name, value = line.split(':', 1)
             out[name.strip()] = (value.strip(), [])
-    return {k: (v[0], reflow(v[1])) for k, v in out.items()}
+    return {k: (v[0], '\n'.join(v[1]) if k == 'Copyright' else reflow(v[1])) for k, v in out.items()}
 
 
 def reflow(lines):
@@ -61,7 +62,7 @@ def licence_of(package, wanted):
     licence, inline = main.get('License', ('', ''))
     licence = wanted or licence
     copyright_lines = main.get('Copyright', ('', ''))
-    holders = '\n'.join(x for x in [copyright_lines[0]] + copyright_lines[1].split('\n\n') if x)
+    holders = '\n'.join(x for x in [copyright_lines[0]] + copyright_lines[1].split('\n') if x)
     texts = [inline] if inline and not wanted else []
     if not texts:
         for name in re.split(r'\s+(?:and|or)\s+', licence):

@@ -61,7 +61,7 @@ std::optional<engine::Image> Render(std::string_view thumbnailName) {
   if (!mesh || mesh->triangleCount() == 0) return std::nullopt;
 
   // Seen from the front and a little to the side and above, the way it sits on the mower in the garage.
-  const glm::mat4 view = glm::rotate(glm::mat4(1.0f), glm::radians(22.0f), glm::vec3(1, 0, 0)) *
+  const glm::mat4 view = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(1, 0, 0)) *
                          glm::rotate(glm::mat4(1.0f), glm::radians(180.0f + 32.0f), glm::vec3(0, 1, 0));
   const auto& vertices = mesh->vertices();
   const auto& colors = mesh->colors();

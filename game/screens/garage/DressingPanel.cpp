@@ -30,7 +30,7 @@ namespace game {
 namespace {
 
 constexpr const char* kLayout = "UI/Views/dressingRoomView";
-constexpr float kGap = 18.0f;
+constexpr float kGap = 18.0f;  // between the cards and round them
 
 // The template entry's node in the view's layout, which every further entry is built from.
 const nlohmann::json* FindNode(const nlohmann::json& node, std::initializer_list<std::string_view> path) {

@@ -54,7 +54,13 @@ std::vector<LicenseView::Library> LicenseView::LoadLibraries() {
 std::string LicenseView::EntryText(const Library& library) {
   using engine::RichText;
   std::string out = "<b>" + RichText::Escape(library.name) + "</b>  (" + RichText::Escape(library.license) + ")\n";
-  if (!library.copyright.empty()) out += "© " + RichText::Escape(library.copyright) + "\n";
+  // One holder to a line, each with its sign.
+  std::string_view holders = library.copyright;
+  while (!holders.empty()) {
+    const std::size_t end = holders.find('\n');
+    out += "© " + RichText::Escape(holders.substr(0, end)) + "\n";
+    holders = end == std::string_view::npos ? std::string_view() : holders.substr(end + 1);
+  }
   out += "\n" + RichText::Escape(library.text);
   return out;
 }

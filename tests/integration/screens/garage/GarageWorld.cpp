@@ -55,6 +55,8 @@ GarageWorld::GarageWorld(const Options& options) {
   game::GameRuntime::Config config;
   config.windowed = options.windowed;
   config.embeddedServer = options.embeddedServer;
+  config.width = options.width;
+  config.height = options.height;
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
   game::UIViewManager::RegisterViewClass<StandInModelView>("StandInModelView");
   runtime_->Boot([] {});
@@ -106,6 +108,11 @@ void GarageWorld::TapAt(engine::GameObject* object, float fx, float fy) {
 void GarageWorld::Tap(engine::Component* component) {
   ASSERT_NE(component, nullptr);
   Tap(component->gameObject());
+}
+
+bool GarageWorld::Screenshot(const std::string& fileName) {
+  const char* dir = std::getenv("MOWRACE_BUILD_DIR");
+  return runtime_->Screenshot((std::filesystem::path(dir != nullptr ? dir : ".") / fileName).string());
 }
 
 game::UIView* GarageWorld::AddView(const char* viewName) {

@@ -35,6 +35,8 @@ class GarageWorld {
     // false: every video fails to load, as with no network.
     bool adsAvailable = true;
     int coins = 100;
+    int width = 1280;
+    int height = 720;
   };
 
   explicit GarageWorld(const Options& options);
@@ -64,6 +66,9 @@ class GarageWorld {
   void AnswerPopup(bool yes);
   // The shown ad clip: watched to its end, or closed early (skipped).
   void WatchClip(bool toTheEnd);
+
+  // Writes the last frame under the build folder; false headless.
+  bool Screenshot(const std::string& fileName);
 
   game::GameRuntime& runtime() { return *runtime_; }
   const std::filesystem::path& profile() const { return profile_; }
