@@ -11,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Window.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/SceneFactory.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
 #include "game/app/GameRuntime.h"
@@ -28,8 +29,6 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
-// Until the title and course screens exist the game opens on this course's race.
-constexpr const char* kDefaultTrack = "Track0001";
 
 #ifndef MOWRACE_INSTALLED_ASSETS
 #define MOWRACE_INSTALLED_ASSETS ""
@@ -110,10 +109,24 @@ int RunGameWithAssets(const Options& options) {
   if (!runtime->serverDescription().empty())
     std::fprintf(stderr, "mowrace: game server %s\n", runtime->serverDescription().c_str());
 
-  const std::string track = options.race.empty() ? kDefaultTrack : options.race;
+  // With --race the game starts on that course's race (and leaving it goes to the course list);
+  // otherwise it opens on the title.
+  const std::string& track = options.race;
   bool unknownTrack = false;
+  bool noTitle = false;
   std::shared_ptr<game::RaceScene> race;
-  runtime->Boot([&track, &unknownTrack, &race] {
+  runtime->Boot([&track, &unknownTrack, &noTitle, &race] {
+    game::GameSceneManager* manager = game::GameSceneManager::Instance();
+    if (manager == nullptr) return;
+    if (track.empty()) {
+      std::shared_ptr<game::BaseScene> title = game::SceneFactory::Create(game::SceneType::Title);
+      if (title == nullptr) {
+        noTitle = true;
+        return;
+      }
+      manager->ChangeScene(title, true);
+      return;
+    }
     if (game::DataManager::Instance().courseDataTable.GetByTrackName(track) == nullptr) {
       unknownTrack = true;
       return;
@@ -122,32 +135,37 @@ int RunGameWithAssets(const Options& options) {
     // RunGame) rather than as a race with no course in it.
     game::CourseFile::Load(track);
     race = MakeRace(track);
-    if (game::GameSceneManager* manager = game::GameSceneManager::Instance()) manager->ChangeScene(race, true);
+    manager->ChangeScene(race, true);
   });
-  // There is no course screen to return to yet, so a race that cannot be set up ends the game.
+  // A race asked for on the command line that cannot be set up ends the game.
   auto failed = [&race] { return race && race->loadFailed; };
-  // No course screen to go back to yet: leaving the race from the pause dialog closes the game.
+  // Only a build without the course list leaves the race this way.
   bool leave = false;
   game::RaceScene::onLeave = [&leave] { leave = true; };
+  auto stop = [&] { return unknownTrack || noTitle || leave || failed(); };
 
   if (options.headless) {
     const int frames = options.frames.value_or(600);
-    for (int i = 0; i < frames && !unknownTrack && !leave && !failed(); ++i) runtime->Frame(kHeadlessFrameStep);
+    for (int i = 0; i < frames && !stop(); ++i) runtime->Frame(kHeadlessFrameStep);
   } else {
     double last = RealSeconds();
     for (int i = 0; !options.frames || i < *options.frames; ++i) {
       const double now = RealSeconds();
       const float dt = static_cast<float>(now - last);
       last = now;
-      if (!runtime->Frame(dt) || unknownTrack || leave || failed()) break;
+      if (!runtime->Frame(dt) || stop()) break;
     }
+  }
+  game::RaceScene::onLeave = nullptr;
+  if (noTitle) {
+    std::fprintf(stderr, "mowrace: this build has no title screen\n");
+    return 1;
   }
   if (unknownTrack) {
     std::fprintf(stderr, "mowrace: there is no course named '%s'\n", track.c_str());
     return 2;
   }
   if (failed()) {
-    game::RaceScene::onLeave = nullptr;
     std::fprintf(stderr, "mowrace: the course '%s' could not be loaded (see the message above)\n", track.c_str());
     return 1;
   }
@@ -155,7 +173,6 @@ int RunGameWithAssets(const Options& options) {
     std::fprintf(stderr, "mowrace: could not write the screenshot to %s\n", options.screenshot.c_str());
     if (!options.headless) return 1;
   }
-  game::RaceScene::onLeave = nullptr;
   return 0;
 }
 

@@ -11,7 +11,7 @@ const char* UsageText() {
          "  --frames N       exit after N frames\n"
          "  --screenshot F   write the last frame drawn to F (PNG)\n"
          "  --profile NAME   keep a separate player, so two windows can race each other\n"
-         "  --race TRACK     start the race on TRACK (e.g. Track0001) straight away\n"
+         "  --race TRACK     start the race on TRACK (e.g. Track0001) straight away, not the title\n"
          "  --autopilot      with --headless --race: let the autopilot drive and print the times\n";
 }
 

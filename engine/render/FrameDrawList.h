@@ -39,6 +39,10 @@ struct CameraPass {
   std::uint32_t itemCount = 0;
   std::uint32_t firstEffect = 0;
   std::uint32_t effectCount = 0;
+  // The camera's backdrop: 2D quads in `FrameDrawList::underlay`, drawn after the clear and before the
+  // 3D items.
+  std::uint32_t firstUnderlay = 0;
+  std::uint32_t underlayCount = 0;
 };
 
 struct SceneLighting {
@@ -61,6 +65,7 @@ struct FrameDrawList {
   std::vector<CameraPass> cameras;       // in drawing order
   std::vector<DrawItem> items;           // each camera's range, opaque first then transparent
   std::vector<const Material*> effects;  // each camera's full-screen passes, in component order
+  std::vector<OverlayQuad> underlay;     // each camera's backdrop range
   OverlayList overlay;                   // drawn over everything, in submission order
 };
 

@@ -92,6 +92,7 @@ struct GlBackend::Impl {
   void DrawItem(const engine::DrawItem& item);
   void ApplyEffect(const Material& material, glm::ivec2 size);
   void DrawOverlay(const FrameDrawList& frame);
+  void DrawQuads(const OverlayQuad* quads, std::size_t count, glm::ivec2 size);
   CustomProgram* ProgramFor(const Shader& shader);
   void SetMaterialUniforms(GlProgram& program, const Material& material, glm::ivec2 size);
   GLuint TextureName(TextureId id) const {
@@ -344,6 +345,11 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
       break;
   }
   glDisable(GL_SCISSOR_TEST);
+  // The backdrop sits on the cleared picture; the depth buffer stays clear, so every 3D object is in front.
+  if (pass.underlayCount > 0) {
+    DrawQuads(frame.underlay.data() + pass.firstUnderlay, pass.underlayCount, frame.size);
+    glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+  }
   if (pass.itemCount == 0) return;
 
   lit.Use();
@@ -437,9 +443,13 @@ void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
 
 void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
   const auto& quads = frame.overlay.quads();
-  if (quads.empty()) return;
-  overlayScratch.resize(quads.size() * 6);
-  for (std::size_t i = 0; i < quads.size(); ++i) {
+  DrawQuads(quads.data(), quads.size(), frame.size);
+}
+
+void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm::ivec2 size) {
+  if (count == 0) return;
+  overlayScratch.resize(count * 6);
+  for (std::size_t i = 0; i < count; ++i) {
     const OverlayQuad& q = quads[i];
     const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
     const glm::vec4& c = q.color;
@@ -464,7 +474,6 @@ void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), overlayScratch.data());
 
-  const glm::ivec2 size = frame.size;
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -473,10 +482,10 @@ void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
   glActiveTexture(GL_TEXTURE0);
 
   std::size_t start = 0;
-  while (start < quads.size()) {
+  while (start < count) {
     const OverlayQuad& first = quads[start];
     std::size_t end = start + 1;
-    while (end < quads.size() && quads[end].texture == first.texture &&
+    while (end < count && quads[end].texture == first.texture &&
            quads[end].material == first.material && quads[end].clip == first.clip)
       ++end;
     GlProgram* program = &overlay;

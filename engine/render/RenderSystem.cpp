@@ -85,12 +85,35 @@ void RenderSystem::Render() {
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->instanceId() < b->instanceId();
   });
+  passCameras_.clear();
   for (Camera* camera : cameras_) BuildCamera(*camera);
 
   for (auto& source : overlaySources_) source(frame_.overlay);
+  AttachUnderlays();
   backend_.Render(frame_);
   backend_.Present();
   frame_.overlay.Clear();
+}
+
+OverlayList& RenderSystem::underlay(const Camera& camera) {
+  for (auto& [owner, list] : underlays_)
+    if (owner == &camera) return list;
+  return underlays_.emplace_back(&camera, OverlayList()).second;
+}
+
+void RenderSystem::AttachUnderlays() {
+  frame_.underlay.clear();
+  for (std::size_t i = 0; i < frame_.cameras.size(); ++i) {
+    CameraPass& pass = frame_.cameras[i];
+    pass.firstUnderlay = static_cast<std::uint32_t>(frame_.underlay.size());
+    for (const auto& [owner, list] : underlays_)
+      if (owner == passCameras_[i]) frame_.underlay.insert(frame_.underlay.end(), list.quads().begin(), list.quads().end());
+    pass.underlayCount = static_cast<std::uint32_t>(frame_.underlay.size()) - pass.firstUnderlay;
+  }
+  // Lists filled this frame keep their storage for the next; a camera that got none (it may be gone)
+  // is forgotten.
+  std::erase_if(underlays_, [](const auto& entry) { return entry.second.empty(); });
+  for (auto& entry : underlays_) entry.second.Clear();
 }
 
 void RenderSystem::BuildLighting() {
@@ -186,6 +209,7 @@ void RenderSystem::BuildCamera(Camera& camera) {
   }
   pass.effectCount = static_cast<std::uint32_t>(frame_.effects.size()) - pass.firstEffect;
   frame_.cameras.push_back(pass);
+  passCameras_.push_back(&camera);
 }
 
 }  // namespace engine

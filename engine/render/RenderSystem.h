@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FrameDrawList.h"
@@ -41,6 +42,9 @@ class RenderSystem {
   // Called during every Render, in the order added, after the 3D lists are built, to fill the overlay
   // (the UI canvases draw themselves here, so they always see this frame's layout).
   void AddOverlaySource(std::function<void(OverlayList&)> source);
+  // The 2D backdrop of `camera` in the coming frame: drawn into that camera's picture after its clear and
+  // before its 3D objects. Overlay sources fill it; it is emptied once the frame is built.
+  OverlayList& underlay(const Camera& camera);
 
   TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
                           TextureFilter filter = TextureFilter::Linear) {
@@ -64,10 +68,13 @@ class RenderSystem {
  private:
   void BuildLighting();
   void BuildCamera(Camera& camera);
+  void AttachUnderlays();
 
   RenderBackend& backend_;
   FrameDrawList frame_;
   std::vector<Camera*> cameras_;
+  std::vector<const Camera*> passCameras_;  // the camera of each pass in frame_.cameras
+  std::vector<std::pair<const Camera*, OverlayList>> underlays_;
   std::vector<std::function<void(OverlayList&)>> overlaySources_;
   std::shared_ptr<RenderSystem*> self_;
   RenderSystem* previous_ = nullptr;

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
+class Camera;
 class Engine;
 
 // A separately sorted layer of UI. Every view carries one; canvases with a higher sort order draw over
@@ -22,6 +24,12 @@ class Canvas : public Component {
 
   int sortingOrder = 0;
   bool overrideSorting = false;
+  // A bar or panel that shares the keys with the screen under it (the top menu bar beside a screen's
+  // own buttons) instead of taking them for itself as a dialog does; see FocusNavigator.
+  bool navigationShared = false;
+  // When set, the canvas is drawn into this camera's picture before the camera's 3D objects (a backdrop
+  // behind the world) instead of over the finished frame. It still takes touches in its sort order.
+  Ref<Camera> worldCamera;
 
   // The live canvases of the current engine, in the order they were created.
   static void CollectLive(std::vector<Canvas*>& out);

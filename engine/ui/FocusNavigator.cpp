@@ -85,24 +85,39 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Reachable() const {
 }
 
 Canvas* FocusNavigator::TopLayer() const {
+  // The top-most layer that keeps the keys for itself; only when every layer shares them, the top one.
   Canvas* top = nullptr;
-  size_t topOrder = 0;
+  Canvas* topShared = nullptr;
+  size_t topOrder = 0, topSharedOrder = 0;
+  auto above = [](const Candidate& c, Canvas* than, size_t thanOrder) {
+    return than == nullptr || c.layer->sortingOrder > than->sortingOrder ||
+           (c.layer->sortingOrder == than->sortingOrder && c.order > thanOrder);
+  };
   for (const Candidate& c : Reachable()) {
-    if (top == nullptr || c.layer->sortingOrder > top->sortingOrder ||
-        (c.layer->sortingOrder == top->sortingOrder && c.order > topOrder)) {
+    if (c.layer->navigationShared) {
+      if (above(c, topShared, topSharedOrder)) {
+        topShared = c.layer;
+        topSharedOrder = c.order;
+      }
+    } else if (above(c, top, topOrder)) {
       top = c.layer;
       topOrder = c.order;
     }
   }
-  return top;
+  return top != nullptr ? top : topShared;
 }
 
 std::vector<Selectable*> FocusNavigator::InTopLayer() const {
+  // The top layer's controls, and those of the sharing layers drawn above it (the menu bar over a
+  // screen); a dialog above them all takes the keys alone.
   std::vector<Selectable*> out;
   Canvas* top = TopLayer();
   if (top == nullptr) return out;
-  for (const Candidate& c : Reachable())
-    if (c.layer == top) out.push_back(c.selectable);
+  for (const Candidate& c : Reachable()) {
+    const bool sharesWithTop = c.layer->navigationShared &&
+                               (top->navigationShared || c.layer->sortingOrder > top->sortingOrder);
+    if (c.layer == top || sharesWithTop) out.push_back(c.selectable);
+  }
   return out;
 }
 
@@ -110,7 +125,7 @@ bool FocusNavigator::IsCovered(GameObject* object) const {
   Canvas* own = object != nullptr ? LayerOf(object) : nullptr;
   if (own == nullptr) return false;
   for (const Candidate& c : Reachable())
-    if (c.layer != own && c.layer->sortingOrder > own->sortingOrder) return true;
+    if (c.layer != own && !c.layer->navigationShared && c.layer->sortingOrder > own->sortingOrder) return true;
   return false;
 }
 

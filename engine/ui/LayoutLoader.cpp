@@ -60,6 +60,7 @@ void RegisterBuiltins() {
     auto* c = o.AddComponent<Canvas>();
     c->sortingOrder = s.value("sortingOrder", 0);
     c->overrideSorting = s.value("overrideSorting", false);
+    c->navigationShared = s.value("navigationShared", false);
     return c;
   };
   f["CanvasGroup"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Camera;
 class Material;
 
 // A rectangle in window pixels, origin top-left, y down.
@@ -33,10 +34,23 @@ struct UIQuad {
   const Material* material = nullptr;
 };
 
-// Everything the UI draws in one frame, back to front in submission order.
+// The quads of the canvases drawn behind one camera's 3D objects, back to front.
+struct UIBehindCamera {
+  const Camera* camera = nullptr;
+  std::vector<UIQuad> quads;
+};
+
+// Everything the UI draws in one frame, back to front in submission order: `quads` over the finished
+// frame, `behind` inside the pictures of the cameras that canvases were given.
 struct UIDrawList {
   std::vector<UIQuad> quads;
-  void Clear() { quads.clear(); }
+  // Only cameras with quads this frame are listed.
+  std::vector<UIBehindCamera> behind;
+  // Keeps the lists' storage, so a steady frame allocates nothing.
+  void Clear() {
+    quads.clear();
+    for (UIBehindCamera& b : behind) b.quads.clear();
+  }
 };
 
 }  // namespace engine

@@ -120,8 +120,19 @@ void UIRoot::Build(bool draw) {
                    [](const Layer& a, const Layer& b) { return a.order < b.order; });
   if (!draw) return;
   drawList_.Clear();
-  for (size_t i = 0; i < layerCount_; ++i)
-    drawList_.quads.insert(drawList_.quads.end(), layers_[i].quads.begin(), layers_[i].quads.end());
+  for (size_t i = 0; i < layerCount_; ++i) {
+    const Layer& layer = layers_[i];
+    std::vector<UIQuad>* target = &drawList_.quads;
+    if (const Camera* camera = layer.canvas->worldCamera.get()) {
+      auto it = std::find_if(drawList_.behind.begin(), drawList_.behind.end(),
+                             [camera](const UIBehindCamera& b) { return b.camera == camera; });
+      if (it == drawList_.behind.end()) it = drawList_.behind.insert(drawList_.behind.end(), {camera, {}});
+      target = &it->quads;
+    }
+    target->insert(target->end(), layer.quads.begin(), layer.quads.end());
+  }
+  // A camera whose canvases went away (or that is gone itself) is dropped from the list.
+  std::erase_if(drawList_.behind, [](const UIBehindCamera& b) { return b.quads.empty(); });
 }
 
 void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, float scale, float alpha, bool blocks,

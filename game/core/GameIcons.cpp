@@ -76,6 +76,7 @@ const std::map<std::string, Field, std::less<>>& Fields() {
       {"close", [](glm::vec2 p) { return std::min(Segment(p, {36, 36}, {92, 92}, 9), Segment(p, {92, 36}, {36, 92}, 9)); }},
       {"check", [](glm::vec2 p) { return std::min(Segment(p, {30, 66}, {54, 90}, 9), Segment(p, {54, 90}, {100, 40}, 9)); }},
       {"play", [](glm::vec2 p) { return Polygon(p, {{42, 26}, {42, 102}, {104, 64}}) - 4; }},
+      {"prev", [](glm::vec2 p) { return Polygon(p, {{86, 26}, {24, 64}, {86, 102}}) - 4; }},
       {"pause", [](glm::vec2 p) { return std::min(Box(p, {44, 64}, {13, 38}, 6), Box(p, {84, 64}, {13, 38}, 6)); }},
       {"retry",
        [](glm::vec2 p) {

@@ -31,6 +31,7 @@ void GameUIRegistry::RegisterAll() {
   if (done) return;
   done = true;
   GameIcons::Register();
+  GlobalMenuView::RegisterIcons();
   LayoutLoader::RegisterComponent("UIText", [](GameObject& o, const json& s, LayoutContext&) -> engine::Component* {
     auto* t = o.AddComponent<UIText>();
     LayoutLoader::ApplyText(*t, s);

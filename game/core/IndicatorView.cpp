@@ -8,8 +8,9 @@
 namespace game {
 
 namespace {
-constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1};
-constexpr glm::vec4 kRed{1, 0, 0, 1};
+// Unlit marks are a faint cream on the meadow, the current one the sunny yellow of the screens' accents.
+constexpr glm::vec4 kUnlit{1.0f, 0.97f, 0.88f, 0.55f};
+constexpr glm::vec4 kLit{1.0f, 0.83f, 0.22f, 1.0f};
 }  // namespace
 
 void IndicatorView::Bind(engine::LayoutBinder& b) {
@@ -20,7 +21,12 @@ void IndicatorView::Bind(engine::LayoutBinder& b) {
 void IndicatorView::Awake() { SetSortOrder(UIViewSortOrder::SELECT_LAYER); }
 
 void IndicatorView::Init(int num) {
+  // Set up again: the copies of the last set-up go, the template mark stays.
+  for (engine::Image* mark : markList)
+    if (mark != indicatorMark) engine::Destroy(mark->gameObject());
   markList = {indicatorMark};
+  indicatorMark->color = kUnlit;
+  currentIndex = 0;
   const float spacing = indicatorMark->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x * 1.8f;
   for (int i = 1; i < num; ++i) {
     engine::GameObject* copy = engine::GameObject::Create("Mark", indicatorRoot->gameObject());
@@ -35,7 +41,7 @@ void IndicatorView::Init(int num) {
     auto* image = copy->AddComponent<engine::Image>();
     image->sprite = indicatorMark->sprite;
     image->type = indicatorMark->type;
-    image->color = kGrey;
+    image->color = kUnlit;
     markList.push_back(image);
   }
   // The marks sit side by side, centred under the pages.
@@ -48,12 +54,12 @@ void IndicatorView::Init(int num) {
 
 void IndicatorView::SetCurrentIndex(int index) {
   if (markList.size() < 2) return;
-  markList[static_cast<size_t>(currentIndex)]->color = kGrey;
+  markList[static_cast<size_t>(currentIndex)]->color = kUnlit;
   int count = static_cast<int>(markList.size());
   if (index < 0) index = count - 1;
   else if (index >= count) index = 0;
   currentIndex = index;
-  markList[static_cast<size_t>(currentIndex)]->color = kRed;
+  markList[static_cast<size_t>(currentIndex)]->color = kLit;
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "game/core/PopupView.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CustomButton.h"
@@ -18,6 +22,7 @@ void PopupView::Bind(engine::LayoutBinder& b) {
   noButton = b.Require<CustomButton>("Dialog/Buttons/NoButton", "CustomButton");
   yesText = b.Require<UIText>("Dialog/Buttons/YesButton/Label", "UIText");
   noText = b.Require<UIText>("Dialog/Buttons/NoButton/Label", "UIText");
+  dialog_ = b.Require<engine::RectTransform>("Dialog", "RectTransform");
 }
 
 void PopupView::Awake() {
@@ -32,6 +37,20 @@ void PopupView::Init(const std::string& titleText, const std::string& message, s
   noButton->onClickAction = CreateActionWithClose(std::move(onNo));
   yesText->setText(Localize("yes_button"));
   noText->setText(Localize("cancel_button"));
+  popTime_ = 0.0f;
+  dialog_->setScale({dialogScale(), dialogScale()});
+}
+
+float PopupView::dialogScale() const {
+  if (popTime_ >= POP_IN_TIME) return 1.0f;
+  constexpr float kFrom = 0.6f;
+  return kFrom + (1.0f - kFrom) * engine::Evaluate(engine::Ease::OutBack, popTime_ / POP_IN_TIME);
+}
+
+void PopupView::Update() {
+  if (popTime_ >= POP_IN_TIME) return;
+  popTime_ = std::min(popTime_ + engine::Time::unscaledDeltaTime(), POP_IN_TIME);
+  dialog_->setScale({dialogScale(), dialogScale()});
 }
 
 void PopupView::SetOk() {

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Image;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -36,8 +37,18 @@ class PopupView : public UIView {
   void SetBgAlpha(float alpha);
   void SetTextAlign(Layout layout);
 
+  // The dialog pops in over this long (unscaled time, so it also pops over a paused race).
+  static constexpr float POP_IN_TIME = 0.35f;
+  // The dialog's scale now: from small to a little past full size and back, then exactly 1.
+  float dialogScale() const;
+
  protected:
   void Awake() override;
+  void Update() override;
+
+ private:
+  engine::RectTransform* dialog_ = nullptr;
+  float popTime_ = POP_IN_TIME;
 };
 
 }  // namespace game

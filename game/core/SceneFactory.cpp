@@ -19,7 +19,10 @@ std::shared_ptr<BaseScene> SceneFactory::Create(SceneType type) {
   return it->second();
 }
 
-bool SceneFactory::Has(SceneType type) { return Makers().count(type) != 0; }
+bool SceneFactory::Has(SceneType type) {
+  auto it = Makers().find(type);
+  return it != Makers().end() && it->second;
+}
 
 void SceneFactory::Clear() { Makers().clear(); }
 

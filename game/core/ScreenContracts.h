@@ -64,12 +64,19 @@ class ITipsScreen {
   virtual void Init(std::vector<TipsData> pages, std::function<void()> onFinish) = 0;
 };
 
-// "tuningView", "dressingRoomView" and "menuView": the garage's screens opened from the global menu;
-// `onClose` runs when the player closes the screen (the opener then removes it).
+// "dressingRoomView", "tuningView", "menuView": screens over the garage that the global menu opens;
+// `onClose` (their close button) removes the screen.
 class IClosableScreen {
  public:
   virtual ~IClosableScreen() = default;
   virtual void Init(std::function<void()> onClose) = 0;
+};
+
+// "eventView" opened from the global menu's event button for the event's course; `onClose` may be empty.
+class IEventScreen {
+ public:
+  virtual ~IEventScreen() = default;
+  virtual void Init(const CourseData& course, std::function<void()> onClose) = 0;
 };
 
 }  // namespace game

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -13,7 +15,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/BackgroundView.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/ScreenContracts.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
@@ -28,7 +33,11 @@
 #include "game/ghost/GhostDownload.h"
 #include "game/race/MowerRig.h"
 #include "game/race/RaceResultPerformanceView.h"
+#include "game/race/RaceReward.h"
+#include "game/race/RaceScene.h"
 #include "game/race/RaceView.h"
+#include "engine/ui/Sprite.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "game/server/TuningJson.h"
 #include "game/services/Utility.h"
 #include "game/ghost/ReplayManager.h"
@@ -45,6 +54,15 @@ constexpr int GHOST_OPTION_OWN = 1;
 constexpr int GHOST_OPTION_AUTO = 2;
 constexpr int GHOST_OPTION_TOP = 3;
 constexpr int GHOST_OPTION_CHALLENGE = 4;
+// Just above the iris wipe, below the result screen.
+constexpr int RESULT_BACKGROUND_ORDER = 5001;
+
+// The screens after the race take the course by reference; a race set up without a table record (a
+// course check) hands them an empty one.
+const CourseData& CourseOf(const RaceData& data) {
+  static const CourseData none;
+  return data.courseData != nullptr ? *data.courseData : none;
+}
 
 std::string WithoutTrack(std::string name) {
   for (size_t at = name.find("Track"); at != std::string::npos; at = name.find("Track")) name.erase(at, 5);
@@ -483,11 +501,26 @@ engine::Sequence Main::EndStage() {
 }
 
 engine::Sequence Main::OpenFollowUp() {
-  // The ranking (or, after a one-way course, the event screen) follows; it opens by name, and while
-  // this build has no such screen the view manager reports it missing and the race rests here.
-  if (!keepRecords || raceData.isVS) co_return;
-  const char* next = raceData.IsOneWay() ? "eventView" : "rankingView";
-  if (UIViewManager::Instance().AddView(next, true) == nullptr) missingViews_.push_back(next);
+  // The course ranking follows (the event screen after a one-way course); closing it goes back to the
+  // course list (home). A build without that screen goes straight back, so the race never ends on a
+  // screen with no way out.
+  if (!keepRecords) co_return;
+  if (raceData.isVS) {
+    RaceScene::GoBack(raceData);
+    co_return;
+  }
+  const char* next = raceData.IsOneWay() ? UIViewName::eventView : UIViewName::rankingView;
+  // The result screen's close put the loading indicator up while the upload finished.
+  if (GameSceneManager* manager = GameSceneManager::Instance()) manager->StopLoading();
+  auto* screen = dynamic_cast<IAfterRaceScreen*>(UIViewManager::Instance().AddView(next, true));
+  if (screen == nullptr) {
+    missingViews_.push_back(next);
+    std::fprintf(stderr, "mowrace: no %s in this build; leaving the race\n", next);
+    RaceScene::GoBack(raceData);
+    co_return;
+  }
+  const RaceData race = raceData;
+  screen->InitForAfterRace(CourseOf(raceData), [race] { RaceScene::GoBack(race); });
 }
 
 engine::Sequence Main::EndStageCutAll() {
@@ -532,9 +565,26 @@ engine::Sequence Main::EndStageTimeAttack() {
       co_await wipeClosed;
     }
   }
-  if (UIView* bg = UIViewManager::Instance().AddView(UIViewName::backgroundView, true)) bg->SetSortOrder(5001);
-  if (UIViewManager::Instance().AddView(UIViewName::resultView, true) == nullptr)
+  UIViewManager& views = UIViewManager::Instance();
+  // The picture may not be painted in every build; the background is then plain.
+  if (auto* bg = dynamic_cast<BackgroundView*>(views.AddView(UIViewName::backgroundView, true))) {
+    bg->Init(engine::Resources::Load<engine::Sprite>("Image/bg_001"));
+    bg->SetSortOrder(RESULT_BACKGROUND_ORDER);
+  }
+  UIView* resultView = views.AddView(UIViewName::resultView, true);
+  if (auto* result = dynamic_cast<IRaceResultScreen*>(resultView)) {
+    auto closed = std::make_shared<bool>(false);
+    result->Init(score, CourseOf(raceData), [closed] { *closed = true; });
+    // A result removed by anything but its close (a scene change) does not hold the race either.
+    engine::Ref<UIView> shown(resultView);
+    auto resultClosed = engine::WaitUntil([closed, shown] { return *closed || !shown; });
+    co_await resultClosed;
+  } else {
+    // No result screen to pay the reward: it is paid here, so it is not left owed.
     missingViews_.push_back(UIViewName::resultView);
+    std::fprintf(stderr, "mowrace: no result screen in this build; the race reward is paid directly\n");
+    RaceReward::Pay(owedReward_);
+  }
   auto stored = engine::WaitUntil([this] { return finishInputName; });
   co_await stored;
   co_await engine::Wait(1.0f);
@@ -542,23 +592,19 @@ engine::Sequence Main::EndStageTimeAttack() {
 }
 
 void Main::Save(float record) {
+  owedReward_ = 0;
   if (!keepRecords) {
     finishInputName = true;
     return;
   }
-  const int courseId = raceData.courseData ? raceData.courseData->courseId : 0;
-  Utility::CheckMission(record, courseId);
-  GamePlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName), Utility::GetTimeString(record));
   const float best =
       GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
   // Only this race's run goes up with its record: the recorder is started afresh by every ghost race,
   // and a race that recorded nothing sends no samples at all.
   const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "";
   savedReplay_ = recordJson;
-  if (record < best) {
-    if (IsGhostRace()) ReplayManager::Instance().Save();
-    GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);
-  }
+  if (record < best && IsGhostRace()) ReplayManager::Instance().Save();
+  owedReward_ = StoreRecord(raceData, trackName, record);
   // The tuning that raced, not whatever the preferences say now.
   std::string tuning = Utility::GetTuningDataJson();
   if (const LawnMower* m = mower.get()) {
@@ -574,6 +620,24 @@ void Main::Save(float record) {
   } else {
     finishInputName = true;
   }
+}
+
+int Main::StoreRecord(const RaceData& race, const std::string& track, float record) {
+  // The time, a new best and the reward that the result screen is to pay are set without flushing and
+  // reach the file in one write: the mission check's own write when it clears one, else the save below.
+  // A kill therefore never keeps the record and loses its reward, or the other way round.
+  platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(track), Utility::GetTimeString(record));
+  const float best =
+      GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(track), std::numeric_limits<float>::max());
+  if (record < best) platform::PlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(track), record);
+  int owed = 0;
+  if (!race.isVS) {
+    owed = Utility::GetRaceRewardCoin(race.courseData ? race.courseData->grade : Grade::Invalid);
+    RaceReward::OweWithNextWrite(owed);
+  }
+  Utility::CheckMission(record, race.courseData ? race.courseData->courseId : 0);
+  platform::PlayerPrefs::Save();
+  return owed;
 }
 
 }  // namespace game

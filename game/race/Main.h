@@ -74,6 +74,10 @@ class Main : public engine::Component {
   // Lap `lap` (0-based) is complete: its time is the running lap clock, which starts again.
   void OnPass(int lap);
   void Save(float record);
+  // The local part of a finished time attack's save: this run's time, a new best, the cleared missions
+  // and the reward owed to the result screen, all reaching the store together. `track` is the
+  // four-digit track name. The coins owed.
+  static int StoreRecord(const RaceData& race, const std::string& track, float record);
   // The sum of the lap times: a race's result, which is not the same as the running total clock.
   float LapTotal() const;
   bool IsGhostRace() const;
@@ -138,6 +142,8 @@ class Main : public engine::Component {
   engine::SequenceHandle countDown_;
   std::vector<std::string> missingViews_;
   std::string savedReplay_;
+  // The coins the last Save recorded as owed to the result screen.
+  int owedReward_ = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/race/RaceScene.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/SceneLoader.h"
@@ -103,7 +105,7 @@ engine::Sequence RaceScene::OnBeforeEnter() {
 }
 
 engine::Sequence RaceScene::OnEnter() {
-  // Events queued for the race would run here; the event queue is not part of this build yet.
+  GameEventManager::Instance().Execute(GameEventSceneType::Race);
   auto setUp = engine::WaitUntil([this] { return isFinishSetup || loadFailed || !main; });
   co_await setUp;
   StartCountDown(0.0);
@@ -128,6 +130,8 @@ engine::Sequence RaceScene::OnAfterExit() {
   if (ReplayMower* ghost = replayMower.get()) engine::Destroy(ghost->gameObject());
   engine::Sequence unload = SceneLoader::UnloadAsync(raceData.trackSceneName);
   co_await unload;
+  if (GameSceneManager* manager = GameSceneManager::Instance())
+    if (GlobalMenuView* menu = manager->globalMenuView()) menu->UpdateCoin();
   if (engine::GameObject* cameraObject = engine::FindGameObjectWithTag("MainCamera"))
     cameraObject->SetActive(true);
 }
@@ -165,15 +169,32 @@ void RaceScene::Retry() {
 }
 
 void RaceScene::Exit() {
-  std::shared_ptr<BaseScene> next =
-      SceneFactory::Create(raceData.IsOneWay() ? SceneType::Home : SceneType::Course);
-  if (next == nullptr) {
-    // Nowhere to go back to in this build: the time scale comes back and whoever started the race decides.
-    engine::Time::setTimeScale(1.0f);
-    if (onLeave) onLeave();
-    return;
+  engine::Time::setTimeScale(1.0f);
+  GoBack(raceData);
+}
+
+bool RaceScene::GoBack(const RaceData& race) {
+  // Online races go back to the room's lobby, one-way courses home, the others to the course list;
+  // when that scene is not in this build, the nearest one that is, and with none the race's starter
+  // decides (onLeave).
+  std::vector<SceneType> order;
+  if (race.isVS) order.push_back(SceneType::VSRoom);
+  if (race.IsOneWay()) {
+    order.insert(order.end(), {SceneType::Home, SceneType::Course});
+  } else {
+    order.insert(order.end(), {SceneType::Course, SceneType::Home});
   }
-  if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(next, false);
+  for (SceneType type : order) {
+    std::shared_ptr<BaseScene> next = SceneFactory::Create(type);
+    if (next == nullptr) continue;
+    if (GameSceneManager* manager = GameSceneManager::Instance()) {
+      manager->ChangeScene(next, false);
+      return true;
+    }
+  }
+  std::fprintf(stderr, "mowrace: no scene to go back to after the race\n");
+  if (onLeave) onLeave();
+  return false;
 }
 
 }  // namespace game

@@ -49,6 +49,10 @@ class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScen
   void Resume();
   void Exit();
   void Retry();
+  // Leaves `race` for the scene it came from: the room's lobby (online), home (one-way course) or the
+  // course list, falling back to the nearest registered one and then to `onLeave`. False when it could
+  // only call `onLeave`.
+  static bool GoBack(const RaceData& race);
 
   engine::Sequence OnBeforeEnter() override;
   engine::Sequence OnEnter() override;

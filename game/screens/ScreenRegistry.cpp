@@ -1,5 +1,10 @@
 #include "game/screens/ScreenRegistry.h"
 
+#include "game/screens/result/ResultScreens.h"
+#include "game/screens/course/CourseScreens.h"
+#include "game/screens/home/HomeScreens.h"
+#include "game/screens/title/TitleScreens.h"
+#include "game/screens/ranking/RankingScreens.h"
 #include "game/screens/garage/GarageScreens.h"
 
 namespace game {
@@ -8,6 +13,11 @@ void RegisterScreens() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterResultScreens();
+  RegisterCourseScreens();
+  RegisterHomeScreens();
+  RegisterTitleScreens();
+  RegisterRankingScreens();
   RegisterGarageScreens();
 }
 

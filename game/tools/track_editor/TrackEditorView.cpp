@@ -332,6 +332,9 @@ void TrackEditorView::Update() {
   if (auto outcome = validation_.Poll()) {
     std::string report = outcome->report;
     while (!report.empty() && (report.back() == '\n' || report.back() == ' ')) report.pop_back();
+    // The check names the file it drove; the window already shows which one.
+    const std::string prefix = checkedFile_.string() + ": ";
+    if (report.rfind(prefix, 0) == 0) report.erase(0, prefix.size());
     SetStatus(Say(outcome->raceable ? "editor_check_ok" : "editor_check_failed", report));
   }
   RepaintTexture(false);

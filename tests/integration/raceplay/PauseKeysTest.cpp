@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameSceneManager.h"
 #include "game/race/Main.h"
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceScene.h"
@@ -126,7 +127,13 @@ TEST_F(PauseKeys, ExitIsReachableByKeys) {
   Tap(KeyCode::DownArrow);
   ASSERT_EQ(keys->focused(), dialog()->exitButton);
   Tap(KeyCode::KeypadEnter);
-  EXPECT_TRUE(left);
+  // Back to the course list, or, in a build without one, to whoever started the race.
+  EXPECT_TRUE(left || h.RunUntil(
+      [] {
+        auto* m = game::GameSceneManager::Instance();
+        return m->ready() && m->currentScene && m->currentScene->sceneType == game::SceneType::Course;
+      },
+      600));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   game::RaceScene::onLeave = nullptr;
 }

@@ -71,7 +71,7 @@ void DriveAndFinish(RaceHarness& h, int frames) {
   m.OnPass(1);
   m.OnPass(2);
   m.point->passedGoal = true;
-  ASSERT_TRUE(h.RunUntil([&] { return m.endFinished(); }, 20 * 60));
+  ASSERT_TRUE(h.RunThroughResult([&] { return m.endFinished(); }, 20 * 60));
 }
 
 // No parked ghost: a course that races no ghost never shows one, and a ghost course shows it only with

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
@@ -68,7 +71,7 @@ TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
   h.EngageAutopilot();
   ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, kLapFrames));
-  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, 15 * 60));
+  ASSERT_TRUE(h.RunThroughResult([&] { return h.controller()->endFinished(); }, 15 * 60));
   const Main& m = *h.main();
   const float sum = m.lapRecords[0] + m.lapRecords[1] + m.lapRecords[2];
   for (float lap : m.lapRecords) EXPECT_GT(lap, 5.0f);
@@ -77,8 +80,11 @@ TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0001", ""), game::Utility::GetTimeString(sum));
   EXPECT_EQ(m.raceState, Main::RaceState::Goal);
   EXPECT_EQ(h.controller()->endCount(), 1);
-  // No ranking screen in this build: the race names it and rests on its last step.
-  EXPECT_EQ(h.controller()->missingViews(), (std::vector<std::string>{"resultView", "rankingView"}));
+  // The result came up and was closed; the ranking follows, or is named missing in a build without it.
+  const std::vector<std::string>& missing = h.controller()->missingViews();
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "resultView"), 0);
+  EXPECT_TRUE(game::UIViewManager::Instance().GetView("rankingView") != nullptr ||
+              std::count(missing.begin(), missing.end(), "rankingView") == 1);
 }
 
 // A one-way course is one lap from start to goal, and the slower second run keeps the first best time.
@@ -91,7 +97,7 @@ TEST(RaceFlow, OneWayCourseHasOneLap) {
   EXPECT_FALSE(h.controller()->raceView->time->activeSelf());
   EXPECT_TRUE(h.controller()->raceView->lap1Time->activeSelf());
   h.EngageAutopilot();
-  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endFinished(); }, kLapFrames));
+  ASSERT_TRUE(h.RunThroughResult([&] { return h.controller()->endFinished(); }, kLapFrames));
   const Main& m = *h.main();
   EXPECT_GT(m.lapRecords[0], 5.0f);
   EXPECT_EQ(m.lapRecords[1], 0.0f);
@@ -125,7 +131,13 @@ TEST_P(PauseExit, RestoresTheTimeScale) {
   if (exit == "exit") scene->Exit();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   if (exit == "exit") {
-    EXPECT_TRUE(left);
+    // Back to the course list, or, in a build without one, to whoever started the race.
+    EXPECT_TRUE(left || h.RunUntil(
+      [] {
+        auto* m = game::GameSceneManager::Instance();
+        return m->ready() && m->currentScene && m->currentScene->sceneType == game::SceneType::Course;
+      },
+      600));
   }
   if (exit == "resume") {
     EXPECT_FALSE(scene->pauseView);
@@ -187,10 +199,22 @@ TEST(RaceFlow, CutAllEndsOnceWhenGrassAndTimeRunOutTogether) {
   ASSERT_EQ(m.scoreMax, 1);
   m.time = 0.5f * RaceHarness::kFrame;
   m.score = m.scoreMax;
-  for (int i = 0; i < 10 * 60; ++i) h.Frame();
-  EXPECT_EQ(h.controller()->endCount(), 1);
-  EXPECT_EQ(m.time, 0.0f);
-  EXPECT_FALSE(m.playing);
+  // Ten seconds on, or until the race has handed over to the next screen (the race controller then goes).
+  int ends = 0;
+  bool checked = false;
+  for (int i = 0; i < 10 * 60; ++i) {
+    h.Frame();
+    game::Main* c = h.controller();
+    if (c == nullptr) break;
+    ends = c->endCount();
+    if (c->endStarted() && !checked) {
+      EXPECT_EQ(c->time, 0.0f);
+      EXPECT_FALSE(c->playing);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(ends, 1);
   // Cut-all keeps no record.
   EXPECT_FALSE(game::GamePlayerPrefs::HasKey("BestTrackCutGrass"));
 }

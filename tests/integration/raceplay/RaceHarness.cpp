@@ -3,7 +3,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/PopupView.h"
+#include "game/core/UIViewManager.h"
+#include "game/core/UIViewSortOrder.h"
+#include "game/screens/result/ResultView.h"
 #include "game/data/CourseDataTable.h"
 #include "game/mower/LawnMower.h"
 #include "game/course/CourseFile.h"
@@ -101,6 +106,29 @@ bool RaceHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
     Frame();
   }
   return done();
+}
+
+namespace {
+
+void Press(game::CustomButton* button) {
+  if (button != nullptr && button->gameObject()->activeInHierarchy() && button->onClickAction)
+    button->onClickAction->OnAction(button->IsInteractable());
+}
+
+}  // namespace
+
+bool RaceHarness::RunThroughResult(const std::function<bool()>& done, int maxFrames) {
+  return RunUntil(
+      [&] {
+        game::UIViewManager& views = game::UIViewManager::Instance();
+        if (auto* popup = dynamic_cast<game::PopupView*>(views.GetView(game::UIViewName::popupView))) {
+          Press(popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton);
+        } else if (auto* result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView))) {
+          if (result->isActive()) Press(result->closeButton);
+        }
+        return done();
+      },
+      maxFrames);
 }
 
 std::shared_ptr<game::RaceScene> RaceHarness::scene() const {

@@ -36,6 +36,9 @@ class RaceHarness {
   void Frame() { runtime_->Frame(kFrame); }
   // Runs frames until `done` holds; false when it did not within `maxFrames`.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  // Like RunUntil, with a player in a hurry on the result screen: every question popup is declined (a
+  // notice confirmed) and the result is closed once its buttons are alive.
+  bool RunThroughResult(const std::function<bool()>& done, int maxFrames);
 
   std::shared_ptr<game::RaceScene> scene() const;
   game::Main* controller() const;

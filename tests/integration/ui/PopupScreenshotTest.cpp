@@ -90,8 +90,8 @@ TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
   auto* manager = engine::GameObject::Create("GameSceneManager")->AddComponent<game::GameSceneManager>();
   manager->Init();
   manager->globalMenuView()->Show();
-  manager->globalMenuView()->titleText->setText("Course Select");
-  manager->globalMenuView()->coinText->setText("12,480");
+  manager->globalMenuView()->userName->setText("Course Select");
+  manager->globalMenuView()->coinValue->setText("12,480");
   manager->tickerView()->Show();
   manager->tickerView()->ticker->Add("Mow every patch for a bonus! 全部刈ってボーナス！");
   // The popup's own dimmer fades the screen behind it.

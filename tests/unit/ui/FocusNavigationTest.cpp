@@ -157,6 +157,35 @@ TEST_F(FocusNavigation, TheTopLayerTakesTheKeysUntilItCloses) {
   EXPECT_EQ(clicks["Back"], 1);
 }
 
+// A menu bar drawn above a screen shares the keys with it rather than taking them, but a dialog over
+// both still takes them alone.
+nlohmann::json Bar() {
+  return {{"name", "Bar"},
+          {"rect", {{"stretch", true}}},
+          {"components", {{{"type", "Canvas"}, {"sortingOrder", 300}, {"navigationShared", true}}}},
+          {"children", {Button("Menu", 1600, 20, 200, 60)}}};
+}
+
+TEST_F(FocusNavigation, ABarThatSharesTheKeysJoinsTheScreenBelowItAndADialogStillTakesThemAlone) {
+  engine::GameObject* bar = Build(Bar());
+  Connect(bar);
+  world.Frame();
+  EXPECT_FALSE(keys->IsCovered(screen)) << "the bar does not cover the screen";
+  FocusOn(screen, "C");
+  Key(KeyCode::RightArrow);
+  Key(KeyCode::UpArrow);
+  EXPECT_EQ(Focused(), "Menu") << "the bar is reached from the screen";
+  Key(KeyCode::DownArrow);
+  EXPECT_NE(Focused(), "Menu") << "and the screen from the bar";
+  engine::GameObject* dialog = Build(Dialog());
+  Connect(dialog);
+  world.Frame();
+  EXPECT_TRUE(keys->IsCovered(screen));
+  Key(KeyCode::UpArrow);
+  Key(KeyCode::RightArrow);
+  EXPECT_TRUE(Focused() == "Ok" || Focused() == "Cancel") << Focused();
+}
+
 // Controls that cannot be used are skipped: switched off, hidden, opted out of the keys.
 TEST_F(FocusNavigation, UnusableControlsAreSkipped) {
   auto button = [&](const char* name) {

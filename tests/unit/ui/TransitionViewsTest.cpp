@@ -140,7 +140,7 @@ TEST_F(TransitionViewsTest, IndicatorWrapsAndASingleMarkNeverChanges) {
     view->SetCurrentIndex(c.index);
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(view->markList[static_cast<size_t>(i)]->color,
-                i == c.lit ? glm::vec4(1, 0, 0, 1) : glm::vec4(0.5f, 0.5f, 0.5f, 1))
+                i == c.lit ? glm::vec4(1.0f, 0.83f, 0.22f, 1.0f) : glm::vec4(1.0f, 0.97f, 0.88f, 0.55f))
           << "index " << c.index << " mark " << i;
   }
 }

@@ -8,6 +8,10 @@
 #include "game/core/TickerView.h"
 #include "game/core/PopupView.h"
 
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
 namespace {
 
 using game::UIView;
@@ -73,6 +77,27 @@ TEST_F(ViewManagerTest, DestroyAllEmptiesTheRegistryAndKeepsThePersistentViewsAs
   EXPECT_FALSE(world.manager->tickerView()->isShown());
   EXPECT_TRUE(engine::IsAlive(world.manager->globalMenuView()));
   EXPECT_TRUE(engine::IsAlive(world.manager->loadingView()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PopupPopIn, TheDialogGrowsPastFullSizeAndSettlesAtItEvenOverAPausedRace) {
+  mowrace::test::GameUITestWorld world;
+  auto* popup = UIViewManager::Instance().AddView<game::PopupView>("popupView", true);
+  ASSERT_NE(popup, nullptr);
+  engine::Time::setTimeScale(0.0f);
+  popup->Init("t", "m", nullptr, nullptr);
+  EXPECT_LT(popup->dialogScale(), 0.7f);
+  float largest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    world.Frame();
+    largest = std::max(largest, popup->dialogScale());
+  }
+  engine::Time::setTimeScale(1.0f);
+  EXPECT_GT(largest, 1.02f);
+  EXPECT_EQ(popup->dialogScale(), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "game/screens/course/MissionPanel.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/core/UIText.h"
+#include "game/data/DataManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/services/Utility.h"
+
+namespace game {
+
+void MissionPanel::Bind(engine::LayoutBinder& b) {
+  for (int i = 0;; ++i) {
+    const std::string row = "Row" + std::to_string(i);
+    engine::Transform* found = gameObject()->transform().Find(row);
+    if (found == nullptr) break;
+    rows_.push_back(found->gameObject());
+    checkmarkImageArray.push_back(b.RequireIn<engine::Image>(gameObject(), row + "/Check/Mark", "Image"));
+    conditionTextArray.push_back(b.RequireIn<UIText>(gameObject(), row + "/Condition", "UIText"));
+    coinNumArray.push_back(b.RequireIn<UIText>(gameObject(), row + "/Coin/Amount", "UIText"));
+  }
+  // A card without rows is a broken layout: name the first row it lacks.
+  if (rows_.empty()) b.RequireIn<UIText>(gameObject(), "Row0/Condition", "UIText");
+}
+
+void MissionPanel::Init(int masterCourseId) {
+  std::vector<const MasterMission*> missions;
+  DataManager& data = DataManager::Instance();
+  if (data.MasterMissionCollection() != nullptr)
+    missions = data.MasterMissionCollection()->GetByGroupId(masterCourseId);
+  if (missions.size() > rows_.size())
+    engine::Debug::LogWarning("course {} has {} missions, the card shows {}", masterCourseId, missions.size(),
+                              rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i]->SetActive(i < missions.size());
+    if (i >= missions.size()) continue;
+    const MasterMission& mission = *missions[i];
+    const std::string target = Utility::GetTimeSimpleString(static_cast<float>(mission.time));
+    MasterTextCollection* texts = data.MasterTextCollection();
+    conditionTextArray[i]->setText(texts != nullptr ? texts->LocalizeFormat("course_mission_desc", target)
+                                                    : "course_mission_desc " + target);
+    coinNumArray[i]->setText(fmt::format("x{}", mission.reward));
+    checkmarkImageArray[i]->gameObject()->SetActive(GamePlayerPrefs::IsClearMission(mission.id));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/LayoutBinder.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class UIText;
+
+// The card's mission rows: what time to beat, the coins it pays, and a tick once it is cleared. The
+// three lists run in parallel, one entry per row of the layout ("Row0", "Row1", …).
+class MissionPanel : public engine::Component, public engine::ILayoutBindable {
+ public:
+  std::vector<engine::Image*> checkmarkImageArray;
+  std::vector<UIText*> conditionTextArray;
+  std::vector<UIText*> coinNumArray;
+
+  void Bind(engine::LayoutBinder& binder) override;
+  // The missions of course `masterCourseId` in data order. Rows the course has no mission for are
+  // hidden, so a course with fewer missions shows nothing left over from the one before.
+  void Init(int masterCourseId);
+
+ private:
+  std::vector<engine::GameObject*> rows_;
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The language choice view class. Safe to call more than once.
+void RegisterLanguageScreens();
+
+}  // namespace game
