@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/CustomButton.h"
+#include "game/core/BaseScene.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -34,6 +36,12 @@ namespace {
 
 // The home screen's model view as far as the dressing room needs it: a view that holds the mower.
 class StandInModelView : public game::UIView {};
+
+// The scene the screens open over; leaving it fades out before its views go, as leaving home does.
+class StandInScene : public game::BaseScene {
+ public:
+  StandInScene() : BaseScene(game::SceneType::Course) {}
+};
 
 constexpr const char* kModelViewLayout =
     R"({"name": "modelView", "rect": {"stretch": true},
@@ -59,7 +67,7 @@ GarageWorld::GarageWorld(const Options& options) {
   config.height = options.height;
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
   game::UIViewManager::RegisterViewClass<StandInModelView>("StandInModelView");
-  runtime_->Boot([] {});
+  runtime_->Boot([] { game::GameSceneManager::Instance()->ChangeScene(std::make_shared<StandInScene>(), false); });
   Frame(3);
   game::GamePlayerPrefs::SetCoin(options.coins);
   platform::ServiceSettings settings;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/core/CustomButton.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
+#include "game/core/PopupView.h"
+#include "game/core/UIViewManager.h"
 #include "game/core/UIText.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -9,6 +14,7 @@
 #include "game/screens/garage/DressingPanel.h"
 #include "game/screens/garage/DressingRoomView.h"
 #include "game/screens/garage/TuningView.h"
+#include "game/screens/settings/LanguageSettingsView.h"
 #include "game/screens/settings/MenuView.h"
 #include "game/screens/settings/SettingsView.h"
 #include "platform/prefs/DeviceLanguage.h"
@@ -33,8 +39,8 @@ game::UIText* Label(game::UIView* view, const char* path) {
   return t != nullptr ? t->gameObject()->GetComponent<game::UIText>() : nullptr;
 }
 
-// A confirmed language change redraws the screens that are open, labels from the layouts and labels
-// filled by code alike, without reopening them.
+// A language confirmed on the menu's language screen redraws the screens that are open at once, labels
+// from the layouts and labels filled by code alike, and then enters the home scene again.
 TEST(LanguageSwitchTest, EveryOpenScreenShowsTheNewLanguageAtOnce) {
   GarageWorld world({});
   GamePlayerPrefs::SetLanauge(SystemLanguage::English);
@@ -70,15 +76,43 @@ TEST(LanguageSwitchTest, EveryOpenScreenShowsTheNewLanguageAtOnce) {
   };
   for (const auto& label : labels) EXPECT_EQ(label.shown(), Text(SystemLanguage::English, label.key)) << label.what;
 
-  GamePlayerPrefs::SetLanauge(SystemLanguage::Japanese);
-  game::MenuView::ApplyLanguageChange();
-  world.Frame(2);
+  // The menu's language screen, over the others: the next language, OK, and yes to the question.
+  game::UIViewManager::Instance().RemoveView(tuning);
+  game::UIViewManager::Instance().RemoveView(dressing);
+  game::UIViewManager::Instance().RemoveView(settings);
+  world.Frame();
+  world.Tap(menu->languageSettingsButton);
+  auto* language = dynamic_cast<game::LanguageSettingsView*>(game::UIViewManager::Instance().GetView("languageSettingsView"));
+  ASSERT_NE(language, nullptr);
+  world.Tap(language->nextButton);
+  world.FrameSeconds(1.1f);
+  world.Tap(language->okButton);
+  ASSERT_NE(world.Popup(), nullptr);
+  // Reopened so that they are open when the language changes.
+  settings = world.Open<game::SettingsView>("settingsView");
+  dressing = world.Open<game::DressingRoomView>("dressingRoomView");
+  tuning = world.Open<game::TuningView>("tuningView");
+  settings->Init(nullptr);
+  dressing->Init(nullptr);
+  tuning->Init(nullptr);
+  world.AnswerPopup(true);
+  EXPECT_EQ(GamePlayerPrefs::GetLanguage(), SystemLanguage::Japanese);
+  EXPECT_EQ(game::UIViewManager::Instance().GetView("languageSettingsView"), nullptr);
   for (const auto& label : labels) {
     ASSERT_NE(Text(SystemLanguage::Japanese, label.key), Text(SystemLanguage::English, label.key)) << label.key;
     EXPECT_EQ(label.shown(), Text(SystemLanguage::Japanese, label.key)) << label.what;
   }
   EXPECT_EQ(dressing->dressingPanel->attachItemList.size(),
             game::DataManager::Instance().MasterAttachmentCollection()->GetList().size());
+
+  // Then home again, every text set anew; the screens over it are gone.
+  world.FrameSeconds(3.0f);
+  game::GameSceneManager* manager = game::GameSceneManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->currentScene, nullptr);
+  EXPECT_EQ(manager->currentScene->sceneType, game::SceneType::Home);
+  EXPECT_EQ(game::UIViewManager::Instance().GetView("menuView"), nullptr);
+  EXPECT_EQ(manager->globalMenuView()->menuButtonText->text(), Text(SystemLanguage::Japanese, "menu_button"));
 }
 
 }  // namespace

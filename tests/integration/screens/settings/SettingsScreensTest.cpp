@@ -14,6 +14,7 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/settings/LanguageSettingsView.h"
 #include "game/screens/settings/LicenseView.h"
 #include "game/screens/settings/MenuView.h"
 #include "game/screens/settings/MessageSettingView.h"
@@ -116,8 +117,12 @@ TEST(SettingsScreensTest, TheMenuOpensAndClosesItsScreens) {
     world.Frame();
     EXPECT_EQ(views.GetView(s.view), nullptr);
   }
-  // Without the language screen in this build the menu says so and stays.
   world.Tap(menu->languageSettingsButton);
+  auto* language = dynamic_cast<game::LanguageSettingsView*>(views.GetView("languageSettingsView"));
+  ASSERT_NE(language, nullptr);
+  world.Tap(language->cancelButton);
+  world.Frame();
+  EXPECT_EQ(views.GetView("languageSettingsView"), nullptr);
   EXPECT_NE(views.GetView("menuView"), nullptr);
   world.Tap(menu->closeButton);
   EXPECT_EQ(closed, 1);
