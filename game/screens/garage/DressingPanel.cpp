@@ -89,7 +89,7 @@ AttachItem* DressingPanel::MakeEntry(int index) {
   return made.root->GetComponent<AttachItem>();
 }
 
-// Three cards to a row, in master order from the top left; the list scrolls over the rows.
+// Two cards to a row, in master order from the top left; the list scrolls over the rows.
 void DressingPanel::Arrange() {
   const auto* card = entryTemplate->gameObject()->GetComponent<engine::RectTransform>();
   const glm::vec2 size = card->sizeDelta;

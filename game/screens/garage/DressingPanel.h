@@ -21,7 +21,7 @@ class DressingPanel : public engine::Component, public engine::ILayoutBindable {
  public:
   // An attachment with no shop record can never be bought.
   static constexpr int NOT_FOR_SALE_PRICE = 99999999;
-  static constexpr int COLUMNS = 3;
+  static constexpr int COLUMNS = 2;
 
   engine::RectTransform* container = nullptr;
   AttachItem* wearOutItem = nullptr;

@@ -150,15 +150,15 @@ TEST(DressingRoomViewTest, BuyFitAndTakeOffReachTheMowerTheStoreAndTheServer) {
 // With no model view (or no mower on it) the choice is still stored.
 TEST(DressingRoomViewTest, FittingWithoutAGarageMowerStillStoresTheChoice) {
   GarageWorld world({});
-  GamePlayerPrefs::Purchase(5);
+  GamePlayerPrefs::Purchase(1);
   GamePlayerPrefs::SetCoin(100);
   auto* view = world.Open<DressingRoomView>("dressingRoomView");
   ASSERT_NE(view, nullptr);
   view->Init(nullptr);
   world.Frame();
-  EXPECT_FALSE(Entry(*view, 5)->purcahseRoot->activeSelf()) << "owned: no price tag";
-  world.Tap(Entry(*view, 5)->button);
-  EXPECT_EQ(GamePlayerPrefs::GetCurrentAttachment(), 5);
+  EXPECT_FALSE(Entry(*view, 1)->purcahseRoot->activeSelf()) << "owned: no price tag";
+  world.Tap(Entry(*view, 1)->button);
+  EXPECT_EQ(GamePlayerPrefs::GetCurrentAttachment(), 1);
   EXPECT_EQ(game::DressingPanel::GarageMower(), nullptr);
 }
 

@@ -12,7 +12,12 @@
 #include "engine/ui/InputField.h"
 #include "game/core/CustomButton.h"
 #include "game/core/UIViewManager.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/GlobalMenuView.h"
+#include "game/core/SceneFactory.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/looks/MowerModel.h"
+#include "game/race/MowerRig.h"
 #include "game/mower/LawnMower.h"
 #include "game/screens/garage/AttachItem.h"
 #include "game/screens/garage/DressingPanel.h"
@@ -154,6 +159,43 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
     world.Tap(menu->licenseButton);
     world.Frame(10);
     ASSERT_TRUE(world.Screenshot("garage_license_" + tag + ".png"));
+  }
+}
+
+// The dressing room opened from the real home screen's global menu, with the attachment fitted on the
+// mower of the home screen's own turntable.
+TEST(GarageScreenshotTest, TheDressingRoomOverTheRealGarage) {
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("no display");
+  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Japanese}) {
+    SCOPED_TRACE(Suffix(language));
+    GarageWorld world({.windowed = true, .coins = 1250, .standInModelView = false});
+    GamePlayerPrefs::SetLanauge(language);
+    GamePlayerPrefs::Purchase(8);
+    // The upload question of a new player is answered already.
+    GamePlayerPrefs::SetUploadOption(1);
+    std::shared_ptr<game::BaseScene> home = game::SceneFactory::Create(game::SceneType::Home);
+    ASSERT_NE(home, nullptr);
+    game::GameSceneManager::Instance()->ChangeScene(home, false);
+    world.FrameSeconds(2.0f);
+    game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->dressButton->gameObject()->activeInHierarchy());
+    world.Tap(menu->dressButton);
+    world.Frame(5);
+    auto* dressing = dynamic_cast<game::DressingRoomView*>(game::UIViewManager::Instance().GetView("dressingRoomView"));
+    ASSERT_NE(dressing, nullptr) << "the global menu opens the dressing room";
+    game::LawnMower* mower = game::DressingPanel::GarageMower();
+    ASSERT_NE(mower, nullptr) << "the home screen's turntable mower";
+    // The crown is in the third row: scrolled into view by the list itself, fitted through its button.
+    for (game::AttachItem* item : dressing->dressingPanel->attachItemList)
+      if (item->AttachmentId() == 8) item->button->onClickAction->OnAction(true);
+    world.Frame(30);
+    ASSERT_EQ(GamePlayerPrefs::GetCurrentAttachment(), 8);
+    game::MowerModel* model = game::MowerRig::Of(*mower)->mowerModel.get();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->attachment.get(), nullptr);
+    EXPECT_EQ(model->attachment->name(), "Crown");
+    ASSERT_TRUE(world.Screenshot(std::string("garage_home_dressing_") + Suffix(language) + ".png"));
   }
 }
 

@@ -54,7 +54,7 @@ GarageWorld::GarageWorld(const Options& options) {
   // The game's own assets, with the stand-in model view beside the real views.
   assets_ = MakeTempDir("garage-assets");
   std::filesystem::copy(AssetDir(), assets_, std::filesystem::copy_options::recursive);
-  std::ofstream(assets_ / "UI" / "Views" / "modelView.json") << kModelViewLayout;
+  if (options.standInModelView) std::ofstream(assets_ / "UI" / "Views" / "modelView.json") << kModelViewLayout;
   ::setenv("MOWRACE_PROFILE_DIR", profile_.c_str(), 1);
   platform::PlayerPrefs::Open(profile_);
   game::GamePlayerPrefs::SetCoin(options.coins);

@@ -37,6 +37,8 @@ class GarageWorld {
     int coins = 100;
     int width = 1280;
     int height = 720;
+    // The stand-in "modelView" in place of the home screen's own (false: the real one, for the real home).
+    bool standInModelView = true;
   };
 
   explicit GarageWorld(const Options& options);
