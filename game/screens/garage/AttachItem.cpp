@@ -25,12 +25,14 @@ void AttachItem::Bind(engine::LayoutBinder& b) {
   if (engine::Transform* fitted = transform().Find("Fitted")) fittedMark = fitted->gameObject();
 }
 
-void AttachItem::Init(const std::string& name, const MasterAttachment* attachment, std::function<void(int)> push) {
+void AttachItem::Init(const std::string& name, const MasterAttachment* attachment,
+                      std::function<void(int)> push) {
   onPush = std::move(push);
   master = attachment;
   nameText->setText(name);
   if (master != nullptr)
-    icon->sprite = engine::Resources::Load<engine::Sprite>(fmt::format("Decoration/thumbnail/{0}", master->thumbnailName));
+    icon->sprite = engine::Resources::Load<engine::Sprite>(
+        fmt::format("Decoration/thumbnail/{0}", master->thumbnailName));
   button->onClickAction.emplace([this] { OnPush(); }, ButtonSE::OK, 1.0f);
   if (master != nullptr) UpdatePurchase(master->id);
 }

@@ -23,7 +23,8 @@ constexpr float kFill = 0.84f;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -125,13 +126,15 @@ std::optional<engine::Image> Render(std::string_view thumbnailName) {
       glm::vec4 sum(0.0f);
       for (int sy = 0; sy < kSupersample; ++sy)
         for (int sx = 0; sx < kSupersample; ++sx) {
-          const glm::vec4& c = colour[static_cast<std::size_t>(y * kSupersample + sy) * big + x * kSupersample + sx];
+          const glm::vec4& c =
+              colour[static_cast<std::size_t>(y * kSupersample + sy) * big + x * kSupersample + sx];
           sum += glm::vec4(glm::vec3(c) * c.w, c.w);
         }
       sum /= static_cast<float>(kSupersample * kSupersample);
       std::uint8_t* px = image.pixels.data() + (static_cast<std::size_t>(y) * SIZE + x) * 4;
       const glm::vec3 rgb = sum.w > 0 ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
-      for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+      for (int k = 0; k < 3; ++k)
+        px[k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
       px[3] = static_cast<std::uint8_t>(std::clamp(sum.w, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
   }

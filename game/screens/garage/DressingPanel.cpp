@@ -78,9 +78,11 @@ AttachItem* DressingPanel::MakeEntry(int index) {
     const std::optional<std::string> text = engine::Resources::LoadText(kLayout);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   }();
-  const nlohmann::json* node = layout.is_object() ? FindNode(layout, {"Panel", "List", "Content", "Entry"}) : nullptr;
+  const nlohmann::json* node =
+      layout.is_object() ? FindNode(layout, {"Panel", "List", "Content", "Entry"}) : nullptr;
   if (node == nullptr) return nullptr;
-  engine::LayoutLoader::Result made = engine::LayoutLoader::Build(*node, container->gameObject(), kLayout, "Entry");
+  engine::LayoutLoader::Result made =
+      engine::LayoutLoader::Build(*node, container->gameObject(), kLayout, "Entry");
   if (made.root == nullptr) {
     engine::Debug::LogError("dressing room entry: {}", made.error);
     return nullptr;
@@ -156,20 +158,24 @@ void DressingPanel::OnShowPurchase(int id) {
   auto* popup = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
   if (popup == nullptr) return;
   engine::Ref<DressingPanel> self(this);
-  popup->Init(Localize("shop_buy_confirm_title"), message, [self, id, price, name] {
-    DressingPanel* panel = self.get();
-    if (panel == nullptr || !GarageLedger::BuyAttachment(id, price)) return;
-    panel->UpdateAttachItem(id);
-    RefreshGlobalCoins();
-    // The confirmation closes once this returns; the news opens in a popup of its own after it.
-    panel->StartSequence([](std::string boughtName) -> engine::Sequence {
-      co_await engine::WaitUntil([] { return UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr; });
-      MasterTextCollection* texts = DataManager::Instance().MasterTextCollection();
-      if (texts == nullptr) co_return;
-      Utility::ShowOkMessage(Localize("shop_buy_success_title"), texts->LocalizeFormat("shop_buy_success_desc", boughtName),
-                             nullptr);
-    }(name));
-  }, nullptr);
+  popup->Init(
+      Localize("shop_buy_confirm_title"), message,
+      [self, id, price, name] {
+        DressingPanel* panel = self.get();
+        if (panel == nullptr || !GarageLedger::BuyAttachment(id, price)) return;
+        panel->UpdateAttachItem(id);
+        RefreshGlobalCoins();
+        // The confirmation closes once this returns; the news opens in a popup of its own after it.
+        panel->StartSequence([](std::string boughtName) -> engine::Sequence {
+          co_await engine::WaitUntil(
+              [] { return UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr; });
+          MasterTextCollection* texts = DataManager::Instance().MasterTextCollection();
+          if (texts == nullptr) co_return;
+          Utility::ShowOkMessage(Localize("shop_buy_success_title"),
+                                 texts->LocalizeFormat("shop_buy_success_desc", boughtName), nullptr);
+        }(name));
+      },
+      nullptr);
   popup->SetYesNo();
   popup->SetTextAlign(PopupView::Layout::Center);
 }

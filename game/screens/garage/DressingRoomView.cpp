@@ -13,7 +13,9 @@ void DressingRoomView::Bind(engine::LayoutBinder& b) {
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
 }
 
-void DressingRoomView::Awake() { SetSortOrder(UIViewSortOrder::SETTINGS_LAYER); }
+void DressingRoomView::Awake() {
+  SetSortOrder(UIViewSortOrder::SETTINGS_LAYER);
+}
 
 void DressingRoomView::Init(std::function<void()> close) {
   onClose = std::move(close);
@@ -21,7 +23,9 @@ void DressingRoomView::Init(std::function<void()> close) {
   dressingPanel->Init();
 }
 
-void DressingRoomView::UpdateText() { dressingPanel->Init(); }
+void DressingRoomView::UpdateText() {
+  dressingPanel->Init();
+}
 
 void DressingRoomView::OnBack() {
   if (onClose) onClose();

@@ -39,8 +39,8 @@ bool GarageLedger::BuyAttachment(int attachmentId, int price) {
   return true;
 }
 
-void GarageLedger::SaveMessages(const std::string& beforeStart, const std::string& start, const std::string& goal,
-                                int cost) {
+void GarageLedger::SaveMessages(const std::string& beforeStart, const std::string& start,
+                                const std::string& goal, int cost) {
   PlayerPrefs::SetString(GamePlayerPrefs::BEFORE_START_MESSAGE_KEY, beforeStart);
   PlayerPrefs::SetString(GamePlayerPrefs::START_MESSAGE_KEY, start);
   PlayerPrefs::SetString(GamePlayerPrefs::GOAL_MESSAGE_KEY, goal);

@@ -21,7 +21,8 @@ void TuningPanel::Bind(engine::LayoutBinder& b) {
   plusButton = b.RequireIn<CustomButton>(gameObject(), "Plus", "CustomButton");
   minusButton = b.RequireIn<CustomButton>(gameObject(), "Minus", "CustomButton");
   for (int i = 0; i < PIP_COUNT; ++i)
-    images[static_cast<std::size_t>(i)] = b.RequireIn<engine::Image>(gameObject(), "Pips/Pip" + std::to_string(i), "Image");
+    images[static_cast<std::size_t>(i)] =
+        b.RequireIn<engine::Image>(gameObject(), "Pips/Pip" + std::to_string(i), "Image");
 }
 
 void TuningPanel::Init(int param, std::function<void()> onAdd, std::function<void()> onSub) {
@@ -31,7 +32,9 @@ void TuningPanel::Init(int param, std::function<void()> onAdd, std::function<voi
   UpdateImages();
 }
 
-int TuningPanel::GetCost() const { return std::max(0, parameter_ - initialParameter); }
+int TuningPanel::GetCost() const {
+  return std::max(0, parameter_ - initialParameter);
+}
 
 void TuningPanel::Add() {
   ++parameter_;
@@ -46,14 +49,17 @@ void TuningPanel::Sub() {
 void TuningPanel::UpdateState(int tuningParam) {
   const bool canAdd = CanAdd(tuningParam);
   const bool canSub = CanSub();
-  if (engine::Graphic* face = Face(plusButton)) face->color = canAdd ? ACTIVE_BUTTON_COLOR : INACTIVE_BUTTON_COLOR;
-  if (engine::Graphic* face = Face(minusButton)) face->color = canSub ? ACTIVE_BUTTON_COLOR : INACTIVE_BUTTON_COLOR;
+  if (engine::Graphic* face = Face(plusButton))
+    face->color = canAdd ? ACTIVE_BUTTON_COLOR : INACTIVE_BUTTON_COLOR;
+  if (engine::Graphic* face = Face(minusButton))
+    face->color = canSub ? ACTIVE_BUTTON_COLOR : INACTIVE_BUTTON_COLOR;
   plusButton->SetSE(canAdd ? ButtonSE::OK : ButtonSE::Inactive);
   minusButton->SetSE(canSub ? ButtonSE::OK : ButtonSE::Inactive);
 }
 
 void TuningPanel::UpdateImages() {
-  for (int i = 0; i < PIP_COUNT; ++i) images[static_cast<std::size_t>(i)]->color = i < parameter_ ? USE_COLOR : EMPTY_COLOR;
+  for (int i = 0; i < PIP_COUNT; ++i)
+    images[static_cast<std::size_t>(i)]->color = i < parameter_ ? USE_COLOR : EMPTY_COLOR;
 }
 
 }  // namespace game

@@ -26,7 +26,9 @@ void TuningView::Bind(engine::LayoutBinder& b) {
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
 }
 
-void TuningView::Awake() { SetSortOrder(UIViewSortOrder::SETTINGS_LAYER); }
+void TuningView::Awake() {
+  SetSortOrder(UIViewSortOrder::SETTINGS_LAYER);
+}
 
 void TuningView::Init(std::function<void()> close) {
   onClose = std::move(close);
@@ -37,11 +39,18 @@ void TuningView::Init(std::function<void()> close) {
   GamePlayerPrefs::SetTuningParameter(tuningParameter);
   tuningValue->setText(std::to_string(tuningParameter));
 
-  speedPanel->Init(speed, [this] { Add(speedPanel); }, [this] { Sub(speedPanel); });
-  steeringPanel->Init(steering, [this] { Add(steeringPanel); }, [this] { Sub(steeringPanel); });
-  accelPanel->Init(accel, [this] { Add(accelPanel); }, [this] { Sub(accelPanel); });
+  speedPanel->Init(
+      speed, [this] { Add(speedPanel); }, [this] { Sub(speedPanel); });
+  steeringPanel->Init(
+      steering, [this] { Add(steeringPanel); }, [this] { Sub(steeringPanel); });
+  accelPanel->Init(
+      accel, [this] { Add(accelPanel); }, [this] { Sub(accelPanel); });
 
-  closeButton->onClickAction.emplace([this] { if (onClose) onClose(); }, ButtonSE::Cancel, 1.0f);
+  closeButton->onClickAction.emplace(
+      [this] {
+        if (onClose) onClose();
+      },
+      ButtonSE::Cancel, 1.0f);
   tuningButton->onClickAction.emplace([this] { OnTuning(); }, ButtonSE::OK, 1.0f);
   UpdatePanel();
 }
@@ -85,9 +94,12 @@ void TuningView::OnTuning() {
   }
   // The video may run while the scene changes under it; a screen that has gone pays for nothing.
   engine::Ref<TuningView> self(this);
-  AdsUtility::ShowConfirmAds(Localize("tuning_title"), [self, price] {
-    if (TuningView* view = self.get()) view->Tuning(price);
-  }, nullptr);
+  AdsUtility::ShowConfirmAds(
+      Localize("tuning_title"),
+      [self, price] {
+        if (TuningView* view = self.get()) view->Tuning(price);
+      },
+      nullptr);
 }
 
 void TuningView::Tuning(int cost) {

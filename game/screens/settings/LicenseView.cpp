@@ -35,7 +35,9 @@ void LicenseView::Bind(engine::LayoutBinder& b) {
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
 }
 
-void LicenseView::Awake() { SetSortOrder(UIViewSortOrder::SETTINGS_LAYER); }
+void LicenseView::Awake() {
+  SetSortOrder(UIViewSortOrder::SETTINGS_LAYER);
+}
 
 std::vector<LicenseView::Library> LicenseView::LoadLibraries() {
   std::vector<Library> out;
@@ -53,7 +55,8 @@ std::vector<LicenseView::Library> LicenseView::LoadLibraries() {
 
 std::string LicenseView::EntryText(const Library& library) {
   using engine::RichText;
-  std::string out = "<b>" + RichText::Escape(library.name) + "</b>  (" + RichText::Escape(library.license) + ")\n";
+  std::string out =
+      "<b>" + RichText::Escape(library.name) + "</b>  (" + RichText::Escape(library.license) + ")\n";
   // One holder to a line, each with its sign.
   std::string_view holders = library.copyright;
   while (!holders.empty()) {

@@ -45,7 +45,9 @@ void MenuView::Bind(engine::LayoutBinder& b) {
   closeButtonText = b.Require<UIText>("Panel/CloseButton/Label", "UIText");
 }
 
-void MenuView::Awake() { SetSortOrder(UIViewSortOrder::MENU_LAYER); }
+void MenuView::Awake() {
+  SetSortOrder(UIViewSortOrder::MENU_LAYER);
+}
 
 void MenuView::Init(std::function<void()> close) {
   onClose = std::move(close);
@@ -104,9 +106,12 @@ void MenuView::ApplyLanguageChange() {
   }
   UIViewManager& views = UIViewManager::Instance();
   if (auto* menu = dynamic_cast<MenuView*>(views.GetView(UIViewName::menuView))) menu->UpdateText();
-  if (auto* settings = dynamic_cast<SettingsView*>(views.GetView(UIViewName::settingsView))) settings->UpdateText();
-  if (auto* dressing = dynamic_cast<DressingRoomView*>(views.GetView(UIViewName::dressingRoomView))) dressing->UpdateText();
-  if (auto* license = dynamic_cast<LicenseView*>(views.GetView(LicenseView::VIEW_NAME))) license->UpdateText();
+  if (auto* settings = dynamic_cast<SettingsView*>(views.GetView(UIViewName::settingsView)))
+    settings->UpdateText();
+  if (auto* dressing = dynamic_cast<DressingRoomView*>(views.GetView(UIViewName::dressingRoomView)))
+    dressing->UpdateText();
+  if (auto* license = dynamic_cast<LicenseView*>(views.GetView(LicenseView::VIEW_NAME)))
+    license->UpdateText();
   // Entering home again sets every text of the scene; until the home scene exists the screens above
   // have already been redrawn in place.
   if (std::shared_ptr<BaseScene> home = SceneFactory::Create(SceneType::Home)) {

@@ -34,7 +34,9 @@ void MessageSettingView::Bind(engine::LayoutBinder& b) {
   coinValueText = b.Require<UIText>("Panel/Cost/Value", "UIText");
 }
 
-void MessageSettingView::Awake() { SetSortOrder(UIViewSortOrder::MESSAG_SETTING_LAYER); }
+void MessageSettingView::Awake() {
+  SetSortOrder(UIViewSortOrder::MESSAG_SETTING_LAYER);
+}
 
 void MessageSettingView::Init(std::function<void()> close) {
   onClose = std::move(close);
@@ -45,7 +47,8 @@ void MessageSettingView::Init(std::function<void()> close) {
     input->characterLimit = static_cast<int>(contract::limit::kMaxMessageLength);
   closeButton->onClickAction.emplace([this] { OnBack(); }, ButtonSE::Cancel, 1.0f);
   saveButton->onClickAction.emplace([this] { OnSave(); }, ButtonSE::OK, 1.0f);
-  revertBeforeStartMessageButton->onClickAction.emplace([this] { RevertBeforeStartMessage(); }, ButtonSE::Cancel, 1.0f);
+  revertBeforeStartMessageButton->onClickAction.emplace([this] { RevertBeforeStartMessage(); },
+                                                        ButtonSE::Cancel, 1.0f);
   revertStartMessageButton->onClickAction.emplace([this] { RevertStartMessage(); }, ButtonSE::Cancel, 1.0f);
   revertGoalMessageButton->onClickAction.emplace([this] { RevertGoalMessage(); }, ButtonSE::Cancel, 1.0f);
   RevertBeforeStartMessage();
@@ -59,7 +62,11 @@ std::string MessageSettingView::CleanMessage(std::string_view typed) {
   std::size_t i = 0;
   while (i < typed.size() && codePoints < contract::limit::kMaxMessageLength) {
     const auto lead = static_cast<unsigned char>(typed[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     bool whole = length > 0 && i + length <= typed.size();
     for (std::size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
@@ -82,9 +89,12 @@ void MessageSettingView::OnSave() {
     return;
   }
   engine::Ref<MessageSettingView> self(this);
-  AdsUtility::ShowConfirmAds(Localize("menu_message_title"), [self] {
-    if (MessageSettingView* view = self.get()) view->Save(Constants::MESSAGE_SETTINGS_COST);
-  }, nullptr);
+  AdsUtility::ShowConfirmAds(
+      Localize("menu_message_title"),
+      [self] {
+        if (MessageSettingView* view = self.get()) view->Save(Constants::MESSAGE_SETTINGS_COST);
+      },
+      nullptr);
 }
 
 void MessageSettingView::Save(int cost) {
@@ -93,9 +103,11 @@ void MessageSettingView::Save(int cost) {
   const std::string goal = CleanMessage(goalMessageInput->text());
   GarageLedger::SaveMessages(before, start, goal, cost);
   RefreshGlobalCoins();
-  SaveMessage::Save(userId, userName, GetMessage::MessageSet(before, start, goal).ToJson(), [](std::int64_t code) {
-    if (code != 200) engine::Debug::LogWarning("race messages not saved on the server: {}", code);
-  });
+  SaveMessage::Save(userId, userName, GetMessage::MessageSet(before, start, goal).ToJson(),
+                    [](std::int64_t code) {
+                      if (code != 200)
+                        engine::Debug::LogWarning("race messages not saved on the server: {}", code);
+                    });
   AnalysticUtility::ChangeMessage(before, start, goal);
   if (onClose) onClose();
 }

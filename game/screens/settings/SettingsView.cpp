@@ -65,14 +65,18 @@ void UploadDataSettings::Bind(engine::LayoutBinder& b) {
 
 void UploadDataSettings::Init() {
   UpdateText();
-  onButton->onClickAction.emplace([this] {
-    GamePlayerPrefs::SetUploadOption(1);
-    UpdateSettings();
-  }, ButtonSE::OK, 1.0f);
-  offButton->onClickAction.emplace([this] {
-    GamePlayerPrefs::SetUploadOption(0);
-    UpdateSettings();
-  }, ButtonSE::OK, 1.0f);
+  onButton->onClickAction.emplace(
+      [this] {
+        GamePlayerPrefs::SetUploadOption(1);
+        UpdateSettings();
+      },
+      ButtonSE::OK, 1.0f);
+  offButton->onClickAction.emplace(
+      [this] {
+        GamePlayerPrefs::SetUploadOption(0);
+        UpdateSettings();
+      },
+      ButtonSE::OK, 1.0f);
   UpdateSettings();
 }
 
@@ -96,7 +100,9 @@ void SettingsView::Bind(engine::LayoutBinder& b) {
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
 }
 
-void SettingsView::Awake() { SetSortOrder(UIViewSortOrder::SETTINGS_LAYER); }
+void SettingsView::Awake() {
+  SetSortOrder(UIViewSortOrder::SETTINGS_LAYER);
+}
 
 void SettingsView::Init(std::function<void()> close) {
   onClose = std::move(close);
@@ -111,7 +117,9 @@ void SettingsView::Init(std::function<void()> close) {
   upload->Init();
 }
 
-void SettingsView::UpdateText() { upload->UpdateText(); }
+void SettingsView::UpdateText() {
+  upload->UpdateText();
+}
 
 void SettingsView::ChangeSoundVolume(float volume) {
   GamePlayerPrefs::SetFloat(GamePlayerPrefs::KEY_SOUND_VOLUME, volume);

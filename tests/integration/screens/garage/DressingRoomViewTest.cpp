@@ -76,14 +76,15 @@ TEST(DressingRoomViewTest, EveryAttachmentIsListedWithItsOwnThumbnailAndPriceTag
     EXPECT_EQ(item->nameText->text(), game::Localize(attachments[i].name));
     ASSERT_TRUE(item->icon->sprite && item->icon->sprite->texture) << "drawn from the attachment's model";
     EXPECT_TRUE(item->purcahseRoot->activeSelf());
-    EXPECT_EQ(item->priceText->text(), game::FormatCoins(shop->GetByMasterAttachmentId(attachments[i].id)->price));
+    EXPECT_EQ(item->priceText->text(),
+              game::FormatCoins(shop->GetByMasterAttachmentId(attachments[i].id)->price));
   }
 }
 
 // Buying with exactly the price, the price tag going, fitting it on the garage mower and on the server,
 // and taking it off again; a dearer one is refused with the coins untouched.
 TEST(DressingRoomViewTest, BuyFitAndTakeOffReachTheMowerTheStoreAndTheServer) {
-  constexpr int kCone = 2;     // 80 coins
+  constexpr int kCone = 2;      // 80 coins
   constexpr int kUmbrella = 3;  // 100 coins
   GarageWorld world({.embeddedServer = true, .coins = 80});
   const int userId = world.Register("Hana");

@@ -66,7 +66,8 @@ int RunAndKill(const fs::path& binary, const fs::path& dir, std::optional<std::c
   } else {
     while (last < GarageCrashProgram::kSteps - 1 && read()) {
     }
-    if (took) *took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - ready);
+    if (took)
+      *took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - ready);
   }
   ::kill(pid, SIGKILL);
   int status = 0;

@@ -11,14 +11,14 @@
 #include "engine/render/Light.h"
 #include "engine/ui/InputField.h"
 #include "game/core/CustomButton.h"
-#include "game/core/UIViewManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/SceneFactory.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/looks/MowerModel.h"
-#include "game/race/MowerRig.h"
 #include "game/mower/LawnMower.h"
+#include "game/race/MowerRig.h"
 #include "game/screens/garage/AttachItem.h"
 #include "game/screens/garage/DressingPanel.h"
 #include "game/screens/garage/DressingRoomView.h"
@@ -42,7 +42,9 @@ using platform::SystemLanguage;
 struct Pixels {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 };
 
 Pixels Load(const std::string& fileName) {
@@ -68,7 +70,9 @@ int RedPips(const Pixels& p) {
   return n;
 }
 
-const char* Suffix(SystemLanguage language) { return language == SystemLanguage::Japanese ? "ja" : "en"; }
+const char* Suffix(SystemLanguage language) {
+  return language == SystemLanguage::Japanese ? "ja" : "en";
+}
 
 // The screens drawn by the real GL renderer in a window, in English and Japanese, at 16:9 and 4:3;
 // the PNGs are left in the build folder to be looked at.
@@ -77,10 +81,12 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
   const struct {
     SystemLanguage language;
     int width, height;
-  } shots[] = {{SystemLanguage::English, 1280, 720}, {SystemLanguage::Japanese, 1280, 720},
+  } shots[] = {{SystemLanguage::English, 1280, 720},
+               {SystemLanguage::Japanese, 1280, 720},
                {SystemLanguage::English, 1024, 768}};
   for (const auto& shot : shots) {
-    const std::string tag = std::string(Suffix(shot.language)) + (shot.width * 3 == shot.height * 4 ? "_4x3" : "");
+    const std::string tag =
+        std::string(Suffix(shot.language)) + (shot.width * 3 == shot.height * 4 ? "_4x3" : "");
     SCOPED_TRACE(tag);
     GarageWorld world({.windowed = true, .coins = 1250, .width = shot.width, .height = shot.height});
     GamePlayerPrefs::SetLanauge(shot.language);
@@ -119,7 +125,9 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
       int changed = 0;
       for (int y = 0; y < bare.height; ++y)
         for (int x = 0; x < bare.width / 3; ++x)
-          changed += std::abs(bare.At(x, y)[0] - fitted.At(x, y)[0]) + std::abs(bare.At(x, y)[2] - fitted.At(x, y)[2]) > 60;
+          changed += std::abs(bare.At(x, y)[0] - fitted.At(x, y)[0]) +
+                         std::abs(bare.At(x, y)[2] - fitted.At(x, y)[2]) >
+                     60;
       EXPECT_GT(changed, 300) << "the fitted attachment is not seen on the garage mower";
     }
     game::UIViewManager::Instance().RemoveView(dressing);
@@ -148,7 +156,8 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
 
     world.FrameSeconds(1.1f);
     world.Tap(menu->messageSettingsButton);
-    auto* messages = dynamic_cast<game::MessageSettingView*>(game::UIViewManager::Instance().GetView("messageSettingView"));
+    auto* messages = dynamic_cast<game::MessageSettingView*>(
+        game::UIViewManager::Instance().GetView("messageSettingView"));
     ASSERT_NE(messages, nullptr);
     messages->startMessageInput->setText("<b>Catch me!</b> 追いつける？");
     world.Frame(10);
@@ -182,7 +191,8 @@ TEST(GarageScreenshotTest, TheDressingRoomOverTheRealGarage) {
     ASSERT_TRUE(menu->dressButton->gameObject()->activeInHierarchy());
     world.Tap(menu->dressButton);
     world.Frame(5);
-    auto* dressing = dynamic_cast<game::DressingRoomView*>(game::UIViewManager::Instance().GetView("dressingRoomView"));
+    auto* dressing =
+        dynamic_cast<game::DressingRoomView*>(game::UIViewManager::Instance().GetView("dressingRoomView"));
     ASSERT_NE(dressing, nullptr) << "the global menu opens the dressing room";
     game::LawnMower* mower = game::DressingPanel::GarageMower();
     ASSERT_NE(mower, nullptr) << "the home screen's turntable mower";

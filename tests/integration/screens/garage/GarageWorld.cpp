@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
-#include "game/core/CustomButton.h"
 #include "game/core/BaseScene.h"
+#include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIViewManager.h"
@@ -54,7 +54,8 @@ GarageWorld::GarageWorld(const Options& options) {
   // The game's own assets, with the stand-in model view beside the real views.
   assets_ = MakeTempDir("garage-assets");
   std::filesystem::copy(AssetDir(), assets_, std::filesystem::copy_options::recursive);
-  if (options.standInModelView) std::ofstream(assets_ / "UI" / "Views" / "modelView.json") << kModelViewLayout;
+  if (options.standInModelView)
+    std::ofstream(assets_ / "UI" / "Views" / "modelView.json") << kModelViewLayout;
   ::setenv("MOWRACE_PROFILE_DIR", profile_.c_str(), 1);
   platform::PlayerPrefs::Open(profile_);
   game::GamePlayerPrefs::SetCoin(options.coins);
@@ -67,7 +68,8 @@ GarageWorld::GarageWorld(const Options& options) {
   config.height = options.height;
   runtime_ = std::make_unique<game::GameRuntime>(*engine_, config);
   game::UIViewManager::RegisterViewClass<StandInModelView>("StandInModelView");
-  runtime_->Boot([] { game::GameSceneManager::Instance()->ChangeScene(std::make_shared<StandInScene>(), false); });
+  runtime_->Boot(
+      [] { game::GameSceneManager::Instance()->ChangeScene(std::make_shared<StandInScene>(), false); });
   Frame(3);
   game::GamePlayerPrefs::SetCoin(options.coins);
   platform::ServiceSettings settings;
@@ -98,7 +100,9 @@ void GarageWorld::FrameSeconds(float seconds) {
   for (float t = 0; t < seconds - 1e-4f; t += kFrame) runtime_->Frame(kFrame);
 }
 
-void GarageWorld::Tap(engine::GameObject* object) { TapAt(object, 0.5f, 0.5f); }
+void GarageWorld::Tap(engine::GameObject* object) {
+  TapAt(object, 0.5f, 0.5f);
+}
 
 void GarageWorld::TapAt(engine::GameObject* object, float fx, float fy) {
   ASSERT_NE(object, nullptr);
@@ -108,8 +112,10 @@ void GarageWorld::TapAt(engine::GameObject* object, float fx, float fy) {
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   // The input layer counts y from the bottom of the window, the UI from the top.
   const glm::vec2 p(r.x + r.w * fx, static_cast<float>(root->screenSize().y) - (r.y + r.h * fy));
-  runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
-  runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+  runtime_->input().Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+  runtime_->input().Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   Frame();
 }
 

@@ -49,9 +49,12 @@ struct Case {
 
 TuningPanel* PanelOf(TuningView& view, char attribute) {
   switch (attribute) {
-    case 's': return view.speedPanel;
-    case 't': return view.steeringPanel;
-    default: return view.accelPanel;
+    case 's':
+      return view.speedPanel;
+    case 't':
+      return view.steeringPanel;
+    default:
+      return view.accelPanel;
   }
 }
 
@@ -64,15 +67,96 @@ int RedPips(const TuningPanel& panel) {
 TEST(TuningViewTest, PriceLevelsCoinsAndTheVideoPathFollowTheTuningRules) {
   const Case cases[] = {
       {"new player raises speed", {1, 3, 0}, 100, {"+s"}, 20, Pay::Coins, {2, 3, 0}, 0, 80, true},
-      {"lowering is free, each raised level costs", {1, 3, 0}, 100, {"-t", "+s", "+s"}, 40, Pay::Coins, {3, 2, 0}, 0, 60, true},
-      {"raised and lowered back costs nothing", {1, 3, 0}, 100, {"+s", "-s"}, 0, Pay::Coins, {1, 3, 0}, 1, 100, true},
-      {"only lowered: stored at once for free", {1, 3, 0}, 0, {"-t", "-t"}, 0, Pay::Coins, {1, 1, 0}, 3, 0, true},
-      {"level 4 takes no more points", {4, 0, 0}, 100, {"+s", "+s", "+a"}, 20, Pay::Coins, {4, 0, 1}, 0, 80, true},
-      {"stored levels over the total leave no free point", {4, 4, 0}, 100, {"+a", "-s"}, 0, Pay::Coins, {3, 4, 0}, 0, 100, true},
-      {"short of coins, the watched video pays", {1, 3, 0}, 10, {"+s"}, 20, Pay::VideoWatched, {2, 3, 0}, 0, 0, true},
-      {"short of coins, a skipped video changes nothing", {1, 3, 0}, 10, {"+s"}, 20, Pay::VideoSkipped, {1, 3, 0}, 1, 10, false},
-      {"short of coins, no video changes nothing", {1, 3, 0}, 10, {"+s"}, 20, Pay::VideoFails, {1, 3, 0}, 1, 10, false},
-      {"short of coins, declining changes nothing", {1, 3, 0}, 10, {"+s"}, 20, Pay::Declined, {1, 3, 0}, 1, 10, false},
+      {"lowering is free, each raised level costs",
+       {1, 3, 0},
+       100,
+       {"-t", "+s", "+s"},
+       40,
+       Pay::Coins,
+       {3, 2, 0},
+       0,
+       60,
+       true},
+      {"raised and lowered back costs nothing",
+       {1, 3, 0},
+       100,
+       {"+s", "-s"},
+       0,
+       Pay::Coins,
+       {1, 3, 0},
+       1,
+       100,
+       true},
+      {"only lowered: stored at once for free",
+       {1, 3, 0},
+       0,
+       {"-t", "-t"},
+       0,
+       Pay::Coins,
+       {1, 1, 0},
+       3,
+       0,
+       true},
+      {"level 4 takes no more points",
+       {4, 0, 0},
+       100,
+       {"+s", "+s", "+a"},
+       20,
+       Pay::Coins,
+       {4, 0, 1},
+       0,
+       80,
+       true},
+      {"stored levels over the total leave no free point",
+       {4, 4, 0},
+       100,
+       {"+a", "-s"},
+       0,
+       Pay::Coins,
+       {3, 4, 0},
+       0,
+       100,
+       true},
+      {"short of coins, the watched video pays",
+       {1, 3, 0},
+       10,
+       {"+s"},
+       20,
+       Pay::VideoWatched,
+       {2, 3, 0},
+       0,
+       0,
+       true},
+      {"short of coins, a skipped video changes nothing",
+       {1, 3, 0},
+       10,
+       {"+s"},
+       20,
+       Pay::VideoSkipped,
+       {1, 3, 0},
+       1,
+       10,
+       false},
+      {"short of coins, no video changes nothing",
+       {1, 3, 0},
+       10,
+       {"+s"},
+       20,
+       Pay::VideoFails,
+       {1, 3, 0},
+       1,
+       10,
+       false},
+      {"short of coins, declining changes nothing",
+       {1, 3, 0},
+       10,
+       {"+s"},
+       20,
+       Pay::Declined,
+       {1, 3, 0},
+       1,
+       10,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +175,8 @@ TEST(TuningViewTest, PriceLevelsCoinsAndTheVideoPathFollowTheTuningRules) {
     }
     EXPECT_EQ(view->Price(), c.price);
     EXPECT_EQ(view->coinValue->text(), std::to_string(c.price));
-    EXPECT_EQ(GamePlayerPrefs::GetTuningSpeed(), c.start.speed) << "nothing is stored before the tuning button";
+    EXPECT_EQ(GamePlayerPrefs::GetTuningSpeed(), c.start.speed)
+        << "nothing is stored before the tuning button";
 
     world.Tap(view->tuningButton);
     if (c.pay != Pay::Coins) {
@@ -100,7 +185,8 @@ TEST(TuningViewTest, PriceLevelsCoinsAndTheVideoPathFollowTheTuningRules) {
       EXPECT_EQ(offer->title->text(), game::Localize("tuning_title"));
       EXPECT_NE(offer->text->text().find(game::Localize("ads_lack_of_coin_0001")), std::string::npos);
       world.AnswerPopup(c.pay != Pay::Declined);
-      if (c.pay == Pay::VideoWatched || c.pay == Pay::VideoSkipped) world.WatchClip(c.pay == Pay::VideoWatched);
+      if (c.pay == Pay::VideoWatched || c.pay == Pay::VideoSkipped)
+        world.WatchClip(c.pay == Pay::VideoWatched);
       world.Frame(3);
     }
     EXPECT_EQ(GamePlayerPrefs::GetTuningSpeed(), c.stored.speed);
@@ -118,8 +204,9 @@ TEST(TuningViewTest, PriceLevelsCoinsAndTheVideoPathFollowTheTuningRules) {
       EXPECT_TRUE(message == nullptr || message->text->text() != game::Localize("tuning_info_0001"));
     }
     // The pips show the levels on the screen.
-    const Levels shown = c.tuned ? c.stored : Levels{view->speedPanel->Parameter(), view->steeringPanel->Parameter(),
-                                                     view->accelPanel->Parameter()};
+    const Levels shown = c.tuned ? c.stored
+                                 : Levels{view->speedPanel->Parameter(), view->steeringPanel->Parameter(),
+                                          view->accelPanel->Parameter()};
     EXPECT_EQ(RedPips(*view->speedPanel), shown.speed);
     EXPECT_EQ(RedPips(*view->steeringPanel), shown.steering);
     EXPECT_EQ(RedPips(*view->accelPanel), shown.accel);

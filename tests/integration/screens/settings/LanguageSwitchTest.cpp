@@ -6,8 +6,8 @@
 #include "game/core/GameText.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
-#include "game/core/UIViewManager.h"
 #include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/garage/AttachItem.h"
@@ -66,15 +66,19 @@ TEST(LanguageSwitchTest, EveryOpenScreenShowsTheNewLanguageAtOnce) {
     const char* key;
   } labels[] = {
       {"menu button (set by code)", [&] { return menu->settingsButtonText->text(); }, "settings_button"},
-      {"settings ghost choice (layout)", [&] { return settings->timeAttack->topText->text(); }, "settings_ghost_top"},
-      {"upload title (set by code)", [&] { return settings->upload->title->text(); }, "upload_data_option_title"},
-      {"tuning attribute (layout)", [&] { return Label(tuning, "Panel/Speed/Label")->text(); }, "tuning_speed"},
+      {"settings ghost choice (layout)", [&] { return settings->timeAttack->topText->text(); },
+       "settings_ghost_top"},
+      {"upload title (set by code)", [&] { return settings->upload->title->text(); },
+       "upload_data_option_title"},
+      {"tuning attribute (layout)", [&] { return Label(tuning, "Panel/Speed/Label")->text(); },
+       "tuning_speed"},
       {"tuning title (layout)", [&] { return Label(tuning, "Panel/Title")->text(); }, "tuning_title"},
       {"take-off entry (set by code)", [&] { return dressing->dressingPanel->wearOutItem->nameText->text(); },
        "dress_take_off_button"},
       {"attachment name (set by code)", [&] { return duck()->nameText->text(); }, duckKey.c_str()},
   };
-  for (const auto& label : labels) EXPECT_EQ(label.shown(), Text(SystemLanguage::English, label.key)) << label.what;
+  for (const auto& label : labels)
+    EXPECT_EQ(label.shown(), Text(SystemLanguage::English, label.key)) << label.what;
 
   // The menu's language screen, over the others: the next language, OK, and yes to the question.
   game::UIViewManager::Instance().RemoveView(tuning);
@@ -82,7 +86,8 @@ TEST(LanguageSwitchTest, EveryOpenScreenShowsTheNewLanguageAtOnce) {
   game::UIViewManager::Instance().RemoveView(settings);
   world.Frame();
   world.Tap(menu->languageSettingsButton);
-  auto* language = dynamic_cast<game::LanguageSettingsView*>(game::UIViewManager::Instance().GetView("languageSettingsView"));
+  auto* language = dynamic_cast<game::LanguageSettingsView*>(
+      game::UIViewManager::Instance().GetView("languageSettingsView"));
   ASSERT_NE(language, nullptr);
   world.Tap(language->nextButton);
   world.FrameSeconds(1.1f);
@@ -99,7 +104,8 @@ TEST(LanguageSwitchTest, EveryOpenScreenShowsTheNewLanguageAtOnce) {
   EXPECT_EQ(GamePlayerPrefs::GetLanguage(), SystemLanguage::Japanese);
   EXPECT_EQ(game::UIViewManager::Instance().GetView("languageSettingsView"), nullptr);
   for (const auto& label : labels) {
-    ASSERT_NE(Text(SystemLanguage::Japanese, label.key), Text(SystemLanguage::English, label.key)) << label.key;
+    ASSERT_NE(Text(SystemLanguage::Japanese, label.key), Text(SystemLanguage::English, label.key))
+        << label.key;
     EXPECT_EQ(label.shown(), Text(SystemLanguage::Japanese, label.key)) << label.what;
   }
   EXPECT_EQ(dressing->dressingPanel->attachItemList.size(),

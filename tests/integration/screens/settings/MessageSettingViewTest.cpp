@@ -62,7 +62,8 @@ TEST(MessageSettingViewTest, SavingPaysTenCoinsOnceStoresAndPostsTheMessages) {
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::BEFORE_START_MESSAGE_KEY, "?"), "Watch me <b>go</b>");
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::START_MESSAGE_KEY, "?"), "行くぞ！");
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::GOAL_MESSAGE_KEY, "?"), "");
-  EXPECT_EQ(ServerMessages(world, userId), game::GetMessage::MessageSet("Watch me <b>go</b>", "行くぞ！", ""));
+  EXPECT_EQ(ServerMessages(world, userId),
+            game::GetMessage::MessageSet("Watch me <b>go</b>", "行くぞ！", ""));
 }
 
 TEST(MessageSettingViewTest, RevertPutsTheStoredMessageBack) {
@@ -90,7 +91,9 @@ TEST(MessageSettingViewTest, ShortOfCoinsTheWatchedVideoPaysTheSave) {
     bool watched;
     std::string stored;
     int coins;
-  } cases[] = {{"watched", true, true, "new", 0}, {"skipped", true, false, "old", 4}, {"declined", false, false, "old", 4}};
+  } cases[] = {{"watched", true, true, "new", 0},
+               {"skipped", true, false, "old", 4},
+               {"declined", false, false, "old", 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GarageWorld world({.coins = 4});

@@ -38,7 +38,8 @@ void ExpectOnlyChosen(const std::vector<Choice>& choices, std::size_t chosen) {
   for (std::size_t i = 0; i < choices.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(choices[i].button->interactable, i != chosen);
-    EXPECT_EQ(choices[i].text->color, i == chosen ? game::ChoiceColors::ACTIVE_TEXT : game::ChoiceColors::OTHER_TEXT);
+    EXPECT_EQ(choices[i].text->color,
+              i == chosen ? game::ChoiceColors::ACTIVE_TEXT : game::ChoiceColors::OTHER_TEXT);
   }
 }
 
@@ -50,8 +51,10 @@ TEST(SettingsScreensTest, GhostAndUploadChoicesAreStoredAndShownAsTheActiveOne) 
   view->Init(nullptr);
   world.Frame();
   game::TimeAttackSettings& ghost = *view->timeAttack;
-  const std::vector<Choice> ghosts = {{ghost.noneButton, ghost.noneText}, {ghost.bestButton, ghost.bestText},
-                                      {ghost.autoButton, ghost.autoText}, {ghost.topButton, ghost.topText}};
+  const std::vector<Choice> ghosts = {{ghost.noneButton, ghost.noneText},
+                                      {ghost.bestButton, ghost.bestText},
+                                      {ghost.autoButton, ghost.autoText},
+                                      {ghost.topButton, ghost.topText}};
   const std::vector<Choice> uploads = {{view->upload->offButton, view->upload->offText},
                                        {view->upload->onButton, view->upload->onText}};
   ExpectOnlyChosen(ghosts, 2);
@@ -103,10 +106,12 @@ TEST(SettingsScreensTest, TheMenuOpensAndClosesItsScreens) {
     const char* view;
     std::function<game::CustomButton*(game::UIView*)> close;
   } screens[] = {
-      {menu->settingsButton, "settingsView", [](game::UIView* v) { return dynamic_cast<SettingsView*>(v)->closeButton; }},
+      {menu->settingsButton, "settingsView",
+       [](game::UIView* v) { return dynamic_cast<SettingsView*>(v)->closeButton; }},
       {menu->messageSettingsButton, "messageSettingView",
        [](game::UIView* v) { return dynamic_cast<game::MessageSettingView*>(v)->closeButton; }},
-      {menu->licenseButton, "licenseView", [](game::UIView* v) { return dynamic_cast<game::LicenseView*>(v)->okButton; }},
+      {menu->licenseButton, "licenseView",
+       [](game::UIView* v) { return dynamic_cast<game::LicenseView*>(v)->okButton; }},
   };
   for (const auto& s : screens) {
     SCOPED_TRACE(s.view);
@@ -142,7 +147,8 @@ TEST(SettingsScreensTest, TheLicenceNoticeListsEveryLibraryOfTheList) {
   }
   ASSERT_GE(names.size(), 10u);
   const std::vector<game::LicenseView::Library> libraries = game::LicenseView::LoadLibraries();
-  ASSERT_EQ(libraries.size(), names.size()) << "Licenses.json is made from the list: run scripts/gen-licenses.py";
+  ASSERT_EQ(libraries.size(), names.size())
+      << "Licenses.json is made from the list: run scripts/gen-licenses.py";
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(libraries[i].name, names[i]);
     EXPECT_GT(libraries[i].text.size(), 60u) << names[i];
