@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UITexture.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
@@ -15,6 +16,8 @@
 #include "game/looks/MowerModel.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/MowerRig.h"
+#include "game/race/RaceData.h"
+#include "game/race/RaceScene.h"
 #include "game/screens/garage/AttachItem.h"
 #include "game/screens/garage/CoinDisplay.h"
 #include "game/screens/garage/DressingPanel.h"
@@ -161,6 +164,32 @@ TEST(DressingRoomViewTest, FittingWithoutAGarageMowerStillStoresTheChoice) {
   world.Tap(Entry(*view, 1)->button);
   EXPECT_EQ(GamePlayerPrefs::GetCurrentAttachment(), 1);
   EXPECT_EQ(game::DressingPanel::GarageMower(), nullptr);
+}
+
+// What is fitted in the dressing room is what the mower wears in the next race.
+TEST(DressingRoomViewTest, TheFittedAttachmentRidesInTheNextRace) {
+  GarageWorld world({});
+  GamePlayerPrefs::Purchase(1);
+  auto* view = world.Open<DressingRoomView>("dressingRoomView");
+  ASSERT_NE(view, nullptr);
+  view->Init(nullptr);
+  world.Frame();
+  world.Tap(Entry(*view, 1)->button);
+  ASSERT_EQ(GamePlayerPrefs::GetCurrentAttachment(), 1);
+
+  game::RaceData data;
+  data.trackSceneName = "Track0001";
+  auto race = std::make_shared<game::RaceScene>();
+  race->Setup(data);
+  game::GameSceneManager::Instance()->ChangeScene(race, false);
+  game::LawnMower* mower = nullptr;
+  world.FramesUntil([&] {
+    mower = engine::FindObjectOfType<game::LawnMower>();
+    return mower != nullptr && FittedModel(*mower) != nullptr;
+  });
+  ASSERT_NE(mower, nullptr);
+  ASSERT_NE(FittedModel(*mower), nullptr);
+  EXPECT_EQ(FittedModel(*mower)->name(), "StrawHat");
 }
 
 TEST(DressingRoomViewTest, PricesShowThousandsSeparators) {

@@ -19,6 +19,8 @@
 #include "game/looks/MowerModel.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/MowerRig.h"
+#include "game/race/RaceData.h"
+#include "game/race/RaceScene.h"
 #include "game/screens/garage/AttachItem.h"
 #include "game/screens/garage/DressingPanel.h"
 #include "game/screens/garage/DressingRoomView.h"
@@ -206,6 +208,20 @@ TEST(GarageScreenshotTest, TheDressingRoomOverTheRealGarage) {
     ASSERT_NE(model->attachment.get(), nullptr);
     EXPECT_EQ(model->attachment->name(), "Crown");
     ASSERT_TRUE(world.Screenshot(std::string("garage_home_dressing_") + Suffix(language) + ".png"));
+
+    // The next race: the player's mower wears the crown.
+    game::RaceData data;
+    data.trackSceneName = "Track0001";
+    auto race = std::make_shared<game::RaceScene>();
+    race->Setup(data);
+    game::GameSceneManager::Instance()->ChangeScene(race, false);
+    world.FrameSeconds(3.0f);
+    game::LawnMower* racer = engine::FindObjectOfType<game::LawnMower>();
+    ASSERT_NE(racer, nullptr);
+    game::MowerModel* racerModel = game::MowerRig::Of(*racer)->mowerModel.get();
+    ASSERT_TRUE(racerModel != nullptr && racerModel->attachment.get() != nullptr);
+    EXPECT_EQ(racerModel->attachment->name(), "Crown");
+    ASSERT_TRUE(world.Screenshot(std::string("garage_race_crown_") + Suffix(language) + ".png"));
   }
 }
 
