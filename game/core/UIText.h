@@ -14,8 +14,15 @@ class UIText : public engine::Text {
 
   void SetPlainText(std::string_view outsideText);
 
+  // Sets every label that has a key again from the texts of the display language (after the player
+  // switched it), hidden ones included. Labels filled by code are their screens' to refresh.
+  static void RelocalizeAll();
+
  protected:
   void Awake() override;
+
+ private:
+  void Relocalize();
 };
 
 }  // namespace game

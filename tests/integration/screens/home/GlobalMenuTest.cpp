@@ -62,8 +62,8 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
     return s;
   };
   using Set = std::map<std::string, bool>;
-  // Only the screens this build has: no match room, dressing room, tuning, menu or event screen yet.
-  Set expected{{"playGame", true}};
+  // Only the screens this build has: no match room or event screen yet.
+  Set expected{{"playGame", true}, {"dress", true}, {"tuning", true}, {"menu", true}};
   if (game::SceneFactory::Has(game::SceneType::Course)) expected["course"] = true;
   EXPECT_EQ(shown(), expected);
 
@@ -72,13 +72,14 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
   game::SceneFactory::Register(game::SceneType::VSRoom,
                                [] { return std::make_shared<StandInScene>(game::SceneType::VSRoom); });
   m.SetGarageMode();
-  EXPECT_EQ(shown(), (Set{{"vsMatch", true}, {"course", true}, {"playGame", true}}));
+  EXPECT_EQ(shown(), (Set{{"vsMatch", true}, {"course", true}, {"playGame", true}, {"dress", true}, {"tuning", true},
+                          {"menu", true}}));
 
   int backs = 0;
   m.SetCourseMode([&backs] { ++backs; });
-  EXPECT_EQ(shown(), (Set{{"back", true}}));
+  EXPECT_EQ(shown(), (Set{{"back", true}, {"menu", true}}));
   m.SetVSRoomMode([&backs] { backs += 10; });
-  EXPECT_EQ(shown(), (Set{{"back", true}}));
+  EXPECT_EQ(shown(), (Set{{"back", true}, {"menu", true}}));
   // The name plate and the coins stay whatever the mode.
   EXPECT_TRUE(m.userInfoButton->gameObject()->activeInHierarchy());
   EXPECT_TRUE(m.coinInfo->gameObject()->activeInHierarchy());
@@ -143,7 +144,7 @@ TEST(GlobalMenuTest, OnlyViewsWithALayoutAndKnownClassesCanOpen) {
     bool open;
   };
   for (Case c : {Case{"popupView", true}, Case{"modelView", true}, Case{"backgroundView", true},
-                 Case{"tuningView", false}, Case{"dressingRoomView", false}, Case{"menuView", false},
+                 Case{"tuningView", true}, Case{"dressingRoomView", true}, Case{"menuView", true},
                  Case{"eventView", false}, Case{"../Views/popupView", false}})
     EXPECT_EQ(GlobalMenuView::CanOpen(c.view), c.open) << c.view;
   // The profile is not there to open, so the name plate shows the name but takes no press.
