@@ -1,4 +1,6 @@
 #include "game/screens/settings/LanguageSettingsView.h"
+#include "game/core/GlobalMenuView.h"
+#include "game/core/GameSceneManager.h"
 
 #include <fmt/format.h>
 
@@ -133,6 +135,10 @@ void LanguageSettingsView::Confirm() {
   popup->Init(Localize("language_confirm_title"), message,
               [self, chosen] {
                 GamePlayerPrefs::SetLanauge(chosen);
+                // Everything already on screen speaks the new language at once, the menu bar too.
+                UIText::RelocalizeAll();
+                if (GameSceneManager* manager = GameSceneManager::Instance())
+                  if (GlobalMenuView* menu = manager->globalMenuView()) menu->UpdateText();
                 if (LanguageSettingsView* view = self.get())
                   if (view->onOk_) view->onOk_();
               },

@@ -190,6 +190,8 @@ TEST(GarageScreenshotTest, TheDressingRoomOverTheRealGarage) {
     world.FrameSeconds(2.0f);
     game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
     ASSERT_NE(menu, nullptr);
+    // The language was set behind the menu bar's back, after it was made.
+    menu->UpdateText();
     ASSERT_TRUE(menu->dressButton->gameObject()->activeInHierarchy());
     world.Tap(menu->dressButton);
     world.Frame(5);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "game/core/GlobalMenuView.h"
+#include "game/core/GameSceneManager.h"
 
 #include <chrono>
 #include <string>
@@ -100,8 +102,9 @@ TEST(FirstStart, LanguagePrologueNameThenHomeWithTheHomeTips) {
   game::RegisterView* entry = WalkToNameEntry(h, true);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(GamePlayerPrefs::GetInt(GamePlayerPrefs::KEY_LANGUAGE, 0), 22);
-  // Everything after the choice speaks Japanese.
+  // Everything after the choice speaks Japanese, the menu bar made at start included.
   EXPECT_EQ(entry->description->text(), "レーサー名を入力してください。");
+  EXPECT_EQ(game::GameSceneManager::Instance()->globalMenuView()->courseButtonText->text(), "タイムアタック");
   EXPECT_EQ(StandInHomeScene::entered, 0);
   EXPECT_FLOAT_EQ(title->canvasGroup->alpha, 0.4f);
 
