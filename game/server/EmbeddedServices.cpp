@@ -24,7 +24,6 @@ namespace {
 
 // A server on this machine answers within milliseconds; waiting longer only delays the start.
 constexpr std::chrono::milliseconds kProbeTimeout{2000};
-constexpr std::size_t kServerFileLimit = 4096;
 constexpr std::size_t kKeyBytes = 24;
 
 std::string LoopbackUrl(int port) {
@@ -81,28 +80,6 @@ class StartLock {
   int fd_ = -1;
 };
 
-struct Announcement {
-  int port = 0;
-  std::string key;
-  long pid = 0;
-};
-
-std::optional<Announcement> ReadAnnouncement(const std::filesystem::path& file) {
-  std::string error;
-  const auto text = platform::PrivateFile::Read(file, kServerFileLimit, error);
-  if (!text) return std::nullopt;
-  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return std::nullopt;
-  const auto port = json.find("port");
-  const auto key = json.find("key");
-  const auto pid = json.find("pid");
-  if (port == json.end() || !port->is_number_integer() || key == json.end() || !key->is_string() ||
-      pid == json.end() || !pid->is_number_integer())
-    return std::nullopt;
-  Announcement a{port->get<int>(), key->get<std::string>(), pid->get<long>()};
-  if (a.port < 1 || a.port > 65535 || a.key.empty()) return std::nullopt;
-  return a;
-}
 
 bool ListenerIsOurs(int port) {
   const auto owners = platform::LoopbackListenerOwners(port);
@@ -142,8 +119,9 @@ EmbeddedServices EmbeddedServices::StartIfNeeded(const platform::ServerSettings&
   if (privateRun) {
     // The key goes only to a listener of this user: the announcement may be stale and its port taken
     // over by anybody since.
-    if (auto announced = ReadAnnouncement(file); announced && ListenerIsOurs(announced->port) &&
-                                                 Answers(LoopbackUrl(announced->port), announced->key)) {
+    if (auto announced = platform::PortAnnouncement::Read(file, /*withKey=*/true);
+        announced && ListenerIsOurs(announced->port) &&
+        Answers(LoopbackUrl(announced->port), announced->key)) {
       channel.serverUrl = LoopbackUrl(announced->port);
       channel.apiKey = announced->key;
       return EmbeddedServices(channel, Source::Reused, nullptr);
@@ -164,12 +142,10 @@ EmbeddedServices EmbeddedServices::StartIfNeeded(const platform::ServerSettings&
   channel.serverUrl = server->BaseUrl();
   EmbeddedServices services(channel, Source::Started, std::move(server));
 
-  if (privateRun) {
-    const nlohmann::json announcement = {
-        {"port", services.server_->Port()}, {"key", channel.apiKey}, {"pid", static_cast<long>(getpid())}};
-    if (platform::PrivateFile::Write(file, announcement.dump(), announceProblem)) services.announcedFile_ = file;
-  }
-  services.announceProblem_ = services.announcedFile_.empty() ? announceProblem : std::string();
+  if (privateRun)
+    services.announcement_ =
+        platform::OwnAnnouncement::Make(file, services.server_->Port(), channel.apiKey, announceProblem);
+  services.announceProblem_ = services.announcement_.announced() ? std::string() : announceProblem;
   return services;
 }
 
@@ -189,38 +165,8 @@ EmbeddedServices::EmbeddedServices(platform::ServerSettings settings, Source sou
                                    std::unique_ptr<backend::EmbeddedServer> server)
     : settings_(std::move(settings)), source_(source), server_(std::move(server)) {}
 
-void EmbeddedServices::Withdraw() {
-  if (announcedFile_.empty() || !server_) return;
-  // Only our own announcement: a copy started later may have announced its server since.
-  if (auto announced = ReadAnnouncement(announcedFile_);
-      announced && announced->pid == static_cast<long>(getpid()) && announced->port == server_->Port()) {
-    std::error_code ignored;
-    std::filesystem::remove(announcedFile_, ignored);
-  }
-  announcedFile_.clear();
-}
-
-EmbeddedServices::EmbeddedServices(EmbeddedServices&& other) noexcept
-    : settings_(std::move(other.settings_)),
-      source_(other.source_),
-      server_(std::move(other.server_)),
-      announcedFile_(std::exchange(other.announcedFile_, {})),
-      announceProblem_(std::move(other.announceProblem_)) {}
-
-EmbeddedServices& EmbeddedServices::operator=(EmbeddedServices&& other) noexcept {
-  if (this != &other) {
-    Withdraw();
-    settings_ = std::move(other.settings_);
-    source_ = other.source_;
-    server_ = std::move(other.server_);
-    announcedFile_ = std::exchange(other.announcedFile_, {});
-    announceProblem_ = std::move(other.announceProblem_);
-  }
-  return *this;
-}
-
-EmbeddedServices::~EmbeddedServices() {
-  Withdraw();
-}
+EmbeddedServices::EmbeddedServices(EmbeddedServices&&) noexcept = default;
+EmbeddedServices& EmbeddedServices::operator=(EmbeddedServices&&) noexcept = default;
+EmbeddedServices::~EmbeddedServices() = default;
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/net/ServerSettings.h"
+#include "platform/prefs/PortAnnouncement.h"
 
 namespace backend {
 class EmbeddedServer;
@@ -67,12 +68,11 @@ class EmbeddedServices {
  private:
   EmbeddedServices(platform::ServerSettings settings, Source source,
                    std::unique_ptr<backend::EmbeddedServer> server);
-  void Withdraw();
 
   platform::ServerSettings settings_;
   Source source_ = Source::Configured;
   std::unique_ptr<backend::EmbeddedServer> server_;
-  std::filesystem::path announcedFile_;
+  platform::OwnAnnouncement announcement_;
   std::string announceProblem_;
 };
 

@@ -20,7 +20,6 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kRoomFileLimit = 4096;
 // A service on this machine greets within milliseconds; waiting longer only delays the start.
 constexpr std::chrono::milliseconds kProbeTimeout{1500};
 
@@ -83,26 +82,6 @@ class StartLock {
   int fd_ = -1;
 };
 
-struct Announcement {
-  int port = 0;
-  long pid = 0;
-};
-
-std::optional<Announcement> ReadAnnouncement(const std::filesystem::path& file) {
-  std::string error;
-  const auto text = PrivateFile::Read(file, kRoomFileLimit, error);
-  if (!text) return std::nullopt;
-  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return std::nullopt;
-  const auto port = json.find("port");
-  const auto pid = json.find("pid");
-  if (port == json.end() || !port->is_number_integer() || pid == json.end() || !pid->is_number_integer())
-    return std::nullopt;
-  Announcement a{port->get<int>(), pid->get<long>()};
-  if (a.port < 1 || a.port > 65535) return std::nullopt;
-  return a;
-}
-
 }  // namespace
 
 std::filesystem::path EmbeddedRoom::RoomFile(const std::filesystem::path& dataDir) {
@@ -155,7 +134,7 @@ EmbeddedRoom EmbeddedRoom::StartIfNeeded(const RoomSettings& settings, const std
   RoomSettings address;
   address.host = "127.0.0.1";
   if (privateRun) {
-    if (auto announced = ReadAnnouncement(file);
+    if (auto announced = PortAnnouncement::Read(file, /*withKey=*/false);
         announced && SocketIsOurs(announced->port) &&
         Answers(address.host, static_cast<std::uint16_t>(announced->port), appVersion, kProbeTimeout)) {
       address.port = static_cast<std::uint16_t>(announced->port);
@@ -170,49 +149,18 @@ EmbeddedRoom EmbeddedRoom::StartIfNeeded(const RoomSettings& settings, const std
   address.port = server->Start();
   EmbeddedRoom embedded(address, Source::Started, std::move(server));
 
-  if (privateRun) {
-    const nlohmann::json announcement = {{"port", address.port}, {"pid", static_cast<long>(getpid())}};
-    if (PrivateFile::Write(file, announcement.dump(), announceProblem)) embedded.announcedFile_ = file;
-  }
-  embedded.announceProblem_ = embedded.announcedFile_.empty() ? announceProblem : std::string();
+  if (privateRun) embedded.announcement_ = OwnAnnouncement::Make(file, address.port, "", announceProblem);
+  embedded.announceProblem_ = embedded.announcement_.announced() ? std::string() : announceProblem;
   return embedded;
 }
 
 EmbeddedRoom::EmbeddedRoom(RoomSettings address, Source source, std::unique_ptr<room::RoomServer> server)
     : address_(std::move(address)), source_(source), server_(std::move(server)) {}
 
-void EmbeddedRoom::Withdraw() {
-  if (announcedFile_.empty() || !server_) return;
-  // Only our own announcement: a copy started later may have announced its service since.
-  if (auto announced = ReadAnnouncement(announcedFile_);
-      announced && announced->pid == static_cast<long>(getpid()) && announced->port == server_->Port()) {
-    std::error_code ignored;
-    std::filesystem::remove(announcedFile_, ignored);
-  }
-  announcedFile_.clear();
-}
-
-EmbeddedRoom::EmbeddedRoom(EmbeddedRoom&& other) noexcept
-    : address_(std::move(other.address_)),
-      source_(other.source_),
-      server_(std::move(other.server_)),
-      announcedFile_(std::exchange(other.announcedFile_, {})),
-      announceProblem_(std::move(other.announceProblem_)) {}
-
-EmbeddedRoom& EmbeddedRoom::operator=(EmbeddedRoom&& other) noexcept {
-  if (this != &other) {
-    Withdraw();
-    address_ = std::move(other.address_);
-    source_ = other.source_;
-    server_ = std::move(other.server_);
-    announcedFile_ = std::exchange(other.announcedFile_, {});
-    announceProblem_ = std::move(other.announceProblem_);
-  }
-  return *this;
-}
+EmbeddedRoom::EmbeddedRoom(EmbeddedRoom&&) noexcept = default;
+EmbeddedRoom& EmbeddedRoom::operator=(EmbeddedRoom&&) noexcept = default;
 
 EmbeddedRoom::~EmbeddedRoom() {
-  Withdraw();
   if (server_) server_->Stop();
 }
 

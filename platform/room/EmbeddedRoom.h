@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/prefs/PortAnnouncement.h"
 #include "platform/room/RoomSettings.h"
 
 namespace room {
@@ -56,12 +57,11 @@ class EmbeddedRoom {
 
  private:
   EmbeddedRoom(RoomSettings address, Source source, std::unique_ptr<room::RoomServer> server);
-  void Withdraw();
 
   RoomSettings address_;
   Source source_ = Source::Configured;
   std::unique_ptr<room::RoomServer> server_;
-  std::filesystem::path announcedFile_;
+  OwnAnnouncement announcement_;
   std::string announceProblem_;
 };
 
