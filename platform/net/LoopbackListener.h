@@ -11,4 +11,7 @@ namespace platform {
 // that another user put on the port before anything is sent to it.
 std::vector<uid_t> LoopbackListenerOwners(int port);
 
+// The same for UDP sockets bound to `port` and reachable on the loopback (the room service).
+std::vector<uid_t> LoopbackUdpOwners(int port);
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/room/EmbeddedRoom.h"
 
+#include "platform/net/LoopbackListener.h"
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -22,39 +24,6 @@ namespace {
 
 // A service on this machine greets within milliseconds; waiting longer only delays the start.
 constexpr std::chrono::milliseconds kProbeTimeout{1500};
-
-// The users owning UDP sockets bound to `port` and reachable on the IPv4 loopback, from the kernel's
-// socket tables ("sl local_address rem_address st queues timer retransmits uid ...").
-std::vector<uid_t> LoopbackUdpOwners(int port) {
-  std::vector<uid_t> owners;
-  for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
-    const bool ipv6 = table[13] == '6';
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state, queues, timer, retransmits;
-      unsigned long uid = 0;
-      if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid)) continue;
-      const auto colon = local.find(':');
-      if (colon == std::string::npos) continue;
-      if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
-      const std::string address = local.substr(0, colon);
-      bool reachable = false;
-      if (!ipv6) {
-        const unsigned long value = std::stoul(address, nullptr, 16);
-        reachable = value == 0 || value == htonl(INADDR_LOOPBACK);
-      } else {
-        reachable = address == "00000000000000000000000000000000" ||
-                    address == "0000000000000000FFFF000000000000" ||
-                    address == "0000000000000000FFFF00000100007F";
-      }
-      if (reachable) owners.push_back(static_cast<uid_t>(uid));
-    }
-  }
-  return owners;
-}
 
 bool SocketIsOurs(int port) {
   const auto owners = LoopbackUdpOwners(port);
