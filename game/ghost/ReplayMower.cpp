@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/core/PlateLabel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -25,28 +26,6 @@ constexpr int PLATE_SORT_ORDER = 990;
 constexpr float NAME_HEIGHT = 1.45f;
 constexpr float MESSAGE_HEIGHT = 2.0f;
 
-engine::Text* MakeLabel(engine::GameObject* parent, const char* name, float fontSize, glm::vec4 backdrop) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
-  rect->sizeDelta = {420.0f, fontSize * 1.6f};
-  auto* bg = object->AddComponent<engine::Image>();
-  bg->sprite = engine::Shapes::RoundedRect(fontSize * 0.8f);
-  bg->type = engine::Image::Type::Sliced;
-  bg->color = backdrop;
-  bg->raycastTarget = false;
-  engine::GameObject* label = engine::GameObject::Create("Text", object);
-  label->AddComponent<engine::RectTransform>()->Stretch();
-  auto* text = label->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->bold = true;
-  text->wrap = false;
-  text->richText = false;
-  text->alignment = engine::Text::Anchor::MiddleCenter;
-  text->color = glm::vec4(1.0f);
-  object->SetActive(false);
-  return text;
-}
 
 }  // namespace
 
@@ -163,8 +142,8 @@ void ReplayMower::EnsureLabels() {
   root->AddComponent<engine::RectTransform>()->Stretch();
   root->AddComponent<engine::Canvas>()->sortingOrder = PLATE_SORT_ORDER;
   labelRoot_ = root;
-  nameLabel_ = MakeLabel(root, "NameText", 34.0f, {0.10f, 0.35f, 0.60f, 0.75f});
-  messageLabel_ = MakeLabel(root, "MessageText", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+  nameLabel_ = MakePlateLabel(root, "NameText", 34.0f, {0.10f, 0.35f, 0.60f, 0.75f});
+  messageLabel_ = MakePlateLabel(root, "MessageText", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
   messageLabel_->color = glm::vec4(0.15f, 0.15f, 0.2f, 1.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "game/online/MowerPlates.h"
 
+#include "game/core/PlateLabel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -13,34 +14,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Text* MakeLabel(engine::GameObject* parent, const char* name, float fontSize, glm::vec4 backdrop) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = object->AddComponent<engine::RectTransform>();
-  rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
-  rect->sizeDelta = {420.0f, fontSize * 1.6f};
-  auto* bg = object->AddComponent<engine::Image>();
-  bg->sprite = engine::Shapes::RoundedRect(fontSize * 0.8f);
-  bg->type = engine::Image::Type::Sliced;
-  bg->color = backdrop;
-  bg->raycastTarget = false;
-  engine::GameObject* label = engine::GameObject::Create("Text", object);
-  label->AddComponent<engine::RectTransform>()->Stretch();
-  auto* text = label->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->bold = true;
-  text->wrap = false;
-  // Player names and messages are outside text: shown as typed, never as markup.
-  text->richText = false;
-  text->alignment = engine::Text::Anchor::MiddleCenter;
-  text->color = glm::vec4(1.0f);
-  object->SetActive(false);
-  return text;
-}
-
-}  // namespace
-
 void MowerPlates::Awake() {
   engine::GameObject* ui = engine::FindGameObject("RootUI");
   LawnMower* mower = gameObject()->GetComponent<LawnMower>();
@@ -50,8 +23,8 @@ void MowerPlates::Awake() {
   root->AddComponent<engine::Canvas>()->sortingOrder = PLATE_SORT_ORDER;
   root_ = root;
   // The opponent's plate is warm red, the ghost's is blue: the two are never mistaken.
-  nameLabel_ = MakeLabel(root, "NameText", 34.0f, {0.72f, 0.20f, 0.16f, 0.8f});
-  messageLabel_ = MakeLabel(root, "MessageText", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
+  nameLabel_ = MakePlateLabel(root, "NameText", 34.0f, {0.72f, 0.20f, 0.16f, 0.8f});
+  messageLabel_ = MakePlateLabel(root, "MessageText", 30.0f, {1.0f, 1.0f, 1.0f, 0.9f});
   messageLabel_->color = glm::vec4(0.15f, 0.15f, 0.2f, 1.0f);
   mower->namePlate = nameLabel_->gameObject()->transform().parent()->gameObject();
   mower->messagePlate = messageLabel_->gameObject()->transform().parent()->gameObject();
