@@ -62,23 +62,6 @@ std::unique_ptr<backend::EmbeddedServer> Serve(const std::string& key, const std
   return server;
 }
 
-// Held while one copy of the game decides whether to reuse or start, so two copies started together
-// do not both start a server and announce it over each other.
-class StartLock {
- public:
-  explicit StartLock(const std::filesystem::path& file) {
-    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~StartLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  StartLock(const StartLock&) = delete;
-  StartLock& operator=(const StartLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 
 bool ListenerIsOurs(int port) {
@@ -112,7 +95,7 @@ EmbeddedServices EmbeddedServices::StartIfNeeded(const platform::ServerSettings&
   std::string announceProblem;
   const bool privateRun = platform::PrivateFile::EnsureDirectory(dataDir / kRunFolder, announceProblem);
   const std::filesystem::path file = ServerFile(dataDir);
-  std::optional<StartLock> lock;
+  std::optional<platform::AnnouncementLock> lock;
   if (privateRun) lock.emplace(dataDir / kRunFolder / "embedded-server.lock");
 
   platform::ServerSettings channel = settings;

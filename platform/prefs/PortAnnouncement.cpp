@@ -1,5 +1,7 @@
 #include "platform/prefs/PortAnnouncement.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +70,15 @@ OwnAnnouncement& OwnAnnouncement::operator=(OwnAnnouncement&& other) noexcept {
     port_ = other.port_;
   }
   return *this;
+}
+
+AnnouncementLock::AnnouncementLock(const std::filesystem::path& file) {
+  fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+AnnouncementLock::~AnnouncementLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace platform

@@ -42,4 +42,18 @@ class OwnAnnouncement {
   int port_ = 0;
 };
 
+// Held while one copy of the game decides whether to reuse an announced service or start its own, so
+// two copies started together do not both start one and announce it over each other (an exclusive
+// lock on `file`, released when this goes).
+class AnnouncementLock {
+ public:
+  explicit AnnouncementLock(const std::filesystem::path& file);
+  ~AnnouncementLock();
+  AnnouncementLock(const AnnouncementLock&) = delete;
+  AnnouncementLock& operator=(const AnnouncementLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace platform

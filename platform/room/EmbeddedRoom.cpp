@@ -33,23 +33,6 @@ bool SocketIsOurs(int port) {
   return true;
 }
 
-// Held while one copy of the game decides whether to reuse or start, so two copies started together do
-// not both start a service and announce it over each other.
-class StartLock {
- public:
-  explicit StartLock(const std::filesystem::path& file) {
-    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~StartLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  StartLock(const StartLock&) = delete;
-  StartLock& operator=(const StartLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
 
 }  // namespace
 
@@ -97,7 +80,7 @@ EmbeddedRoom EmbeddedRoom::StartIfNeeded(const RoomSettings& settings, const std
   std::string announceProblem;
   const bool privateRun = PrivateFile::EnsureDirectory(dataDir / kRunFolder, announceProblem);
   const std::filesystem::path file = RoomFile(dataDir);
-  std::optional<StartLock> lock;
+  std::optional<AnnouncementLock> lock;
   if (privateRun) lock.emplace(dataDir / kRunFolder / "embedded-room.lock");
 
   RoomSettings address;
