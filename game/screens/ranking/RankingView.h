@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/core/ScreenContracts.h"
 #include "game/core/UIView.h"
 #include "game/data/CourseData.h"
