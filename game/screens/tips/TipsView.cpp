@@ -80,6 +80,12 @@ int TipsView::GetIndex(int idx) const {
   return idx % count;
 }
 
+void TipsView::OnDestroy() {
+  std::function<void()> finish = std::move(onFinish_);
+  onFinish_ = nullptr;
+  if (finish) finish();
+}
+
 void TipsView::Next() {
   if (tipsDataList.empty() || currentIndex >= static_cast<int>(tipsDataList.size()) - 1) {
     // Taken first: removing the view destroys this object.

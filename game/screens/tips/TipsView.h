@@ -41,6 +41,9 @@ class TipsView : public UIView, public ITipsScreen {
 
  protected:
   void Awake() override;
+  // Taken away before its last page (a scene change clears the screens): the opener still hears it is
+  // over, so the event that opened the tips ends and the events after it can run.
+  void OnDestroy() override;
 
  private:
   void ShowInfo(int index);

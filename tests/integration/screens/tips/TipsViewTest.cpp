@@ -134,6 +134,20 @@ TEST(TipsView, PreviousGoesBackAndWrapsFromTheFirstPage) {
   EXPECT_EQ(tips->pageText->text(), "3/3");
 }
 
+// Tips taken away before their last page (a scene change clears every screen) still report that they
+// are over, once, so the event queue behind them goes on.
+TEST(TipsView, TakenAwayBeforeTheEndStillReportsOnce) {
+  AtHome home;
+  auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
+  ASSERT_NE(tips, nullptr);
+  int finished = 0;
+  tips->Init({Page(1), Page(2), Page(3)}, [&finished] { ++finished; });
+  home.Press(tips->nextButton);
+  game::UIViewManager::Instance().RemoveAll();
+  home.h.Frames(3);
+  EXPECT_EQ(finished, 1);
+}
+
 // The two one-page tutorials: the popup, one OK, the scene left visible, and what OK records.
 TEST(TutorialEvents, PopupsConfirmWithOkOnly) {
   const struct {
