@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/LocalDateTime.h"
 #include "game/server/Communication.h"
+#include "game/services/PlatformServices.h"
+#include "game/services/SnsUtility.h"
+#include "platform/share/Clipboard.h"
 #include "platform/net/ServerSettings.h"
 #include "game/screens/event/EventView.h"
 #include "tests/integration/screens/event/EventWorld.h"
@@ -204,6 +209,36 @@ TEST(EventView, AFailedRequestLeavesTheRestWorking) {
   w.Tap(view->closeButton->gameObject());
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(game::UIViewManager::Instance().GetView("eventView"), nullptr);
+}
+
+// The clipboard of the share sheet on a desktop.
+class NoteClipboard : public platform::Clipboard {
+ public:
+  std::optional<std::string> text;
+  bool SetText(const std::string& t) override {
+    text = t;
+    return true;
+  }
+  std::optional<std::string> GetText() override { return text; }
+};
+
+// Share sends the shown best time of the event course, with the course's share link, to the share sheet.
+TEST(EventView, ShareSendsTheBestTimeOfTheEventCourse) {
+  RankingWorld w;
+  EventClock clock(At("2027-01-10 10:00:00"));
+  auto clipboard = std::make_shared<NoteClipboard>();
+  game::PlatformServices::Current().clipboard = clipboard;
+  GamePlayerPrefs::SetUserId(static_cast<int>(w.SeedRuns("0010", 2)));
+  GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey("0010"), 62.5f);
+  EventView* view = OpenEvent(w, 10);
+  ASSERT_NE(view, nullptr);
+  w.WaitButtonLock();
+  w.Tap(view->snsButton->gameObject());
+  ASSERT_TRUE(clipboard->text.has_value());
+  EXPECT_EQ(*clipboard->text, game::SnsUtility::GetSnsMessage(10, "01:02:500"));
+  EXPECT_NE(clipboard->text->find("01:02:500"), std::string::npos);
+  EXPECT_NE(clipboard->text->find("track_id=10"), std::string::npos);
+  game::PlatformServices::Current().clipboard = nullptr;
 }
 
 }  // namespace
