@@ -192,8 +192,10 @@ void EventView::ShowPeriod() {
     const std::string start = event->startTime.ToDisplayString();
     const std::string end = event->endTime.ToDisplayString();
     periodLine = fmt::format(fmt::runtime(Localize("event_info_0003")), start, end);
-    if (period == EventPeriod::Closed) closedLine = fmt::format(fmt::runtime(Localize("event_info_0004")), end);
-    if (period == EventPeriod::NotYet) closedLine = fmt::format(fmt::runtime(Localize("event_info_0005")), start);
+    if (period == EventPeriod::Closed)
+      closedLine = fmt::format(fmt::runtime(Localize("event_info_0004")), end);
+    if (period == EventPeriod::NotYet)
+      closedLine = fmt::format(fmt::runtime(Localize("event_info_0005")), start);
   }
   const bool known = DataManager::Instance().courseDataTable.GetByCourseId(courseData.courseId) != nullptr;
   if (!known) closedLine = Localize("event_info_0006");
@@ -253,8 +255,9 @@ void EventView::InitForAfterRace(const CourseData& data, std::function<void()> c
 void EventView::ArrangeFooter() {
   // The footer's shown buttons sit side by side, centred; the closed notice takes the try button's place.
   std::vector<engine::RectTransform*> shown;
-  for (engine::Component* c : {static_cast<engine::Component*>(snsButton), static_cast<engine::Component*>(tryButton),
-                               static_cast<engine::Component*>(closedText)})
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(snsButton), static_cast<engine::Component*>(tryButton),
+        static_cast<engine::Component*>(closedText)})
     if (c != nullptr && c->gameObject()->activeSelf())
       if (auto* rt = c->gameObject()->GetComponent<engine::RectTransform>()) shown.push_back(rt);
   if (shown.empty()) return;
@@ -384,7 +387,8 @@ void EventView::GoTry() {
   // Judged again at the press: the event may have closed while the screen was open.
   ShowPeriod();
   if (!CanTry()) {
-    if (closedText != nullptr) Utility::ShowOkMessage(Localize("event_info_0002"), closedText->text(), nullptr);
+    if (closedText != nullptr)
+      Utility::ShowOkMessage(Localize("event_info_0002"), closedText->text(), nullptr);
     return;
   }
   // The table's own record: the race keeps a pointer to it beyond this view's life.

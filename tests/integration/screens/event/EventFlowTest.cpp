@@ -1,13 +1,11 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
@@ -19,11 +17,11 @@
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MasterEventCollection.h"
+#include "game/data/TipsGroup.h"
 #include "game/race/Main.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/event/EventView.h"
-#include "game/data/TipsGroup.h"
 #include "game/screens/home/HomeScene.h"
 #include "game/screens/tips/TipsView.h"
 #include "game/services/Utility.h"
@@ -142,8 +140,8 @@ TEST(EventFlow, TheGlobalMenusEventButtonOpensTheEventScreen) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->courseData.courseId, events->Get(1)->courseId);
     EXPECT_FALSE(view->afterRace);
-    EXPECT_EQ(view->rankingTitle->text(),
-              fmt::format(fmt::runtime(game::Localize("ranking_info_0003")), game::Localize("course_name_0010")));
+    EXPECT_EQ(view->rankingTitle->text(), fmt::format(fmt::runtime(game::Localize("ranking_info_0003")),
+                                                      game::Localize("course_name_0010")));
     ASSERT_NE(game::Utility::courseData, nullptr);
     EXPECT_EQ(game::Utility::courseData->courseId, 10);
     EXPECT_TRUE(h.RunUntil([&] { return view->repliesReceived >= view->requestsSent; }, 60 * 30));

@@ -55,8 +55,8 @@ TEST(EventLink, OpensThePopupAndThenTheEventScreenWithItsRanking) {
   if (!EventOneOpenToday()) GTEST_SKIP() << "the shipped event 1 is not on today";
   w.SeedRuns("0010", 3);
   int finished = 0, failed = 0;
-  auto again = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "mowrace://event?event_id=1",
-                                                   nullptr, nullptr);
+  auto again = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home,
+                                                   "mowrace://event?event_id=1", nullptr, nullptr);
   auto link = RunLink("mowrace://event?event_id=1", &finished, &failed);
   EXPECT_EQ(GamePlayerPrefs::GetEventList(), std::vector<int>{1});
   ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));

@@ -32,7 +32,9 @@ using mowrace::test::RankingWorld;
 struct Shot {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 };
 
 std::filesystem::path ShotDir() {
@@ -91,7 +93,8 @@ TEST_P(EventScreenshots, EventScreenAndEventPopup) {
   GamePlayerPrefs::SetUserId(static_cast<int>(first) + 1);  // the second time
   GamePlayerPrefs::SetUserName("Racer1");
   GamePlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey("0010"), 60.0105f);
-  const std::string tag = std::string(p.language) + "_" + std::to_string(p.width) + "x" + std::to_string(p.height);
+  const std::string tag =
+      std::string(p.language) + "_" + std::to_string(p.width) + "x" + std::to_string(p.height);
   mowrace::test::EventClock clock(*game::LocalDateTime::Parse("2027-02-01 12:00:00"));
   game::EventView* view = mowrace::test::OpenEvent(w, 10);
   ASSERT_NE(view, nullptr);
@@ -119,8 +122,10 @@ TEST_P(EventScreenshots, EventScreenAndEventPopup) {
     w.Frame();
   }
 
-  if (!game::DataManager::Instance().MasterEventCollection()->IsOpen(1)) GTEST_SKIP() << "event 1 is not on today";
-  auto link = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "event_id=1", nullptr, nullptr);
+  if (!game::DataManager::Instance().MasterEventCollection()->IsOpen(1))
+    GTEST_SKIP() << "event 1 is not on today";
+  auto link =
+      std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "event_id=1", nullptr, nullptr);
   game::GameEventManager::Instance().Add(link);
   game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
   ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));

@@ -12,12 +12,12 @@
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/LocalDateTime.h"
+#include "game/screens/event/EventView.h"
 #include "game/server/Communication.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/SnsUtility.h"
-#include "platform/share/Clipboard.h"
 #include "platform/net/ServerSettings.h"
-#include "game/screens/event/EventView.h"
+#include "platform/share/Clipboard.h"
 #include "tests/integration/screens/event/EventWorld.h"
 
 namespace {
@@ -59,13 +59,16 @@ TEST(EventView, TheOpenPeriodFollowsTheMasterDates) {
   } cases[] = {
       {10, "2026-11-30 23:59:59", EventPeriod::NotYet, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59",
        "This event opens on 2026/12/01 00:00:00."},
-      {10, "2026-12-01 00:00:00", EventPeriod::Open, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59", ""},
-      {10, "2027-12-31 23:59:58", EventPeriod::Open, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59", ""},
+      {10, "2026-12-01 00:00:00", EventPeriod::Open, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59",
+       ""},
+      {10, "2027-12-31 23:59:58", EventPeriod::Open, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59",
+       ""},
       {10, "2027-12-31 23:59:59", EventPeriod::Closed, "Open from 2026/12/01 00:00:00 to 2027/12/31 23:59:59",
        "This event ended on 2027/12/31 23:59:59."},
       {11, "2027-03-31 12:00:00", EventPeriod::NotYet, "Open from 2027/04/01 00:00:00 to 2027/06/30 23:59:59",
        "This event opens on 2027/04/01 00:00:00."},
-      {11, "2027-05-15 12:00:00", EventPeriod::Open, "Open from 2027/04/01 00:00:00 to 2027/06/30 23:59:59", ""},
+      {11, "2027-05-15 12:00:00", EventPeriod::Open, "Open from 2027/04/01 00:00:00 to 2027/06/30 23:59:59",
+       ""},
       {11, "2027-07-01 00:00:00", EventPeriod::Closed, "Open from 2027/04/01 00:00:00 to 2027/06/30 23:59:59",
        "This event ended on 2027/06/30 23:59:59."},
       {12, "2027-05-15 12:00:00", EventPeriod::None, "", ""},
