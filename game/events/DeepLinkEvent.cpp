@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Sequence.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
+#include "game/core/ScreenContracts.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
@@ -34,6 +36,18 @@ void ShowPlainMessage(const std::string& message) {
 std::string DisplayDate(const std::string& stored) {
   const std::optional<LocalDateTime> date = LocalDateTime::Parse(stored);
   return date ? date->ToDisplayString() : stored;
+}
+
+// The event popup's OK closes that popup right after its action, so a notice shown from the action
+// waits one frame and opens a popup of its own.
+engine::Sequence NoticeSequence(std::string message) {
+  co_await engine::NextFrame();
+  Utility::ShowOkMessage(Localize("event_info_0002"), message, nullptr);
+}
+
+void ShowEventNotice(std::string message) {
+  if (GameSceneManager* manager = GameSceneManager::Instance())
+    manager->StartSequence(NoticeSequence(std::move(message)));
 }
 
 }  // namespace
@@ -183,11 +197,25 @@ void SchemeEvent::Challenge() {
 void SchemeEvent::GoEvent() {
   const MasterEventCollection* events = DataManager::Instance().MasterEventCollection();
   const MasterEvent* ev = events != nullptr ? events->GetOpenByEventId(eventId) : nullptr;
-  if (ev == nullptr) return;
+  if (ev == nullptr) {
+    // It closed while the popup was up: say so rather than open a screen with nothing to race.
+    const MasterEvent* closed = events != nullptr ? events->Get(eventId) : nullptr;
+    if (closed != nullptr)
+      ShowEventNotice(fmt::format(fmt::runtime(Localize("event_info_0004")), DisplayDate(closed->endDate)));
+    return;
+  }
   const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(ev->courseId);
-  if (course == nullptr) return;
+  if (course == nullptr) {
+    ShowEventNotice(Localize("event_info_0006"));
+    return;
+  }
   Utility::courseData = course;
-  UIViewManager::Instance().AddView(UIViewName::eventView, true);
+  auto* screen = dynamic_cast<IEventScreen*>(UIViewManager::Instance().AddView(UIViewName::eventView, true));
+  if (screen == nullptr) {
+    engine::Debug::LogWarning("event link: no event screen in this build");
+    return;
+  }
+  screen->Init(*course, nullptr);
 }
 
 }  // namespace game

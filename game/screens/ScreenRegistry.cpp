@@ -6,6 +6,7 @@
 #include "game/screens/title/TitleScreens.h"
 #include "game/screens/ranking/RankingScreens.h"
 #include "game/screens/garage/GarageScreens.h"
+#include "game/screens/event/EventScreens.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterScreens() {
   RegisterTitleScreens();
   RegisterRankingScreens();
   RegisterGarageScreens();
+  RegisterEventScreens();
 }
 
 }  // namespace game

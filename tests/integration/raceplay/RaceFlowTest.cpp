@@ -105,7 +105,10 @@ TEST(RaceFlow, OneWayCourseHasOneLap) {
   EXPECT_FLOAT_EQ(game::GamePlayerPrefs::GetFloat("BestTrack0010", -1.0f), 1.0f);
   EXPECT_EQ(game::GamePlayerPrefs::GetString("CurrentTrack0010", ""),
             game::Utility::GetTimeString(m.lapRecords[0]));
-  EXPECT_EQ(h.controller()->missingViews().back(), "eventView");
+  // The event screen follows, or is named missing in a build without it.
+  const std::vector<std::string>& missing = h.controller()->missingViews();
+  EXPECT_TRUE(game::UIViewManager::Instance().GetView("eventView") != nullptr ||
+              std::count(missing.begin(), missing.end(), "eventView") == 1);
 }
 
 // Pause stops game time; resume, retry and exit each bring it back.

@@ -145,7 +145,7 @@ TEST(GlobalMenuTest, OnlyViewsWithALayoutAndKnownClassesCanOpen) {
   };
   for (Case c : {Case{"popupView", true}, Case{"modelView", true}, Case{"backgroundView", true},
                  Case{"tuningView", true}, Case{"dressingRoomView", true}, Case{"menuView", true},
-                 Case{"eventView", false}, Case{"../Views/popupView", false}})
+                 Case{"eventView", true}, Case{"../Views/popupView", false}})
     EXPECT_EQ(GlobalMenuView::CanOpen(c.view), c.open) << c.view;
   // The profile is not there to open, so the name plate shows the name but takes no press.
   EXPECT_EQ(b.menu().userInfoButton->interactable, GlobalMenuView::CanOpen("userInfoView"));
