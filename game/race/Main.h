@@ -67,6 +67,15 @@ class Main : public engine::Component {
   void SetReplayMover(ReplayMower* ghost);
   void Init(const RaceData& raceData, std::function<void()> onFinishSetup);
   void StartCountDown(bool isVs, double vsStartTime);
+  // Online: the result of this race, 0 when this player won. Only the first result counts.
+  void SetResult(int result);
+  // Online: the opponent left the room. Before its finish that is a win here, once the start was fixed.
+  void OnOpponentLeft();
+  // Online: the start moment on the room's shared clock, once it arrived.
+  bool vsStartKnown() const { return vsStartKnown_; }
+  double vsStartTime() const { return vsStartTime_; }
+  // Online: the result shown (-1 before), and the frame time at which the mower was released.
+  int vsResult() const { return vsResult_; }
   // The start signal: the clocks run and the mower is released ("Go!").
   void StartRace();
   // One more grass patch cut by the player's mower.
@@ -121,6 +130,8 @@ class Main : public engine::Component {
   void BeginEnd();
   engine::Sequence StartStage();
   engine::Sequence CountDown();
+  engine::Sequence StartVSCountDown(double startTime);
+  void UnsubscribeOnline();
   engine::Sequence EndStage();
   engine::Sequence EndStageCutAll();
   engine::Sequence EndStageTimeAttack();
@@ -144,6 +155,11 @@ class Main : public engine::Component {
   std::string savedReplay_;
   // The coins the last Save recorded as owed to the result screen.
   int owedReward_ = 0;
+  int resultToken_ = 0;
+  int playerLeftToken_ = 0;
+  bool vsStartKnown_ = false;
+  double vsStartTime_ = 0.0;
+  int vsResult_ = -1;
 };
 
 }  // namespace game

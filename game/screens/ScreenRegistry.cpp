@@ -5,6 +5,7 @@
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/title/TitleScreens.h"
 #include "game/screens/ranking/RankingScreens.h"
+#include "game/screens/vs/VsScreens.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterScreens() {
   RegisterHomeScreens();
   RegisterTitleScreens();
   RegisterRankingScreens();
+  RegisterVsScreens();
 }
 
 }  // namespace game
