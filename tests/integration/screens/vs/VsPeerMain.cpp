@@ -7,7 +7,7 @@
 //   start <service s>      the start on the shared clock arrived
 //   go <wall clock ns>     the frame in which this side's mower was released
 //   result <rank>          the race's result as this side shows it (0 = won)
-//   back <coins> <wins> <notice 0|1>   back in the lobby after the race
+//   back <coins> <wins> <notice 0|1> <time-attack record of the course 0|1>   back in the lobby
 // and exits 0 once back, or 1 after 240 s.
 
 #include <time.h>
@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
   });
 
   game::VSRaceManager* vs = game::VSRaceManager::Instance();
-  vs->onEnterStage.Subscribe([](const std::string& track) { std::printf("stage %s\n", track.c_str()); });
+  std::string track;
+  vs->onEnterStage.Subscribe([&track](const std::string& t) {
+    track = t;
+    std::printf("stage %s\n", t.c_str());
+  });
   vs->onChangeStartTime.Subscribe([](double t) { std::printf("start %.6f\n", t); });
 
   std::unique_ptr<game::Autopilot> pilot;
@@ -127,8 +131,13 @@ int main(int argc, char** argv) {
         lobbyFrames = 0;
       }
     } else if (step == Step::Back && room && manager->ready() && ++lobbyFrames > 3) {
-      std::printf("back %d %d %d\n", game::GamePlayerPrefs::GetCoin(), game::GamePlayerPrefs::GetVSWin(),
-                  room->noticePopup() != nullptr ? 1 : 0);
+      // The online time is not a time-attack record of the course.
+      std::string trackName = track;
+      if (trackName.rfind("Track", 0) == 0) trackName.erase(0, 5);
+      const bool best = game::GamePlayerPrefs::HasKey(game::GamePlayerPrefs::BestTrackKey(trackName)) ||
+                        game::GamePlayerPrefs::HasKey(game::GamePlayerPrefs::CurrentTrackKey(trackName));
+      std::printf("back %d %d %d %d\n", game::GamePlayerPrefs::GetCoin(), game::GamePlayerPrefs::GetVSWin(),
+                  room->noticePopup() != nullptr ? 1 : 0, best ? 1 : 0);
       // Stays a moment so the win reaches the server before the game goes.
       for (int i = 0; i < 60; ++i) {
         runtime->Frame(1.0f / 60.0f);

@@ -113,6 +113,8 @@ TEST(VsRace, TwoGamesMeetRaceTheHostsCourseAndAgreeOnTheWinner) {
   EXPECT_EQ(Field(backB, 2), rankB == 0 ? "1" : "0");
   EXPECT_EQ(Field(backA, 3), "0");
   EXPECT_EQ(Field(backB, 3), "0");
+  EXPECT_EQ(Field(backA, 4), "0");
+  EXPECT_EQ(Field(backB, 4), "0");
   EXPECT_EQ(a.Wait(), 0);
   EXPECT_EQ(b.Wait(), 0);
   const auto wins = world.Wins();
@@ -141,6 +143,7 @@ TEST(VsRace, ARacerKilledMidRaceLeavesTheOtherAWin) {
   ASSERT_TRUE(back);
   EXPECT_EQ(Field(back, 1), "50");
   EXPECT_EQ(Field(back, 2), "1");
+  EXPECT_EQ(Field(back, 4), "0");
   EXPECT_EQ(a.Wait(), 0);
   const auto wins = world.Wins();
   ASSERT_TRUE(wins.contains(world.alice));
