@@ -148,6 +148,7 @@ void VSRoomScene::SetLobbyMode() {
     if (room->isShown()) room->StopSearch();
   state = State::Lobby;
   enteredStage_ = false;
+  searchPending_ = false;
   if (VSLobbyView* lobby = vsLobbyView.get()) lobby->Show();
   if (VSRoomView* room = vsRoomView.get()) room->Hide();
   if (VSRaceManager* vs = VSRaceManager::Instance()) vs->LeaveRoom();
@@ -161,6 +162,12 @@ void VSRoomScene::SetRoomMode() {
     room->Show();
     room->StartSearch();
   }
+  RoomSessionManager* session = RoomSessionManager::Instance();
+  if (session != nullptr && session->state != RoomSessionManager::State::NotConnect) {
+    // The last room (the race just left, a cancelled search) is still being left.
+    searchPending_ = true;
+    return;
+  }
   if (VSRaceManager* vs = VSRaceManager::Instance()) vs->EnterRoom();
 }
 
@@ -168,6 +175,11 @@ void VSRoomScene::OnSessionState(RoomSessionManager::State s) {
   // While searching, a fall back to "not connected" means the service could not be reached or the
   // connection went: the search is over, and the player is told instead of waiting for nothing.
   if (state != State::Room || transited_ || s != RoomSessionManager::State::NotConnect) return;
+  if (searchPending_) {
+    searchPending_ = false;
+    if (VSRaceManager* vs = VSRaceManager::Instance()) vs->EnterRoom();
+    return;
+  }
   SetLobbyMode();
   ShowNotice("vs_connect_fail");
 }

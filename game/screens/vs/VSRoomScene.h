@@ -63,6 +63,8 @@ class VSRoomScene : public BaseScene, public std::enable_shared_from_this<VSRoom
   Event<std::string>::Token stageToken_ = 0;
   Event<RoomSessionManager::State>::Token stateToken_ = 0;
   bool enteredStage_ = false;
+  // A search asked for while the last room was still being left starts once that is done.
+  bool searchPending_ = false;
   bool transited_ = false;
   engine::Ref<PopupView> notice_;
 };

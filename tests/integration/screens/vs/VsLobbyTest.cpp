@@ -84,6 +84,25 @@ TEST(VsLobby, RandomMatchRefusesBelowTheFeeAndSearchesWithIt) {
   }
 }
 
+// Searching again at once after a cancel, while the last room is still being left, waits for that and
+// then searches: it neither hangs nor reports a failure.
+TEST(VsLobby, SearchingAgainRightAfterACancelSearchesOnceTheLastRoomIsLeft) {
+  VsWorld world;
+  world.Boot([] { game::GamePlayerPrefs::SetCoin(100); });
+  auto scene = world.scene();
+  ASSERT_NE(scene, nullptr);
+  RoomSessionManager* session = RoomSessionManager::Instance();
+  scene->SetRoomMode();
+  ASSERT_TRUE(world.RunUntil([&] { return session->InRoom(); }));
+  scene->SetLobbyMode();
+  scene->SetRoomMode();
+  EXPECT_NE(session->state, RoomSessionManager::State::NotConnect);
+  ASSERT_TRUE(world.RunUntil([&] { return session->state == RoomSessionManager::State::NotConnect; }));
+  ASSERT_TRUE(world.RunUntil([&] { return session->InRoom(); }));
+  EXPECT_EQ(scene->state, VSRoomScene::State::Room);
+  EXPECT_EQ(scene->noticePopup(), nullptr);
+}
+
 // A service that cannot be reached ends the search with a notice instead of a spinner turning forever.
 TEST(VsLobby, AnUnreachableServiceEndsTheSearchWithANotice) {
   VsWorld world;
