@@ -124,7 +124,7 @@ void Main::Init(const RaceData& data, std::function<void()> finishSetup) {
     engine::Ref<Main> self(this);
     if (VSRaceManager* vs = VSRaceManager::Instance())
       resultToken_ = vs->onResult.Subscribe([self](int rank) {
-        if (Main* m = self.get()) m->SetResult(rank);
+        if (Main* m = self.get()) m->OnRankKnown(rank);
       });
     if (RoomSessionManager* session = RoomSessionManager::Instance())
       playerLeftToken_ = session->onPlayerLeft.Subscribe([self](const room::Player&) {
@@ -369,15 +369,27 @@ void Main::SetResult(int result) {
   VSResult::Update(GamePlayerPrefs::GetUserId(), win);
 }
 
+bool Main::OpponentRecorded() const {
+  const VSRaceManager* vs = VSRaceManager::Instance();
+  if (vs == nullptr) return false;
+  const int own = GamePlayerPrefs::GetUserId();
+  for (const auto& [userId, time] : vs->recordDictionary)
+    if (userId != own) return true;
+  return false;
+}
+
+void Main::OnRankKnown(int rank) {
+  // The first finish alone ranks first on its own side only until the other finish arrives; the
+  // decision waits for both (or for the opponent's leaving, or the end of the wait).
+  pendingRank_ = rank;
+  if (OpponentRecorded()) SetResult(rank);
+}
+
 void Main::OnOpponentLeft() {
   if (!raceData.isVS || finishInputName || endFinished_) return;
   VSRaceManager* vs = VSRaceManager::Instance();
   // An opponent that finished and went back to its lobby: this race runs on to its own finish.
-  if (vs != nullptr) {
-    const int own = GamePlayerPrefs::GetUserId();
-    for (const auto& [userId, time] : vs->recordDictionary)
-      if (userId != own) return;
-  }
+  if (vs != nullptr && OpponentRecorded()) return;
   if (!vsStartKnown_) {
     // Gone before the start was fixed: no race, no fee, back to the lobby with a word.
     RaceScene::onlineNotice = "vs_connect_lost";
@@ -666,8 +678,21 @@ engine::Sequence Main::EndStageTimeAttack() {
     // The finish goes to the room, and the result (ours or the rival's) ends the wait.
     if (VSRaceManager* vs = VSRaceManager::Instance(); vs != nullptr && !finishInputName)
       vs->SendRecord(static_cast<int>(total * 1000.0f));
-    auto result = engine::WaitUntil([this] { return finishInputName; });
+    auto result = engine::WaitUntil([this, waited = 0.0f]() mutable {
+      waited += engine::Time::unscaledDeltaTime();
+      return finishInputName || waited >= VS_RESULT_WAIT;
+    });
     co_await result;
+    if (!finishInputName) {
+      if (pendingRank_ >= 0) {
+        // The opponent never finished: the own time decides.
+        SetResult(pendingRank_);
+      } else {
+        // Not even the own finish came back from the room: no result to show.
+        RaceScene::onlineNotice = "vs_connect_lost";
+        finishInputName = true;
+      }
+    }
     co_await engine::Wait(1.0f);
     if (auto* wipeView = dynamic_cast<WipeView*>(UIViewManager::Instance().GetView(UIViewName::wipeView))) {
       auto closed = std::make_shared<bool>(false);

@@ -69,6 +69,12 @@ class Main : public engine::Component {
   void StartCountDown(bool isVs, double vsStartTime);
   // Online: the result of this race, 0 when this player won. Only the first result counts.
   void SetResult(int result);
+  // Online: how long a finished player waits for the opponent's finish before its own time alone
+  // decides (an opponent that never finishes holds nobody).
+  static constexpr float VS_RESULT_WAIT = 30.0f;
+  // Online: a ranking of the finishes known so far. It decides once both finishes are in, so both
+  // players rank the same two times and agree on the winner.
+  void OnRankKnown(int rank);
   // Online: the opponent left the room. Before its finish that is a win here, once the start was fixed.
   void OnOpponentLeft();
   // Online: the start moment on the room's shared clock, once it arrived.
@@ -160,6 +166,8 @@ class Main : public engine::Component {
   bool vsStartKnown_ = false;
   double vsStartTime_ = 0.0;
   int vsResult_ = -1;
+  int pendingRank_ = -1;
+  bool OpponentRecorded() const;
 };
 
 }  // namespace game

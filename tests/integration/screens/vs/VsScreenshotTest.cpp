@@ -128,16 +128,19 @@ TEST_P(VsScreenshots, LobbyRankingWaitingRaceAndBanners) {
       },
       40.0));
   ASSERT_TRUE(world.RunUntil([&] { return !game::VSRaceManager::Instance()->otherMowerList.empty(); }, 10.0));
-  Shot(world, "vs_race_opponent_" + tag + ".png", 90);
-  // Counting down on the shared clock: "Ready?" or the seconds.
+  // Counting down on the shared clock, "Ready?" or the seconds, shown at full size between pops.
   game::RaceView* raceView = race->raceView.get();
   ASSERT_NE(raceView, nullptr);
   ASSERT_NE(raceView->startText, nullptr);
-  EXPECT_TRUE(raceView->startText->gameObject()->activeInHierarchy());
-  const std::string counted = raceView->startText->text();
-  if (auto* rt = raceView->startText->gameObject()->GetComponent<engine::RectTransform>())
-    EXPECT_GT(rt->scale().x, 0.5f) << "the announcement is drawn at full size";
-  EXPECT_TRUE(counted == "Ready?" || counted == "3" || counted == "2" || counted == "1") << counted;
+  auto counting = [&] {
+    const std::string counted = raceView->startText->text();
+    auto* rt = raceView->startText->gameObject()->GetComponent<engine::RectTransform>();
+    return raceView->startText->gameObject()->activeInHierarchy() && rt != nullptr && rt->scale().x > 0.95f &&
+           (counted == "Ready?" || counted == "3" || counted == "2" || counted == "1");
+  };
+  world.RunUntil([] { return false; }, 1.0);
+  ASSERT_TRUE(world.RunUntil(counting, 5.0)) << raceView->startText->text();
+  Shot(world, "vs_race_opponent_" + tag + ".png", 1);
 
   // The opponent is gone mid-race: this side wins.
   ASSERT_TRUE(world.RunUntil([&] { return race->main->raceState == game::Main::RaceState::Driving; }, 20.0));
