@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -42,6 +43,9 @@
 #include "game/services/Utility.h"
 #include "game/ghost/ReplayManager.h"
 #include "game/ghost/ReplayMower.h"
+#include "game/online/RoomSessionManager.h"
+#include "game/online/VSRaceManager.h"
+#include "game/server/VSResult.h"
 
 namespace game {
 
@@ -89,6 +93,16 @@ void Main::SetMower(LawnMower* lawnMower) {
 
 void Main::OnDestroy() {
   if (LawnMower* m = listenedMower_.get()) m->grassCut.Unsubscribe(grassCutToken_);
+  UnsubscribeOnline();
+}
+
+void Main::UnsubscribeOnline() {
+  if (resultToken_ != 0)
+    if (VSRaceManager* vs = VSRaceManager::Instance()) vs->onResult.Unsubscribe(resultToken_);
+  if (playerLeftToken_ != 0)
+    if (RoomSessionManager* session = RoomSessionManager::Instance())
+      session->onPlayerLeft.Unsubscribe(playerLeftToken_);
+  resultToken_ = playerLeftToken_ = 0;
 }
 
 void Main::SetReplayMover(ReplayMower* ghost) {
@@ -105,6 +119,18 @@ void Main::Init(const RaceData& data, std::function<void()> finishSetup) {
   raceState = RaceState::WaitForStart;
   ready = true;
   trackName = WithoutTrack(raceData.trackSceneName);
+  if (raceData.isVS) {
+    UnsubscribeOnline();
+    engine::Ref<Main> self(this);
+    if (VSRaceManager* vs = VSRaceManager::Instance())
+      resultToken_ = vs->onResult.Subscribe([self](int rank) {
+        if (Main* m = self.get()) m->OnRankKnown(rank);
+      });
+    if (RoomSessionManager* session = RoomSessionManager::Instance())
+      playerLeftToken_ = session->onPlayerLeft.Subscribe([self](const room::Player&) {
+        if (Main* m = self.get()) m->OnOpponentLeft();
+      });
+  }
   if (!raceData.isVS && raceData.courseData != nullptr) {
     startPos = raceData.courseData->postion;
     startRot = engine::EulerToQuat(raceData.courseData->rotation);
@@ -281,10 +307,102 @@ engine::Sequence Main::StartStage() {
   if (onFinishSetup) onFinishSetup();
 }
 
-void Main::StartCountDown(bool, double) {
-  // Online races count towards the room's shared start moment once the online race is built; until
-  // then every race counts down locally.
+void Main::StartCountDown(bool isVs, double vsStartTime) {
+  // Online races count towards the room's shared start moment; every other race counts locally.
+  if (isVs) {
+    // The host fixes the start once; a repeated announcement changes nothing.
+    if (vsStartKnown_) return;
+    vsStartKnown_ = true;
+    vsStartTime_ = vsStartTime;
+    countDown_ = StartSequence(StartVSCountDown(vsStartTime));
+    return;
+  }
   countDown_ = StartSequence(CountDown());
+}
+
+engine::Sequence Main::StartVSCountDown(double startTime) {
+  RaceView* view = raceView.get();
+  if (view != nullptr) {
+    SetShown(view->startText, true);
+    if (view->result != nullptr) view->result->gameObject()->SetActive(false);
+  }
+  SetTime();
+  ShowAnnouncement("Ready?");
+  VSRaceManager* vs = VSRaceManager::Instance();
+  auto remaining = [vs, startTime] { return vs != nullptr ? startTime - vs->GetTime() : 0.0; };
+  // "Ready?" stands until three seconds are left, then the seconds count on the shared clock.
+  if (remaining() - 3.0 > 0.0) {
+    auto ready = engine::WaitUntil([remaining] { return remaining() <= 3.0; });
+    co_await ready;
+  }
+  int shown = -1;
+  while (remaining() > 0.0) {
+    const int seconds = static_cast<int>(std::ceil(remaining()));
+    if (seconds != shown) {
+      shown = seconds;
+      ShowAnnouncement(std::to_string(seconds));
+    }
+    co_await engine::NextFrame();
+  }
+  ShowAnnouncement("Go!");
+  if (vs != nullptr) vs->GoOtherMower();
+  StartRace();
+  SetInteractive(true);
+  HideLoading();
+  co_await engine::Wait(1.0f);
+  HideResultAndStart();
+  co_await engine::Wait(5.0f);
+  if (VSRaceManager* manager = VSRaceManager::Instance()) manager->HideMessageOtherMower();
+}
+
+void Main::SetResult(int result) {
+  if (!raceData.isVS || finishInputName) return;
+  finishInputName = true;
+  vsResult_ = result;
+  HideResultAndStart();
+  const bool win = result == 0;
+  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get()) {
+    banner->Show();
+    banner->ShowWinLose(win);
+  }
+  if (win) GamePlayerPrefs::AddVSWin();
+  VSResult::Update(GamePlayerPrefs::GetUserId(), win);
+}
+
+bool Main::OpponentRecorded() const {
+  const VSRaceManager* vs = VSRaceManager::Instance();
+  if (vs == nullptr) return false;
+  const int own = GamePlayerPrefs::GetUserId();
+  for (const auto& [userId, time] : vs->recordDictionary)
+    if (userId != own) return true;
+  return false;
+}
+
+void Main::OnRankKnown(int rank) {
+  // The first finish alone ranks first on its own side only until the other finish arrives; the
+  // decision waits for both (or for the opponent's leaving, or the end of the wait).
+  pendingRank_ = rank;
+  if (OpponentRecorded()) SetResult(rank);
+}
+
+void Main::OnOpponentLeft() {
+  if (!raceData.isVS || finishInputName || endFinished_) return;
+  VSRaceManager* vs = VSRaceManager::Instance();
+  // An opponent that finished and went back to its lobby: this race runs on to its own finish.
+  if (vs != nullptr && OpponentRecorded()) return;
+  if (!vsStartKnown_) {
+    // Gone before the start was fixed: no race, no fee, back to the lobby with a word.
+    RaceScene::onlineNotice = "vs_connect_lost";
+    RaceScene::GoBack(raceData);
+    return;
+  }
+  // Gone mid-race: the one still racing wins, and the race ends here.
+  SetResult(0);
+  if (!endStarted_) {
+    playing = false;
+    raceState = RaceState::Goal;
+    StartSequence(EndStage());
+  }
 }
 
 void Main::StartRace() {
@@ -507,6 +625,7 @@ engine::Sequence Main::OpenFollowUp() {
   if (!keepRecords) co_return;
   // A player's own course has no ranking: back to the course list, where its card shows the best time.
   if (raceData.isVS || raceData.playerCourse) {
+    if (raceData.isVS) UnsubscribeOnline();
     RaceScene::GoBack(raceData);
     co_return;
   }
@@ -545,13 +664,47 @@ engine::Sequence Main::EndStageTimeAttack() {
   SetInteractive(true);
   HideLoading();
   HideResultAndStart();
-  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get()) {
+  // An online race won by the opponent's leaving shows its banner, not a goal.
+  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get(); banner != nullptr &&
+                                                                         !(raceData.isVS && finishInputName)) {
     banner->Show();
     banner->ShowGoal();
   }
   co_await engine::Wait(1.0f);
   HideResultAndStart();
   const float total = LapTotal();
+  if (raceData.isVS) {
+    // An online time is only the match's: no best time, no time-attack record, nothing uploaded.
+    // The finish goes to the room, and the result (ours or the rival's) ends the wait.
+    if (VSRaceManager* vs = VSRaceManager::Instance(); vs != nullptr && !finishInputName)
+      vs->SendRecord(static_cast<int>(total * 1000.0f));
+    auto result = engine::WaitUntil([this, waited = 0.0f]() mutable {
+      waited += engine::Time::unscaledDeltaTime();
+      return finishInputName || waited >= VS_RESULT_WAIT;
+    });
+    co_await result;
+    if (!finishInputName) {
+      if (pendingRank_ >= 0) {
+        // The opponent never finished: the own time decides.
+        SetResult(pendingRank_);
+      } else {
+        // Not even the own finish came back from the room: no result to show.
+        RaceScene::onlineNotice = "vs_connect_lost";
+        finishInputName = true;
+      }
+    }
+    co_await engine::Wait(1.0f);
+    if (auto* wipeView = dynamic_cast<WipeView*>(UIViewManager::Instance().GetView(UIViewName::wipeView))) {
+      auto closed = std::make_shared<bool>(false);
+      wipeView->SetOnFinish([closed] { *closed = true; });
+      wipeView->Show();
+      wipeView->StartWipeAnimation();
+      auto wipeClosed = engine::WaitUntil([closed] { return *closed; });
+      co_await wipeClosed;
+    }
+    HideResultAndStart();
+    co_return;
+  }
   finishInputName = false;
   Save(total);
   if (!keepRecords) co_return;

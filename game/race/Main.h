@@ -67,6 +67,21 @@ class Main : public engine::Component {
   void SetReplayMover(ReplayMower* ghost);
   void Init(const RaceData& raceData, std::function<void()> onFinishSetup);
   void StartCountDown(bool isVs, double vsStartTime);
+  // Online: the result of this race, 0 when this player won. Only the first result counts.
+  void SetResult(int result);
+  // Online: how long a finished player waits for the opponent's finish before its own time alone
+  // decides (an opponent that never finishes holds nobody).
+  static constexpr float VS_RESULT_WAIT = 30.0f;
+  // Online: a ranking of the finishes known so far. It decides once both finishes are in, so both
+  // players rank the same two times and agree on the winner.
+  void OnRankKnown(int rank);
+  // Online: the opponent left the room. Before its finish that is a win here, once the start was fixed.
+  void OnOpponentLeft();
+  // Online: the start moment on the room's shared clock, once it arrived.
+  bool vsStartKnown() const { return vsStartKnown_; }
+  double vsStartTime() const { return vsStartTime_; }
+  // Online: the result shown (-1 before), and the frame time at which the mower was released.
+  int vsResult() const { return vsResult_; }
   // The start signal: the clocks run and the mower is released ("Go!").
   void StartRace();
   // One more grass patch cut by the player's mower.
@@ -121,6 +136,8 @@ class Main : public engine::Component {
   void BeginEnd();
   engine::Sequence StartStage();
   engine::Sequence CountDown();
+  engine::Sequence StartVSCountDown(double startTime);
+  void UnsubscribeOnline();
   engine::Sequence EndStage();
   engine::Sequence EndStageCutAll();
   engine::Sequence EndStageTimeAttack();
@@ -144,6 +161,13 @@ class Main : public engine::Component {
   std::string savedReplay_;
   // The coins the last Save recorded as owed to the result screen.
   int owedReward_ = 0;
+  int resultToken_ = 0;
+  int playerLeftToken_ = 0;
+  bool vsStartKnown_ = false;
+  double vsStartTime_ = 0.0;
+  int vsResult_ = -1;
+  int pendingRank_ = -1;
+  bool OpponentRecorded() const;
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/looks/CourseLook.h"
+#include "game/online/RoomSessionManager.h"
+#include "game/online/VSRaceManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
 #include "game/race/MowerRig.h"
@@ -88,7 +90,33 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
     CourseLook::Dress(*stage, point->goal.get(), data.courseData ? data.courseData->rotation.y : 0.0f,
                       data.courseData ? static_cast<int>(data.courseData->grade) : 0);
 
-  engine::GameObject* mowerObject = CreateInCourse(course, "Machines/LawnMower", options.looks, "LawnMower");
+  engine::GameObject* mowerObject = nullptr;
+  if (data.isVS) {
+    // Online the own mower is the room's networked object, made in the course scene; it starts on the
+    // course's online start of its player number.
+    VSRaceManager* vs = VSRaceManager::Instance();
+    LawnMower* own = vs != nullptr ? vs->Spawn(&course) : nullptr;
+    if (own == nullptr) {
+      Fail(error, "the online mower could not be created (not in a room)");
+      return std::nullopt;
+    }
+    mowerObject = own->gameObject();
+    StripClone(mowerObject);
+    const CourseData* courseData = data.courseData;
+    if (courseData != nullptr) {
+      const RoomSessionManager* session = RoomSessionManager::Instance();
+      const int n = session != nullptr ? session->LocalPlayerNumber() : 0;
+      if (!courseData->vsPosition.empty()) {
+        const std::size_t slot = static_cast<std::size_t>(((n % 2) + 2) % 2) % courseData->vsPosition.size();
+        mowerObject->transform().setPosition(courseData->vsPosition[slot]);
+      } else {
+        mowerObject->transform().setPosition(courseData->postion);
+      }
+      mowerObject->transform().setRotation(engine::EulerToQuat(courseData->rotation));
+    }
+  } else {
+    mowerObject = CreateInCourse(course, "Machines/LawnMower", options.looks, "LawnMower");
+  }
   if (mowerObject == nullptr) {
     Fail(error, "the mower could not be created");
     return std::nullopt;

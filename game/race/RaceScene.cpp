@@ -34,10 +34,12 @@
 #include "game/race/RaceView.h"
 #include "game/services/Utility.h"
 #include "game/ghost/ReplayMower.h"
+#include "game/online/VSRaceManager.h"
 
 namespace game {
 
 std::function<void()> RaceScene::onLeave;
+std::string RaceScene::onlineNotice;
 
 
 RaceScene::RaceScene() : BaseScene(SceneType::Race) {}
@@ -48,7 +50,26 @@ void RaceScene::Setup(RaceData data) {
 }
 
 void RaceScene::StartCountDown(double startTime) {
+  // The host's start may arrive while this side is still building the course; it is kept until then.
+  if (raceData.isVS && !isFinishSetup) {
+    vsStartPending_ = true;
+    vsStartTime_ = startTime;
+    return;
+  }
   if (Main* m = main.get()) m->StartCountDown(raceData.isVS, startTime);
+}
+
+void RaceScene::OnConnectLost() {
+  LeaveOnline("vs_connect_lost");
+}
+
+void RaceScene::LeaveOnline(const char* noticeKey) {
+  if (leaving_) return;
+  // A race that already has its result ends on its own; only an unfinished one is cut short.
+  if (Main* m = main.get(); m != nullptr && m->vsResult() >= 0) return;
+  leaving_ = true;
+  if (noticeKey != nullptr) onlineNotice = noticeKey;
+  Exit();
 }
 
 engine::Sequence RaceScene::OnBeforeEnter() {
@@ -65,6 +86,23 @@ engine::Sequence RaceScene::OnBeforeEnter() {
     if (GlobalMenuView* menu = globalMenuView.get()) menu->Hide();
   }
   Utility::SetRaceCamera(engine::Camera::main());
+  std::weak_ptr<RaceScene> self = weak_from_this();
+  VSRaceManager* vs = raceData.isVS ? VSRaceManager::Instance() : nullptr;
+  if (vs != nullptr) {
+    startTimeToken_ = vs->onChangeStartTime.Subscribe([self](double t) {
+      if (auto scene = self.lock()) scene->StartCountDown(t);
+    });
+    connectFailToken_ = vs->RegisterEventOnConnectFail([self] {
+      if (auto scene = self.lock()) scene->OnConnectLost();
+    });
+    // The opponent's copy wears the body and the attachment its owner registered.
+    vs->dressOtherMower = [](LawnMower& other, int attachmentId) {
+      MowerRig* rig = MowerRig::Of(other);
+      rig->CreateModel("");
+      rig->AddDecoration("");
+      if (attachmentId != VSRaceManager::NO_ATTACHMENT) rig->Attach(attachmentId);
+    };
+  }
 
   // Awaited values are named: this compiler destroys temporaries of a co_await expression twice.
   engine::Sequence load = SceneLoader::LoadAsync(raceData.trackSceneName, engine::LoadSceneMode::Additive);
@@ -81,6 +119,8 @@ engine::Sequence RaceScene::OnBeforeEnter() {
   if (!parts) {
     loadFailed = true;
     std::fprintf(stderr, "mowrace: %s\n", error.c_str());
+    // Online there is a way back: the lobby.
+    if (raceData.isVS) LeaveOnline("vs_connect_lost");
     co_return;
   }
   main = parts->main;
@@ -90,7 +130,6 @@ engine::Sequence RaceScene::OnBeforeEnter() {
   raceResultPerformanceView = parts->banner;
   wipeView = parts->wipe;
 
-  std::weak_ptr<RaceScene> self = weak_from_this();
   const int uiType = raceData.courseData ? raceData.courseData->uiType : 0;
   // A cut-all race has one clock, the time left, shown as a one-lap race shows its time.
   const int clocks = main->gameType == Main::GameType::CutAll ? 1 : raceData.GetLapCount();
@@ -108,11 +147,38 @@ engine::Sequence RaceScene::OnEnter() {
   GameEventManager::Instance().Execute(GameEventSceneType::Race);
   auto setUp = engine::WaitUntil([this] { return isFinishSetup || loadFailed || !main; });
   co_await setUp;
-  StartCountDown(0.0);
+  if (!raceData.isVS) {
+    StartCountDown(0.0);
+    co_await engine::NextFrame();
+    co_return;
+  }
+  VSRaceManager* vs = VSRaceManager::Instance();
+  Main* m = main.get();
+  if (vs == nullptr || m == nullptr || m->stage == nullptr || loadFailed) co_return;
+  vs->SetupOtherMowerList(raceData.lawnMowerData, *m->stage, GamePlayerPrefs::GetDisplayMessage());
+  // Every player asks; only the host's call sends, and the start comes back to everyone.
+  vs->SendStartTime();
+  if (vsStartPending_) {
+    vsStartPending_ = false;
+    m->StartCountDown(true, vsStartTime_);
+  }
   co_await engine::NextFrame();
+  // A start that never comes (the host gone before it sent one) does not hold the race forever.
+  auto started = engine::WaitUntil([this, waited = 0.0f]() mutable {
+    waited += engine::Time::unscaledDeltaTime();
+    const Main* c = main.get();
+    return c == nullptr || c->vsStartKnown() || leaving_ || waited >= VS_START_WAIT;
+  });
+  co_await started;
+  if (Main* c = main.get(); c != nullptr && !c->vsStartKnown() && !leaving_) LeaveOnline("vs_connect_lost");
 }
 
 engine::Sequence RaceScene::OnExit() {
+  if (VSRaceManager* vs = raceData.isVS ? VSRaceManager::Instance() : nullptr) {
+    if (startTimeToken_ != 0) vs->onChangeStartTime.Unsubscribe(startTimeToken_);
+    if (connectFailToken_ != 0) vs->UnregisterEventOnConnectFail(connectFailToken_);
+    startTimeToken_ = connectFailToken_ = 0;
+  }
   engine::Time::setTimeScale(1.0f);
   co_return;
 }
@@ -128,6 +194,8 @@ engine::Sequence RaceScene::OnAfterExit() {
   }
   if (LawnMower* mower = lawnMower.get()) engine::Destroy(mower->gameObject());
   if (ReplayMower* ghost = replayMower.get()) engine::Destroy(ghost->gameObject());
+  if (raceData.isVS)
+    if (VSRaceManager* vs = VSRaceManager::Instance()) vs->LeaveRoom();
   engine::Sequence unload = SceneLoader::UnloadAsync(raceData.trackSceneName);
   co_await unload;
   if (GameSceneManager* manager = GameSceneManager::Instance())
@@ -137,7 +205,9 @@ engine::Sequence RaceScene::OnAfterExit() {
 }
 
 void RaceScene::Pause() {
-  engine::Time::setTimeScale(0.0f);
+  // An online race runs on the shared clock for both players: its pause dialog only offers the exit and
+  // never stops the race.
+  if (!raceData.isVS) engine::Time::setTimeScale(0.0f);
   pauseView = UIViewManager::Instance().AddView<RacePauseView>(UIViewName::racePauseView, true);
   RacePauseView* view = pauseView.get();
   if (view == nullptr) return;

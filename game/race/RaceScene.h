@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -27,6 +28,9 @@ class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScen
   // Leaving goes back to the course list (home after a one-way course) through the scene factory;
   // with neither registered (a build that only races), the race calls `onLeave` instead.
   static std::function<void()> onLeave;
+  // The text key of a notice for the room's lobby after an online race that ended without its result
+  // (the connection went); the lobby shows it once and clears it.
+  static std::string onlineNotice;
 
   RaceData raceData;
   engine::Ref<RaceView> raceView;
@@ -40,6 +44,10 @@ class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScen
   bool loadFailed = false;
   engine::Ref<LawnMower> lawnMower;
   engine::Ref<ReplayMower> replayMower;
+
+  // Online: how long the race waits for the host's start once it is set up, before it gives up and
+  // goes back to the lobby.
+  static constexpr float VS_START_WAIT = 15.0f;
 
   RaceScene();
 
@@ -58,6 +66,17 @@ class RaceScene : public BaseScene, public std::enable_shared_from_this<RaceScen
   engine::Sequence OnEnter() override;
   engine::Sequence OnExit() override;
   engine::Sequence OnAfterExit() override;
+
+ private:
+  // Online: the own connection went; back to the lobby, which says so.
+  void OnConnectLost();
+  void LeaveOnline(const char* noticeKey);
+
+  int startTimeToken_ = 0;
+  int connectFailToken_ = 0;
+  bool vsStartPending_ = false;
+  double vsStartTime_ = 0.0;
+  bool leaving_ = false;
 };
 
 }  // namespace game

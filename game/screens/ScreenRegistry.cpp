@@ -7,6 +7,7 @@
 #include "game/screens/ranking/RankingScreens.h"
 #include "game/screens/garage/GarageScreens.h"
 #include "game/screens/event/EventScreens.h"
+#include "game/screens/vs/VsScreens.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void RegisterScreens() {
   RegisterRankingScreens();
   RegisterGarageScreens();
   RegisterEventScreens();
+  RegisterVsScreens();
 }
 
 }  // namespace game

@@ -65,6 +65,7 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
   // Only the screens this build has: no match room or event screen yet.
   Set expected{{"playGame", true}, {"dress", true}, {"tuning", true}, {"menu", true}};
   if (game::SceneFactory::Has(game::SceneType::Course)) expected["course"] = true;
+  if (game::SceneFactory::Has(game::SceneType::VSRoom)) expected["vsMatch"] = true;
   EXPECT_EQ(shown(), expected);
 
   game::SceneFactory::Register(game::SceneType::Course,
