@@ -214,9 +214,11 @@ void VSRaceManager::TakeRecord(int userId, int recordTime, std::int32_t sender) 
 void VSRaceManager::SendResult() {
   if (!isGoal) return;
   std::vector<std::pair<int, int>> ordered = recordDictionary;
-  // Stable: equal times keep the order they arrived in.
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  // Equal times go to the lower user id: each side hears the records in its own order (its own first),
+  // so the order of arrival would make both players the winner of a tie.
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
   const int own = Own().userId;
   int rank = static_cast<int>(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i)

@@ -177,11 +177,13 @@ TEST_F(Procedures, FinishingTimesRankAsATable) {
        {{false, 59000}, {true, 60000}},
        {1},
        {{222, 59000}, {111, 60000}}},
-      {"a tie ranks the record that arrived first first",
+      // Both sides must name the same winner of a tie, whichever record each heard first: the lower
+      // user id (ours, 111) takes it.
+      {"a tie goes to the lower user id when the opponent's record came first",
        {{false, 60000}, {true, 60000}},
-       {1},
+       {0},
        {{222, 60000}, {111, 60000}}},
-      {"a tie seen from the other side: the own record came first",
+      {"a tie goes to the lower user id when the own record came first",
        {{true, 60000}, {false, 60000}},
        {0, 0},
        {{111, 60000}, {222, 60000}}},
