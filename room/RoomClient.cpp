@@ -86,7 +86,9 @@ void RoomClient::Disconnect() {
       });
       return;
     default:
-      enet_peer_disconnect(peer_, static_cast<enet_uint32>(DisconnectReason::ClientRequest));
+      // After what is still queued: a record sent just before leaving must reach the room, and a plain
+      // disconnect would throw the queue away. The grace deadline still ends it on a dead line.
+      enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(DisconnectReason::ClientRequest));
       state_ = State::Disconnecting;
       disconnectDeadline_ = LocalNow() + kDisconnectGrace;
       return;

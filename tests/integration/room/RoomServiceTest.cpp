@@ -173,6 +173,17 @@ TEST_F(RoomServiceTest, LeavingByDisconnectOnlyChangesTheCountForTheOther) {
   EXPECT_TRUE(a.client.InRoom());
 }
 
+// The last word before leaving still arrives: a record sent and the connection closed in the same breath.
+TEST_F(RoomServiceTest, ACallSentJustBeforeLeavingStillReachesTheOthers) {
+  RecordingClient a("a"), b("b");
+  MeetInRoom(a, b);
+  b.client.Rpc("RPCSendRecord", RpcTarget::Others, {202, 2020});
+  b.client.Disconnect();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Count("disconnected") == 1 && a.Count("playerLeft") == 1; }));
+  ASSERT_EQ(a.rpcs.size(), 1u);
+  EXPECT_EQ(a.rpcs[0].name, "RPCSendRecord");
+}
+
 TEST_F(RoomServiceTest, StoppingTheServiceIsOneLostConnectionPerClient) {
   RecordingClient a("a"), b("b");
   MeetInRoom(a, b);
