@@ -53,9 +53,7 @@ std::shared_ptr<game::RaceScene> MakeRace(const std::string& track) {
 void ReceiveLink(const std::string& query) {
   // The query is printable ASCII of bounded length (IncomingLink), safe for a terminal line.
   std::fprintf(stderr, "mowrace: link received: %s\n", query.c_str());
-  // It runs on the next garage or course list; during a race it waits for one.
-  game::GameEventManager::Instance().Add(
-      std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, query, nullptr, nullptr));
+  game::QueueLink(query);
 }
 
 // Another copy was started without a link: the player is looking for this window.

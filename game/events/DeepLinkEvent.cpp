@@ -1,5 +1,7 @@
 #include "game/events/DeepLinkEvent.h"
 
+#include "game/core/GameEventManager.h"
+
 #include <fmt/format.h>
 
 #include <memory>
@@ -216,6 +218,11 @@ void SchemeEvent::GoEvent() {
     return;
   }
   screen->Init(*course, nullptr);
+}
+
+void QueueLink(const std::string& query) {
+  GameEventManager::Instance().Add(
+      std::make_shared<SchemeEvent>(GameEventSceneType::Home, query, nullptr, nullptr));
 }
 
 }  // namespace game

@@ -46,4 +46,8 @@ class SchemeEvent : public BaseGameEvent {
   void Done();
 };
 
+// A link that reached the running game (the one it was started with, or one a later copy handed
+// over): queued as a link event for the garage and the course list; during a race it waits for them.
+void QueueLink(const std::string& query);
+
 }  // namespace game

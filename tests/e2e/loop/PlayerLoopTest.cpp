@@ -57,8 +57,11 @@
 #include "game/screens/settings/LanguageSettingsView.h"
 #include "game/screens/tips/TipsView.h"
 #include "game/screens/title/RegisterView.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/server/Communication.h"
 #include "game/tools/autopilot/Autopilot.h"
+#include "platform/links/InstanceChannel.h"
+#include "platform/links/LinkIntake.h"
 #include "platform/net/ServerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/TestPaths.h"
@@ -460,6 +463,63 @@ TEST_F(PlayerLoop, TheKeysAloneLeadFromTheGarageToARace) {
   Frames(60);
   Key(engine::KeyCode::Return);
   EXPECT_NE(WaitScene<game::RaceScene>(before), nullptr);
+}
+
+// A shared record's link opened while the game runs: another copy of the game hands it over through the
+// single-instance channel, the running game asks whether to race that player's ghost, and yes races it.
+TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
+  storage_->ImportRuns("0001", {{"Rival", 95000, 200, R"({"speed":1,"steering":1,"accel":1})"}});
+  const int64_t rivalId = storage_->Ranking("0001", 0, 0).entries.front().userId;
+  std::vector<game::ReplayData> run;
+  for (int i = 0; i < 60; ++i) {
+    game::ReplayData s;
+    s.frame = 10 * (i + 1);
+    s.time = static_cast<float>(s.frame) / 60.0f;
+    s.pos = {1.5f + 0.2f * static_cast<float>(i), 0.0f, 3.0f};
+    s.angleY = 90.0f;
+    run.push_back(s);
+  }
+  ASSERT_TRUE(storage_->AttachReplay(rivalId, "0001", game::ReplayJson::Write(run), 95000, 95000));
+  game::GamePlayerPrefs::SetUserId(7);
+  game::GamePlayerPrefs::SetUserName("Hanako");
+  game::GamePlayerPrefs::SetUploadOption(0);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::FirstIntro));
+
+  // This copy is the first: it listens, and what arrives becomes the game's link event.
+  const auto runtimeDir = mowrace::test::MakeTempDir("loop-links");
+  std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::string error;
+  auto first = std::make_unique<platform::InstanceChannel>(runtimeDir, "loop");
+  ASSERT_EQ(first->TryClaim(error), platform::InstanceChannel::Claim::First) << error;
+  // Polled every frame for as long as the game runs, as the program does.
+  auto intake = std::make_shared<platform::LinkIntake>(std::move(first));
+  intake->onLink = game::QueueLink;
+  engine_->AddHook(engine::Engine::HookPhase::BeforeFrame, [intake] { intake->Poll(); });
+  Boot();
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+  Frames(30);
+
+  // Another copy, started with the link, finds this one running and hands the link over.
+  platform::InstanceChannel second(runtimeDir, "loop");
+  ASSERT_EQ(second.TryClaim(error), platform::InstanceChannel::Claim::AnotherIsRunning) << error;
+  platform::InstanceChannel::Message link;
+  link.kind = platform::InstanceChannel::Message::Kind::Link;
+  link.query = "user_id=" + std::to_string(rivalId) + "&track_id=1";
+  ASSERT_TRUE(second.Send(link, std::chrono::seconds(5), error)) << error;
+
+  auto* popup = WaitView<game::PopupView>(UIViewName::popupView);
+  ASSERT_NE(popup, nullptr) << "the running game asks";
+  EXPECT_NE(popup->text->text().find("Rival"), std::string::npos) << popup->text->text();
+  auto before = Current();
+  ASSERT_TRUE(Press(popup->yesButton));
+  auto race = WaitScene<game::RaceScene>(before);
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->raceData.ghostUserId, rivalId);
+  EXPECT_TRUE(race->raceData.isChallenge);
+  EXPECT_EQ(race->raceData.trackSceneName, "Track0001");
+  EXPECT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; })) << "the rival's run came down";
+  std::filesystem::remove_all(runtimeDir);
 }
 
 }  // namespace
