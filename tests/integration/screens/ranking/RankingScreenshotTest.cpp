@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include "game/core/PopupView.h"
+#include "game/core/UIText.h"
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -99,6 +102,16 @@ TEST_P(RankingScreenshots, RankingSearchAndProfile) {
   EXPECT_GT(frame[0], 200);
   EXPECT_GT(frame[1], 180);
   EXPECT_LT(frame[2], 120);
+
+  // A row's challenge asks first, naming the player whose ghost it would race.
+  game::RankingItem* top = view->rankingList->itemList.front();
+  w.Tap(top->raceButton->gameObject());
+  auto* ask = dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView"));
+  ASSERT_NE(ask, nullptr);
+  EXPECT_NE(ask->text->text().find(top->rankingData.rankingData.name), std::string::npos) << ask->text->text();
+  Take(w, "ranking_challenge_" + tag + ".png");
+  w.Tap(ask->noButton->gameObject());
+  w.WaitButtonLock();
 
   w.Tap(view->searchButton->gameObject());
   auto* search =
