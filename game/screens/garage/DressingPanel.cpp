@@ -1,5 +1,7 @@
 #include "game/screens/garage/DressingPanel.h"
 
+#include "game/screens/list/LayoutTemplate.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -32,20 +34,6 @@ namespace {
 constexpr const char* kLayout = "UI/Views/dressingRoomView";
 constexpr float kGap = 18.0f;  // between the cards and round them
 
-// The template entry's node in the view's layout, which every further entry is built from.
-const nlohmann::json* FindNode(const nlohmann::json& node, std::initializer_list<std::string_view> path) {
-  const nlohmann::json* at = &node;
-  for (std::string_view name : path) {
-    const nlohmann::json* next = nullptr;
-    const auto children = at->find("children");
-    if (children == at->end() || !children->is_array()) return nullptr;
-    for (const nlohmann::json& child : *children)
-      if (child.value("name", std::string()) == name) next = &child;
-    if (next == nullptr) return nullptr;
-    at = next;
-  }
-  return at;
-}
 
 }  // namespace
 
@@ -74,15 +62,11 @@ void DressingPanel::Init() {
 
 AttachItem* DressingPanel::MakeEntry(int index) {
   if (index == 0) return entryTemplate;
-  static const nlohmann::json layout = [] {
-    const std::optional<std::string> text = engine::Resources::LoadText(kLayout);
-    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  }();
-  const nlohmann::json* node =
-      layout.is_object() ? FindNode(layout, {"Panel", "List", "Content", "Entry"}) : nullptr;
-  if (node == nullptr) return nullptr;
+  // The template entry's node in the view's layout, which every further entry is built from.
+  static const nlohmann::json node = LayoutTemplate(kLayout, "Panel/List/Content/Entry");
+  if (node.is_null()) return nullptr;
   engine::LayoutLoader::Result made =
-      engine::LayoutLoader::Build(*node, container->gameObject(), kLayout, "Entry");
+      engine::LayoutLoader::Build(node, container->gameObject(), kLayout, "Entry");
   if (made.root == nullptr) {
     engine::Debug::LogError("dressing room entry: {}", made.error);
     return nullptr;

@@ -24,6 +24,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
+#include "game/screens/list/LayoutTemplate.h"
 #include "game/screens/ranking/UserSearchView.h"
 #include "game/services/SnsUtility.h"
 #include "game/services/Utility.h"
@@ -31,28 +32,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kScrollPath = "Panel/Container/Scroll";
-constexpr const char* kViewportPath = "Panel/Container/Scroll/Viewport";
-constexpr const char* kContentPath = "Panel/Container/Scroll/Viewport/Content";
-constexpr const char* kRowPath = "Panel/Container/Scroll/Viewport/Content/Row";
-
-// The JSON node at `path` (child names joined by '/') of a layout.
-const nlohmann::json* FindNode(const nlohmann::json& layout, std::string_view path) {
-  const nlohmann::json* node = &layout;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    const nlohmann::json* next = nullptr;
-    if (node->contains("children"))
-      for (const nlohmann::json& child : (*node)["children"])
-        if (child.value("name", std::string()) == name) next = &child;
-    if (next == nullptr) return nullptr;
-    node = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return node;
-}
 
 void SetLabel(UIText* text, const char* key) {
   if (text != nullptr) text->setText(Localize(key));
@@ -91,32 +70,13 @@ void RankingView::Bind(engine::LayoutBinder& b) {
   upButtonText = b.Require<UIText>("Panel/Paging/UpButton/Text", "UIText");
   downButtonText = b.Require<UIText>("Panel/Paging/DownButton/Text", "UIText");
   topButtonText = b.Require<UIText>("Panel/Paging/TopButton/Text", "UIText");
-  rowTemplate = b.Object(kRowPath);
-  auto* scroll = b.Require<engine::ScrollRect>(kScrollPath, "ScrollRect");
-  auto* viewport = b.Require<engine::RectTransform>(kViewportPath, "RectTransform");
-  auto* content = b.Require<engine::RectTransform>(kContentPath, "RectTransform");
-  if (scroll == nullptr || viewport == nullptr || content == nullptr || rowTemplate == nullptr) return;
-
+  rankingList = AddRankingRows<RankingList>(b, rowTemplate);
+  if (rankingList == nullptr) return;
   // The row widgets are copies of the template, made from its node in this view's layout.
-  if (std::optional<std::string> text = engine::Resources::LoadText(
-          std::string(UIViewManager::UIVIEW_PREFABS_PATH) + UIViewName::rankingView)) {
-    nlohmann::json layout = nlohmann::json::parse(*text, nullptr, false);
-    if (const nlohmann::json* row = layout.is_discarded()
-                                        ? nullptr
-                                        : FindNode(layout, "Panel/Container/Scroll/Viewport/Content/Row")) {
-      rowLayout_ = *row;
-      rowLayout_["active"] = true;
-    }
-  }
+  rowLayout_ = LayoutTemplate(std::string(UIViewManager::UIVIEW_PREFABS_PATH) + UIViewName::rankingView,
+                              ranking_rows::kRowPath);
   if (rowLayout_.is_null()) b.Object("<row template in the layout asset>");
-
-  rankingList = scroll->gameObject()->AddComponent<RankingList>();
-  rankingList->scrollRect = scroll;
-  rankingList->viewportRectTransform = viewport;
-  rankingList->listContainer = content;
-  rankingList->itemPrefab = rowTemplate;
-  rankingList->offset.top = 12.0f;
-  rankingList->spacing = {0.0f, 12.0f};
+  rowLayout_["active"] = true;
   rankingList->itemFactory = [this](engine::GameObject* parent) {
     return BuildRankingItem(rowLayout_, parent);
   };

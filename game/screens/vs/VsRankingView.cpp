@@ -1,5 +1,7 @@
 #include "game/screens/vs/VsRankingView.h"
 
+#include "game/screens/list/LayoutTemplate.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -22,27 +24,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kScrollPath = "Panel/Container/Scroll";
-constexpr const char* kViewportPath = "Panel/Container/Scroll/Viewport";
-constexpr const char* kContentPath = "Panel/Container/Scroll/Viewport/Content";
-constexpr const char* kRowPath = "Panel/Container/Scroll/Viewport/Content/Row";
-
-const nlohmann::json* FindNode(const nlohmann::json& layout, std::string_view path) {
-  const nlohmann::json* node = &layout;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view name = path.substr(0, slash);
-    const nlohmann::json* next = nullptr;
-    if (node->contains("children"))
-      for (const nlohmann::json& child : (*node)["children"])
-        if (child.value("name", std::string()) == name) next = &child;
-    if (next == nullptr) return nullptr;
-    node = next;
-    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-  }
-  return node;
-}
 
 void Paint(UIText* text, glm::vec4 color) {
   if (text != nullptr) text->color = color;
@@ -96,27 +77,12 @@ void VsRankingView::Bind(engine::LayoutBinder& b) {
   noRecord = b.Require<UIText>("Panel/NoRecord", "UIText");
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
   closeButtonText = b.Require<UIText>("Panel/CloseButton/Text", "UIText");
-  rowTemplate = b.Object(kRowPath);
-  auto* scroll = b.Require<engine::ScrollRect>(kScrollPath, "ScrollRect");
-  auto* viewport = b.Require<engine::RectTransform>(kViewportPath, "RectTransform");
-  auto* content = b.Require<engine::RectTransform>(kContentPath, "RectTransform");
-  if (scroll == nullptr || viewport == nullptr || content == nullptr || rowTemplate == nullptr) return;
-  if (std::optional<std::string> text = engine::Resources::LoadText(
-          std::string(UIViewManager::UIVIEW_PREFABS_PATH) + UIViewName::vsRankingView)) {
-    nlohmann::json layout = nlohmann::json::parse(*text, nullptr, false);
-    if (const nlohmann::json* row = layout.is_discarded() ? nullptr : FindNode(layout, kRowPath)) {
-      rowLayout_ = *row;
-      rowLayout_["active"] = true;
-    }
-  }
+  rankingList = AddRankingRows<VsRankingList>(b, rowTemplate);
+  if (rankingList == nullptr) return;
+  rowLayout_ = LayoutTemplate(std::string(UIViewManager::UIVIEW_PREFABS_PATH) + UIViewName::vsRankingView,
+                              ranking_rows::kRowPath);
   if (rowLayout_.is_null()) b.Object("<row template in the layout asset>");
-  rankingList = scroll->gameObject()->AddComponent<VsRankingList>();
-  rankingList->scrollRect = scroll;
-  rankingList->viewportRectTransform = viewport;
-  rankingList->listContainer = content;
-  rankingList->itemPrefab = rowTemplate;
-  rankingList->offset.top = 12.0f;
-  rankingList->spacing = {0.0f, 12.0f};
+  rowLayout_["active"] = true;
   rankingList->itemFactory = [this](engine::GameObject* parent) -> VsRankingItem* {
     engine::LayoutLoader::Result built = engine::LayoutLoader::Build(rowLayout_, parent, "vsRankingView row");
     return built.root != nullptr ? built.root->GetComponent<VsRankingItem>() : nullptr;
