@@ -252,6 +252,23 @@ class PlayerLoop : public ::testing::Test {
     return Press(next ? ref->nextButton : ref->closeButton);
   }
 
+  // Someone already on the course-1 ranking, with a run to race against: slower than the autopilot, so
+  // the player ranks first and the rival second. Their user id, or 0 when the run was not stored.
+  int64_t SeedRival() {
+    storage_->ImportRuns("0001", {{"Rival", 95000, 200, R"({"speed":1,"steering":1,"accel":1})"}});
+    const int64_t rivalId = storage_->Ranking("0001", 0, 0).entries.front().userId;
+    std::vector<game::ReplayData> run;
+    for (int i = 0; i < 60; ++i) {
+      game::ReplayData s;
+      s.frame = 10 * (i + 1);
+      s.time = static_cast<float>(s.frame) / 60.0f;
+      s.pos = {1.5f + 0.2f * static_cast<float>(i), 0.0f, 3.0f};
+      s.angleY = 90.0f;
+      run.push_back(s);
+    }
+    return storage_->AttachReplay(rivalId, "0001", game::ReplayJson::Write(run), 95000, 95000) ? rivalId : 0;
+  }
+
   std::filesystem::path profile_, serverDir_;
   std::shared_ptr<backend::SqliteStorage> storage_;
   std::unique_ptr<backend::EmbeddedServer> server_;
@@ -262,20 +279,8 @@ class PlayerLoop : public ::testing::Test {
 };
 
 TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
-  // Someone already on the course-1 ranking, with a run to race against: slower than the autopilot,
-  // so the player ranks first and the rival second.
-  storage_->ImportRuns("0001", {{"Rival", 95000, 200, R"({"speed":1,"steering":1,"accel":1})"}});
-  const int64_t rivalId = storage_->Ranking("0001", 0, 0).entries.front().userId;
-  std::vector<game::ReplayData> run;
-  for (int i = 0; i < 60; ++i) {
-    game::ReplayData s;
-    s.frame = 10 * (i + 1);
-    s.time = static_cast<float>(s.frame) / 60.0f;
-    s.pos = {1.5f + 0.2f * static_cast<float>(i), 0.0f, 3.0f};
-    s.angleY = 90.0f;
-    run.push_back(s);
-  }
-  ASSERT_TRUE(storage_->AttachReplay(rivalId, "0001", game::ReplayJson::Write(run), 95000, 95000));
+  const int64_t rivalId = SeedRival();
+  ASSERT_NE(rivalId, 0);
 
   Boot();
   // Language, then the prologue, then the name.
@@ -468,18 +473,8 @@ TEST_F(PlayerLoop, TheKeysAloneLeadFromTheGarageToARace) {
 // A shared record's link opened while the game runs: another copy of the game hands it over through the
 // single-instance channel, the running game asks whether to race that player's ghost, and yes races it.
 TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
-  storage_->ImportRuns("0001", {{"Rival", 95000, 200, R"({"speed":1,"steering":1,"accel":1})"}});
-  const int64_t rivalId = storage_->Ranking("0001", 0, 0).entries.front().userId;
-  std::vector<game::ReplayData> run;
-  for (int i = 0; i < 60; ++i) {
-    game::ReplayData s;
-    s.frame = 10 * (i + 1);
-    s.time = static_cast<float>(s.frame) / 60.0f;
-    s.pos = {1.5f + 0.2f * static_cast<float>(i), 0.0f, 3.0f};
-    s.angleY = 90.0f;
-    run.push_back(s);
-  }
-  ASSERT_TRUE(storage_->AttachReplay(rivalId, "0001", game::ReplayJson::Write(run), 95000, 95000));
+  const int64_t rivalId = SeedRival();
+  ASSERT_NE(rivalId, 0);
   game::GamePlayerPrefs::SetUserId(7);
   game::GamePlayerPrefs::SetUserName("Hanako");
   game::GamePlayerPrefs::SetUploadOption(0);
