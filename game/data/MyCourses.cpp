@@ -50,17 +50,25 @@ std::optional<std::string> MyCourses::NameOfScene(std::string_view sceneName) {
   return std::string(name);
 }
 
-std::vector<MyCourses::Entry> MyCourses::List() {
-  std::vector<Entry> out;
+std::vector<std::string> MyCourses::Names() {
+  std::vector<std::string> out;
   std::error_code ec;
   for (const auto& item : std::filesystem::directory_iterator(Directory(), ec)) {
     const std::filesystem::path& p = item.path();
     if (p.extension() != ".course" || !item.is_regular_file(ec)) continue;
-    const std::string name = p.stem().string();
-    if (!IsValidName(name)) continue;
-    out.push_back({name, p, ReadVerdict(p)});
+    std::string name = p.stem().string();
+    if (IsValidName(name)) out.push_back(std::move(name));
   }
-  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<MyCourses::Entry> MyCourses::List() {
+  std::vector<Entry> out;
+  for (const std::string& name : Names()) {
+    const std::filesystem::path file = PathFor(name);
+    out.push_back({name, file, ReadVerdict(file)});
+  }
   return out;
 }
 
@@ -92,20 +100,37 @@ bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdi
   return platform::AtomicFile::Write(VerdictPath(courseFile), j.dump(1), error);
 }
 
-std::optional<MyCourses::Verdict> MyCourses::ReadVerdict(const std::filesystem::path& courseFile) {
-  const auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
+namespace {
+
+// The verdict stored beside a course file, if it was given for `text`.
+std::optional<MyCourses::Verdict> VerdictFor(const std::filesystem::path& courseFile, const std::string& text) {
   const auto stored = ReadLimited(VerdictPath(courseFile), kMaxVerdictBytes);
-  if (!text || !stored) return std::nullopt;
+  if (!stored) return std::nullopt;
   const nlohmann::json j = nlohmann::json::parse(*stored, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   const auto hash = j.find("hash");
-  if (hash == j.end() || !hash->is_number_unsigned() || hash->get<std::uint64_t>() != ContentHash(*text))
+  if (hash == j.end() || !hash->is_number_unsigned() || hash->get<std::uint64_t>() != MyCourses::ContentHash(text))
     return std::nullopt;
-  Verdict v;
+  MyCourses::Verdict v;
   v.raceable = j.value("raceable", false);
   v.lapTime = j.value("lapTime", 0.0f);
   v.reason = j.value("reason", std::string());
   return v;
+}
+
+}  // namespace
+
+std::optional<MyCourses::Verdict> MyCourses::ReadVerdict(const std::filesystem::path& courseFile) {
+  const auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
+  return text ? VerdictFor(courseFile, *text) : std::nullopt;
+}
+
+std::optional<std::string> MyCourses::RaceableText(const std::filesystem::path& courseFile) {
+  auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
+  if (!text) return std::nullopt;
+  const auto verdict = VerdictFor(courseFile, *text);
+  if (!verdict || !verdict->raceable) return std::nullopt;
+  return text;
 }
 
 }  // namespace game

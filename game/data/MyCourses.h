@@ -53,6 +53,10 @@ class MyCourses {
   static bool SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict, std::string& error);
   // The stored verdict, if it was given for the text now in `courseFile`.
   static std::optional<Verdict> ReadVerdict(const std::filesystem::path& courseFile);
+  // The names of the course files in the folder, by name, without reading them.
+  static std::vector<std::string> Names();
+  // The text of `courseFile`, read once, when its verdict says that very text can be raced.
+  static std::optional<std::string> RaceableText(const std::filesystem::path& courseFile);
 
   static std::uint64_t ContentHash(std::string_view text);
 };

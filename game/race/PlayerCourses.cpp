@@ -16,7 +16,6 @@
 #include "game/looks/CourseTheme.h"
 #include "game/looks/PaintedPictures.h"
 #include "game/race/CourseSceneBuilder.h"
-#include "platform/prefs/AtomicFile.h"
 
 namespace game {
 
@@ -35,16 +34,9 @@ std::map<std::string, std::unique_ptr<CourseData>, std::less<>>& Kept() {
 std::optional<CourseFile> LoadRaceable(std::string_view name) {
   if (!MyCourses::IsValidName(name)) return std::nullopt;
   const auto file = MyCourses::PathFor(name);
-  const auto verdict = MyCourses::ReadVerdict(file);
-  if (!verdict || !verdict->raceable) return std::nullopt;
-  std::string error;
-  platform::AtomicFile::ReadLimits limits;
-  limits.maxBytes = MyCourses::MAX_COURSE_BYTES;
-  const auto text = platform::AtomicFile::Read(file, error, limits);
-  if (!text) {
-    engine::Debug::LogError("{}: {}", file.string(), error.empty() ? "missing" : error);
-    return std::nullopt;
-  }
+  // One read: the text that is parsed is the text its verdict was checked against.
+  const auto text = MyCourses::RaceableText(file);
+  if (!text) return std::nullopt;
   try {
     return CourseFile::Parse(*text, file.string());
   } catch (const std::exception& e) {
@@ -74,9 +66,9 @@ void PlayerCourses::Register() {
     const std::string folder = engine::Resources::NormalizeKey(std::string("Image/") + std::string(IMAGE_FOLDER));
     const std::string_view rest = key.substr(std::min(key.size(), folder.size()));
     // The key is lower-cased; the course file keeps the name as typed.
-    for (const MyCourses::Entry& entry : MyCourses::Raceable()) {
-      if (engine::Resources::NormalizeKey(entry.name) != rest) continue;
-      const auto course = LoadRaceable(entry.name);
+    for (const std::string& name : MyCourses::Names()) {
+      if (engine::Resources::NormalizeKey(name) != rest) continue;
+      const auto course = LoadRaceable(name);
       if (!course) return std::nullopt;
       return CoursePreview::Draw(*course, CourseThemeTable::Shipped().ForGrade(0));
     }
@@ -112,9 +104,9 @@ CourseData PlayerCourses::StartRecord(const CourseFile& course, const std::strin
 std::vector<const CourseData*> PlayerCourses::Records() {
   std::vector<const CourseData*> out;
   int id = FIRST_COURSE_ID;
-  for (const MyCourses::Entry& entry : MyCourses::Raceable()) {
-    const auto course = LoadRaceable(entry.name);
-    if (course) out.push_back(Keep(entry.name, *course, id++));
+  for (const std::string& name : MyCourses::Names()) {
+    const auto course = LoadRaceable(name);
+    if (course) out.push_back(Keep(name, *course, id++));
   }
   return out;
 }
