@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
@@ -73,12 +74,19 @@ void InputField::OnKey(int key) {
     PopCodePoint(next);
     setText(std::move(next));
   } else if (key == kUIKeyReturn || key == kUIKeyEscape) {
-    if (EventSystem* events = EventSystem::Find()) events->SetSelected(nullptr);
-    else EndEdit();
+    // The Enter that ends the edit must not also reach the arrow-key navigation, which would press the
+    // field again and reopen it, leaving no way to move on with the keys.
+    if (FocusNavigator* keys = FocusNavigator::Find()) keys->ClaimKeysThisFrame();
+    if (EventSystem* events = EventSystem::Find())
+      events->SetSelected(nullptr);
+    else
+      EndEdit();
   }
 }
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+  EndEdit();
+}
 
 void InputField::EndEdit() {
   if (!focused_) return;

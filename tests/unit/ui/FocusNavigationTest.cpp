@@ -6,6 +6,7 @@
 #include "UITestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutLoader.h"
 
 namespace {
@@ -22,7 +23,8 @@ nlohmann::json Button(const std::string& name, float x, float y, float w, float 
   return {{"name", name},
           {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"pos", {x, y}}, {"size", {w, h}}}},
           {"components",
-           {{{"type", "Image"}, {"color", "#FFFFFF"}, {"raycast", true}}, {{"type", "Button"}, {"cancel", cancel}}}}};
+           {{{"type", "Image"}, {"color", "#FFFFFF"}, {"raycast", true}},
+            {{"type", "Button"}, {"cancel", cancel}}}}};
 }
 
 nlohmann::json Screen() {
@@ -31,8 +33,8 @@ nlohmann::json Screen() {
           {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
           {"children",
            {Button("A", 100, 100, 200, 100), Button("B", 500, 100, 200, 100), Button("C", 900, 100, 200, 100),
-            Button("D", 100, 400, 200, 100), Button("E", 900, 450, 200, 100), Button("Wide", 100, 700, 1000, 100),
-            Button("Back", 1600, 900, 200, 100, true)}}};
+            Button("D", 100, 400, 200, 100), Button("E", 900, 450, 200, 100),
+            Button("Wide", 100, 700, 1000, 100), Button("Back", 1600, 900, 200, 100, true)}}};
 }
 
 nlohmann::json Dialog() {
@@ -53,7 +55,8 @@ class FocusNavigation : public ::testing::Test {
     world.Frame();
   }
   engine::GameObject* Build(const nlohmann::json& layout) {
-    auto result = engine::LayoutLoader::Build(layout, engine::FindGameObject("RootUI"), layout["name"].get<std::string>());
+    auto result = engine::LayoutLoader::Build(layout, engine::FindGameObject("RootUI"),
+                                              layout["name"].get<std::string>());
     EXPECT_NE(result.root, nullptr) << result.error;
     return result.root;
   }
@@ -88,14 +91,25 @@ TEST_F(FocusNavigation, ArrowsMoveToTheNearestControlThatWay) {
     const char* to;
   };
   const Move moves[] = {
-      {"A", KeyCode::RightArrow, "B"},   {"B", KeyCode::RightArrow, "C"},    {"A", KeyCode::DownArrow, "D"},
-      {"D", KeyCode::DownArrow, "Wide"}, {"B", KeyCode::DownArrow, "Wide"},  {"C", KeyCode::DownArrow, "E"},
-      {"E", KeyCode::LeftArrow, "D"},    {"D", KeyCode::RightArrow, "E"},    {"E", KeyCode::DownArrow, "Wide"},
-      {"Wide", KeyCode::UpArrow, "B"},   {"Wide", KeyCode::RightArrow, "E"}, {"Back", KeyCode::UpArrow, "C"},
+      {"A", KeyCode::RightArrow, "B"},
+      {"B", KeyCode::RightArrow, "C"},
+      {"A", KeyCode::DownArrow, "D"},
+      {"D", KeyCode::DownArrow, "Wide"},
+      {"B", KeyCode::DownArrow, "Wide"},
+      {"C", KeyCode::DownArrow, "E"},
+      {"E", KeyCode::LeftArrow, "D"},
+      {"D", KeyCode::RightArrow, "E"},
+      {"E", KeyCode::DownArrow, "Wide"},
+      {"Wide", KeyCode::UpArrow, "B"},
+      {"Wide", KeyCode::RightArrow, "E"},
+      {"Back", KeyCode::UpArrow, "C"},
       // Nothing in line or near it: the only control on that side is still reached.
-      {"C", KeyCode::RightArrow, "Back"}, {"Wide", KeyCode::DownArrow, "Back"},
+      {"C", KeyCode::RightArrow, "Back"},
+      {"Wide", KeyCode::DownArrow, "Back"},
       // Nothing that way at all: the focus stays.
-      {"A", KeyCode::UpArrow, "A"},       {"A", KeyCode::LeftArrow, "A"},      {"Back", KeyCode::RightArrow, "Back"},
+      {"A", KeyCode::UpArrow, "A"},
+      {"A", KeyCode::LeftArrow, "A"},
+      {"Back", KeyCode::RightArrow, "Back"},
       {"Back", KeyCode::DownArrow, "Back"},
   };
   for (const Move& m : moves) {
@@ -203,6 +217,44 @@ TEST_F(FocusNavigation, UnusableControlsAreSkipped) {
   Key(KeyCode::UpArrow);
   Key(KeyCode::LeftArrow);
   EXPECT_EQ(Focused(), "A");
+}
+
+// A name typed with the keys alone: Enter opens the field, Enter closes it, and the arrows then move on
+// to the button below instead of the closing Enter pressing the field open again.
+TEST_F(FocusNavigation, EnterClosesATextFieldAndTheArrowsMoveOnFromIt) {
+  screen->SetActive(false);
+  nlohmann::json field = {
+      {"name", "Field"},
+      {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"pos", {700, 300}}, {"size", {500, 100}}}},
+      {"components",
+       {{{"type", "Image"}, {"color", "#FFFFFF"}, {"raycast", true}},
+        {{"type", "InputField"}, {"textComponent", "Field/Text"}}}},
+      {"children",
+       {{{"name", "Text"}, {"rect", {{"stretch", true}}}, {"components", {{{"type", "Text"}}}}}}}};
+  nlohmann::json form = {{"name", "Form"},
+                         {"rect", {{"stretch", true}}},
+                         {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
+                         {"children", {field, Button("Ok", 700, 600, 500, 100)}}};
+  engine::GameObject* layer = Build(form);
+  int ok = 0;
+  layer->transform().Find("Ok")->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
+      [&] { ++ok; });
+  auto* input = layer->transform().Find("Field")->gameObject()->GetComponent<engine::InputField>();
+  world.Frame();
+  keys->SetFocus(input);
+
+  Key(KeyCode::Return);
+  ASSERT_TRUE(input->isFocused()) << "Enter opens the field";
+  world.input.Enqueue(InputEvent::Text(InputEvent::Type::TextInput, "Aoi"));
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Field") << "the arrows belong to the field while it is open";
+  Key(KeyCode::Return);
+  EXPECT_FALSE(input->isFocused()) << "the closing Enter does not open the field again";
+  EXPECT_EQ(input->text(), "Aoi");
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Ok");
+  Key(KeyCode::Return);
+  EXPECT_EQ(ok, 1);
 }
 
 }  // namespace
