@@ -1,7 +1,5 @@
 #include "game/screens/vs/VsRankingView.h"
 
-#include "game/screens/list/LayoutTemplate.h"
-
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -20,6 +18,7 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/list/LayoutTemplate.h"
 
 namespace game {
 
@@ -30,7 +29,7 @@ void Paint(UIText* text, glm::vec4 color) {
 }
 
 std::string Wins(int count) {
-  return fmt::format(fmt::runtime(Localize("vs_info_0002")), count);
+  return fmt::format(fmt::runtime(Localize(count == 1 ? "vs_info_0002_one" : "vs_info_0002")), count);
 }
 
 }  // namespace
@@ -107,7 +106,8 @@ void VsRankingView::Init(std::function<void()> close) {
   engine::Ref<VsRankingView> self(this);
   VsRanking::GetVsRanking(GamePlayerPrefs::GetUserId(),
                           [self](std::int64_t code, std::optional<VsRanking> ranking) {
-                            if (GameSceneManager* manager = GameSceneManager::Instance()) manager->StopLoading();
+                            if (GameSceneManager* manager = GameSceneManager::Instance())
+                              manager->StopLoading();
                             // The view may have been closed while the request ran.
                             if (VsRankingView* view = self.get()) view->OnFinish(code, ranking);
                           });
@@ -157,7 +157,8 @@ void VsRankingView::Close() {
   onClose = nullptr;
   if (close) close();
   // The close action usually removes this view itself; whatever it did, it is gone afterwards.
-  if (UIViewManager::Instance().GetView(UIViewName::vsRankingView) == this) UIViewManager::Instance().RemoveView(this);
+  if (UIViewManager::Instance().GetView(UIViewName::vsRankingView) == this)
+    UIViewManager::Instance().RemoveView(this);
 }
 
 }  // namespace game

@@ -133,6 +133,7 @@ const char* const kScreenKeys[] = {
     "user_search_info_0001",
     "user_search_title",
     "vs_info_0002",
+    "vs_info_0002_one",
     "vs_ranking_title",
     "vs_ticker_0001",
     "vs_ticker_0002",

@@ -1,8 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fmt/format.h>
-
+#include <map>
 #include <string>
 
 #include "backend/SqliteStorage.h"
@@ -148,7 +148,9 @@ TEST(VsLobby, TheWinsRankingShowsTheServersRowsWithTheOwnRowYellow) {
     ASSERT_TRUE(world.RunUntil([&] { return view->answered(); }));
     ui.Frames(3);
     const int ownWins = c.wins.empty() ? 0 : c.wins.front();
-    EXPECT_EQ(view->currentRecord->text(), fmt::format(fmt::runtime(game::Localize("vs_info_0002")), ownWins));
+    // In English one win is singular.
+    const std::map<int, std::string> winsText{{0, "0 wins"}, {1, "1 win"}, {2, "2 wins"}, {5, "5 wins"}};
+    EXPECT_EQ(view->currentRecord->text(), winsText.at(ownWins));
     ASSERT_EQ(view->rankingDataList.size(), c.rows);
     EXPECT_EQ(view->noRecord->gameObject()->activeSelf(), c.rows == 0);
     if (c.rows > 0) {
@@ -160,9 +162,9 @@ TEST(VsLobby, TheWinsRankingShowsTheServersRowsWithTheOwnRowYellow) {
       for (game::VsRankingItem* item : engine::FindObjectsOfType<game::VsRankingItem>()) {
         if (!item->IsActivated()) continue;
         const bool own = item->rankingData.isMyRecord;
-        EXPECT_EQ(item->nameValue->color, own ? game::VsRankingItem::OWN_COLOR : game::VsRankingItem::OTHER_COLOR);
-        EXPECT_EQ(item->winCountValue->text(),
-                  fmt::format(fmt::runtime(game::Localize("vs_info_0002")), item->rankingData.rankingData.winCount));
+        EXPECT_EQ(item->nameValue->color,
+                  own ? game::VsRankingItem::OWN_COLOR : game::VsRankingItem::OTHER_COLOR);
+        EXPECT_EQ(item->winCountValue->text(), winsText.at(item->rankingData.rankingData.winCount));
         (own ? yellow : white) += 1;
       }
       EXPECT_EQ(yellow, 1);
