@@ -1,13 +1,12 @@
 #include "game/events/DeepLinkEvent.h"
 
-#include "game/core/GameEventManager.h"
-
 #include <fmt/format.h>
 
 #include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Sequence.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
@@ -114,16 +113,20 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
     co_return;
   }
   bool notFound = false;
+  std::int64_t lookupCode = 200;
   if (type == EventType::Challenge) {
     auto answered = std::make_shared<bool>(false);
+    auto code = std::make_shared<std::int64_t>(0);
     std::weak_ptr<SchemeEvent> weak = self;
     GetUser::Get(userId, trackId,
-                 [weak, answered](std::int64_t code, int id, const std::string& name, int time) {
+                 [weak, answered, code](std::int64_t status, int id, const std::string& name, int time) {
                    *answered = true;
+                   *code = status;
                    auto ev = weak.lock();
                    if (!ev) return;
+                   if (status != 200) return;
                    // A player the server does not know comes back as id 0.
-                   if (code == 200 && id == 0) {
+                   if (id == 0) {
                      ev->userId = 0;
                      ev->userName.clear();
                      ev->record = 0;
@@ -134,7 +137,23 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
                    ev->record = time;
                  });
     co_await engine::WaitUntil([answered] { return *answered; });
-    notFound = userId == 0;
+    lookupCode = *code;
+    notFound = lookupCode == 200 && userId == 0;
+  }
+
+  if (type == EventType::Challenge && !notFound && (lookupCode != 200 || record <= 0)) {
+    // The question would name nobody or a time of nothing, and yes would race without a ghost: say
+    // why there is nothing to race instead.
+    const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(trackId);
+    if (course != nullptr) {
+      const std::string why = lookupCode != 200 ? Localize("challenge_info_0004")
+                                                : fmt::format(fmt::runtime(Localize("challenge_info_0003")),
+                                                              userName, Localize(course->courseName));
+      Utility::ShowOkMessage(Localize("challenge_info_0002"), why, [self] { self->Done(); });
+      ShowPlainMessage(why);
+      if (onError) onError();
+      co_return;
+    }
   }
 
   const std::string message = type == EventType::Event ? GetEventMessage() : GetChallengeMessage();

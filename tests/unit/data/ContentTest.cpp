@@ -35,6 +35,8 @@ const char* const kScreenKeys[] = {
     "cancel_button",
     "challenge_info_0001",
     "challenge_info_0002",
+    "challenge_info_0003",
+    "challenge_info_0004",
     "close_button",
     "common_ticker_0002",
     "common_ticker_0003",

@@ -152,6 +152,41 @@ TEST(Challenge, LinksWithNothingToOfferReportAnError) {
   }
 }
 
+// A link to a player who has no time on the course, or one the server cannot be asked about, says why
+// there is nothing to race; OK ends it and no race starts.
+TEST(Challenge, LinksWithNoRunToRaceSaySo) {
+  struct Case {
+    bool serverDown;
+    std::string message;
+  };
+  for (const Case& c : {Case{false, "Racer0 has no time on Backyard Loop yet, so there is no ghost to race."},
+                        Case{true,
+                             "The challenge could not be loaded because the game server did not answer. "
+                             "Please open the link again later."}}) {
+    SCOPED_TRACE(c.message);
+    RankingWorld w;
+    // Racer0 has a time on course 2 only.
+    const int64_t other = w.SeedRuns("0002", 1);
+    if (c.serverDown) w.StopServer();
+    int finished = 0, failed = 0;
+    auto link = std::make_shared<game::SchemeEvent>(
+        game::GameEventSceneType::Home,
+        "mowrace://challenge?user_id=" + std::to_string(other) + "&track_id=1", [&] { ++finished; },
+        [&] { ++failed; });
+    game::GameEventManager::Instance().Add(link);
+    game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
+    ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));
+    EXPECT_EQ(w.Popup()->title->text(), "A Challenge!");
+    EXPECT_EQ(w.Popup()->text->text(), c.message);
+    w.Tap(w.Popup()->yesButton->gameObject());  // the OK of a one-button popup
+    ASSERT_TRUE(w.Until([&] { return link->IsFinish(); }));
+    for (int i = 0; i < 30; ++i) w.Frame();
+    EXPECT_EQ(CurrentRace(), nullptr);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(failed, 1);
+  }
+}
+
 // After a race: retry races the same course and next the next ordinary course, both without a ghost.
 TEST(Challenge, AfterRaceRetryAndNextRaceWithoutAGhost) {
   struct Case {

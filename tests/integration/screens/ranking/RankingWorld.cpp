@@ -48,14 +48,19 @@ RankingWorld::RankingWorld(bool windowed, int width, int height) {
   WaitButtonLock();
 }
 
+void RankingWorld::StopServer() {
+  if (!server_) return;
+  server_->Stop();
+  server_.reset();
+}
+
 RankingWorld::~RankingWorld() {
   // The channel keeps connections alive; close them before the server stops.
   if (game::Communication* channel = game::Communication::Instance()) engine::Destroy(channel->gameObject());
   Frame();
   runtime_.reset();
   engine_.reset();
-  server_->Stop();
-  server_.reset();
+  StopServer();
   storage_.reset();
   platform::PlayerPrefs::Close();
   std::error_code ec;

@@ -53,6 +53,8 @@ class RankingWorld {
   game::RankingView* OpenRanking(int courseId, bool afterRace = false);
   bool WaitPage(game::RankingView* view);
   game::PopupView* Popup() const;
+  // Stops the game's server, so that every later request fails as with no network.
+  void StopServer();
 
  private:
   std::filesystem::path profile_;
