@@ -39,6 +39,13 @@ GameObject* ParentOf(const GameObject* object) {
 
 glm::vec2 Center(const PixelRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
+// The control a screen's keys start on: the one marked as its main action, else its first.
+Selectable* FirstFocus(const std::vector<Selectable*>& layer) {
+  for (Selectable* s : layer)
+    if (s->firstFocus) return s;
+  return layer.front();
+}
+
 }  // namespace
 
 FocusNavigator* FocusNavigator::Find() { return FindObjectOfType<FocusNavigator>(); }
@@ -154,7 +161,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
       // The first Enter on a screen only shows where the focus is; the next one presses.
       if (current == nullptr) {
         if (layer.empty()) return false;
-        SetFocus(layer.front());
+        SetFocus(FirstFocus(layer));
         return true;
       }
       Press(*current);
@@ -163,7 +170,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
   }
   if (layer.empty()) return false;
   if (current == nullptr) {
-    SetFocus(layer.front());
+    SetFocus(FirstFocus(layer));
     return true;
   }
   const glm::vec2 direction = command == NavigationCommand::Up     ? glm::vec2(0, -1)
@@ -272,7 +279,7 @@ void FocusNavigator::LateUpdate() {
   std::vector<Selectable*> layer = InTopLayer();
   Selectable* current = focused_.get();
   if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end())
-    focused_ = layer.empty() ? nullptr : layer.front();
+    focused_ = layer.empty() ? nullptr : FirstFocus(layer);
   ShowHighlight();
 }
 

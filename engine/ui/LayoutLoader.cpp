@@ -286,6 +286,7 @@ void LayoutLoader::ApplySelectable(Selectable& sel, const json& s, LayoutContext
   sel.pressedScale = s.value("pressedScale", sel.pressedScale);
   sel.navigable = s.value("navigable", sel.navigable);
   sel.cancel = s.value("cancel", sel.cancel);
+  sel.firstFocus = s.value("firstFocus", sel.firstFocus);
   if (s.contains("pressedColor")) sel.pressedColor = ReadColor(s["pressedColor"], sel.pressedColor);
   if (s.contains("target")) {
     Selectable* target = &sel;

@@ -26,6 +26,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool navigable = true;
   // Pressed by Esc and gamepad B: a dialog's close, cancel or back button.
   bool cancel = false;
+  // Where the keys start on its screen (the main action), instead of the screen's first control.
+  bool firstFocus = false;
 
   // interactable, and no canvas group above switches interaction off.
   bool IsInteractable() const;

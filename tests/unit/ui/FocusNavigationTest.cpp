@@ -200,6 +200,16 @@ TEST_F(FocusNavigation, ABarThatSharesTheKeysJoinsTheScreenBelowItAndADialogStil
   EXPECT_TRUE(Focused() == "Ok" || Focused() == "Cancel") << Focused();
 }
 
+// A screen's main action is where the keys start.
+TEST_F(FocusNavigation, TheKeysStartOnTheScreensMainAction) {
+  screen->transform().Find("E")->gameObject()->GetComponent<engine::Button>()->firstFocus = true;
+  Key(KeyCode::Return);
+  EXPECT_EQ(Focused(), "E");
+  EXPECT_EQ(clicks["E"], 0) << "the first Enter only shows the focus";
+  Key(KeyCode::Return);
+  EXPECT_EQ(clicks["E"], 1);
+}
+
 // Controls that cannot be used are skipped: switched off, hidden, opted out of the keys.
 TEST_F(FocusNavigation, UnusableControlsAreSkipped) {
   auto button = [&](const char* name) {
