@@ -218,7 +218,7 @@ void FocusNavigator::ReadInput() {
     switch (e.type) {
       case InputEvent::Type::PointerDown: highlightVisible_ = false; break;
       case InputEvent::Type::KeyDown:
-        highlightVisible_ = true;
+        // Only the keys that move or press show the highlight; a shortcut such as Ctrl+Z leaves it hidden.
         switch (e.key) {
           case KeyCode::UpArrow: run(NavigationCommand::Up); break;
           case KeyCode::DownArrow: run(NavigationCommand::Down); break;

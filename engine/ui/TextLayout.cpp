@@ -119,7 +119,43 @@ void Measure(Piece& p, GlyphAtlas& atlas) {
   p.penStart = -left;
 }
 
+// A word wider than a whole line (a folder path, a web address) is cut where it reaches the edge,
+// instead of running past it where nobody can read it.
+void CutOverlongWords(std::vector<Piece>& pieces, const TextLayoutRequest& req, GlyphAtlas& atlas) {
+  if (req.maxWidth <= 0) return;
+  const auto fits = [&](Piece& p) {
+    Measure(p, atlas);
+    return p.width <= req.maxWidth + 0.5f;
+  };
+  std::vector<Piece> out;
+  out.reserve(pieces.size());
+  for (Piece& p : pieces) {
+    if (p.space || p.newline || p.text.size() < 2 || fits(p)) {
+      out.push_back(std::move(p));
+      continue;
+    }
+    Piece rest = std::move(p);
+    while (rest.text.size() > 1) {
+      // The longest head that fits, and never less than one character.
+      Piece head = rest;
+      size_t n = 1;
+      for (size_t k = 2; k < rest.text.size(); ++k) {
+        head.text = rest.text.substr(0, k);
+        if (!fits(head)) break;
+        n = k;
+      }
+      head.text = rest.text.substr(0, n);
+      rest.text.erase(0, n);
+      out.push_back(std::move(head));
+      if (fits(rest)) break;
+    }
+    out.push_back(std::move(rest));
+  }
+  pieces = std::move(out);
+}
+
 std::vector<Line> LayOut(std::vector<Piece>& pieces, const TextLayoutRequest& req, GlyphAtlas& atlas) {
+  CutOverlongWords(pieces, req, atlas);
   std::vector<Line> lines(1);
   int x = 0;
   for (Piece& p : pieces) {

@@ -120,10 +120,12 @@ TEST_F(FocusNavigation, ArrowsMoveToTheNearestControlThatWay) {
   for (const auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name << ": moving presses nothing";
 }
 
-// The first key shows the focus on the first control; Enter and pad A press; Esc and pad B press the
-// cancel control; a click hides the frame again.
+// The first arrow key shows the focus on the first control (other keys do not); Enter and pad A press; Esc
+// and pad B press the cancel control; a click hides the frame again.
 TEST_F(FocusNavigation, EnterPressesEscapeCancelsAndTheFrameFollowsTheFocus) {
   EXPECT_FALSE(keys->highlightVisible());
+  Key(KeyCode::Z);
+  EXPECT_FALSE(keys->highlightVisible()) << "a shortcut key is not navigation";
   Key(KeyCode::DownArrow);
   EXPECT_EQ(Focused(), "A");
   ASSERT_NE(keys->highlight(), nullptr);

@@ -250,6 +250,28 @@ TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
   }
 }
 
+// A word longer than the line, such as a folder path, is cut at the edge and goes on below; words
+// that fit still wrap only at spaces.
+TEST(TextTest, AWordWiderThanTheLineIsCutAtItsEdge) {
+  const std::string path = "/home/player/.local/share/mowrace/mowrace/courses/handloop.course";
+  engine::TextLayoutRequest request;
+  request.runs.push_back({"Saved to " + path + ".", glm::vec4(1), 0.0f, false});
+  request.pixelSize = 30;
+  request.maxWidth = 300;
+  const engine::TextLayoutResult laid = engine::TextLayout::Build(request);
+  EXPECT_GE(laid.lines, 4);
+  EXPECT_LE(laid.width, 300);
+  size_t inked = 0;
+  for (char c : "Saved to " + path + ".")
+    if (c != ' ') ++inked;
+  EXPECT_EQ(laid.glyphs.size(), inked) << "nothing is lost at the cuts";
+  for (const engine::LaidGlyph& g : laid.glyphs) EXPECT_LE(g.rect.x + g.rect.w, 301.0f);
+
+  engine::TextLayoutRequest words = request;
+  words.runs = {{"Saved to your courses folder.", glm::vec4(1), 0.0f, false}};
+  EXPECT_EQ(engine::TextLayout::Build(words).lines, 2) << "\"Saved to your\" / \"courses folder.\"";
+}
+
 TEST(TextTest, ScaleAnimationStretchesGlyphsAndASteadyScaleGetsItsOwnSize) {
   LabelWorld w;
   engine::Text* label = w.Label("Go!", {600, 200});
