@@ -26,6 +26,7 @@ void MissionPanel::Bind(engine::LayoutBinder& b) {
   }
   // A card without rows is a broken layout: name the first row it lacks.
   if (rows_.empty()) b.RequireIn<UIText>(gameObject(), "Row0/Condition", "UIText");
+  if (auto* none = b.RequireIn<UIText>(gameObject(), "None", "UIText")) none_ = none->gameObject();
 }
 
 void MissionPanel::Init(int masterCourseId) {
@@ -36,6 +37,7 @@ void MissionPanel::Init(int masterCourseId) {
   if (missions.size() > rows_.size())
     engine::Debug::LogWarning("course {} has {} missions, the card shows {}", masterCourseId, missions.size(),
                               rows_.size());
+  if (none_ != nullptr) none_->SetActive(missions.empty());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     rows_[i]->SetActive(i < missions.size());
     if (i >= missions.size()) continue;

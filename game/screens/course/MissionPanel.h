@@ -23,11 +23,13 @@ class MissionPanel : public engine::Component, public engine::ILayoutBindable {
 
   void Bind(engine::LayoutBinder& binder) override;
   // The missions of course `masterCourseId` in data order. Rows the course has no mission for are
-  // hidden, so a course with fewer missions shows nothing left over from the one before.
+  // hidden, so a course with fewer missions shows nothing left over from the one before; a course
+  // with none (a player's own) says so.
   void Init(int masterCourseId);
 
  private:
   std::vector<engine::GameObject*> rows_;
+  engine::GameObject* none_ = nullptr;
 };
 
 }  // namespace game

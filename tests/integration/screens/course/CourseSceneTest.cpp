@@ -188,6 +188,18 @@ TEST_F(CourseSceneTest, BestTimeAndMissionsComeFromTheStoredProgress) {
   for (size_t i = 0; i < 3; ++i)
     EXPECT_FALSE(missions.checkmarkImageArray[i]->gameObject()->activeSelf()) << i;
   EXPECT_EQ(missions.coinNumArray[0]->text(), "x20");
+
+  // A course without missions (a player's own) hides the rows and says so.
+  engine::GameObject* none = missions.gameObject()->transform().Find("None")->gameObject();
+  EXPECT_FALSE(none->activeSelf());
+  game::CourseData mine = *Course(1);
+  mine.courseId = 9001;
+  mine.playerMade = true;
+  panel.Init(mine);
+  EXPECT_TRUE(none->activeSelf());
+  EXPECT_EQ(none->GetComponent<game::UIText>()->text(), "No missions on this course.");
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(missions.conditionTextArray[i]->gameObject()->activeInHierarchy()) << i;
 }
 
 TEST_F(CourseSceneTest, RaceButtonRacesTheShownCourseAndTheRaceComesBackToIt) {
