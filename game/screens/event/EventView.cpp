@@ -1,7 +1,5 @@
 #include "game/screens/event/EventView.h"
 
-#include "game/screens/list/LayoutTemplate.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -30,6 +28,7 @@
 #include "game/events/TutorialTips0010Event.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
+#include "game/screens/list/LayoutTemplate.h"
 #include "game/services/SnsUtility.h"
 #include "game/services/Utility.h"
 
@@ -261,7 +260,8 @@ void EventView::OnFinish(std::int64_t code, std::optional<Ranking> ranking) {
     text = Localize("ranking_info_0006");
   }
   const int total = havePage ? ranking->totalNum : 0;
-  text += fmt::format(fmt::runtime(Localize("ranking_info_0010")), total);
+  text +=
+      fmt::format(fmt::runtime(Localize(total == 1 ? "ranking_info_0010_one" : "ranking_info_0010")), total);
   if (rankingText != nullptr) rankingText->setText(text);
 
   ev::BindButton(closeButton, [this] { Close(); });

@@ -1,9 +1,5 @@
 #include "game/screens/ranking/RankingView.h"
 
-#include "game/core/GameEventManager.h"
-#include "game/data/TipsGroup.h"
-#include "game/events/TutorialTips0010Event.h"
-
 #include <fmt/format.h>
 
 #include <cmath>
@@ -15,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
@@ -22,6 +19,8 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/TipsGroup.h"
+#include "game/events/TutorialTips0010Event.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/list/LayoutTemplate.h"
@@ -182,7 +181,8 @@ void RankingView::OnFinish(std::int64_t code, std::optional<Ranking> ranking) {
     text = Localize("ranking_info_0006");
   }
   const int total = havePage ? ranking->totalNum : 0;
-  text += fmt::format(fmt::runtime(Localize("ranking_info_0010")), total);
+  text +=
+      fmt::format(fmt::runtime(Localize(total == 1 ? "ranking_info_0010_one" : "ranking_info_0010")), total);
   if (rankingText != nullptr) rankingText->setText(text);
 
   BindButton(closeButton, [this] { Close(); });

@@ -106,6 +106,7 @@ const char* const kScreenKeys[] = {
     "ranking_info_0008",
     "ranking_info_0009",
     "ranking_info_0010",
+    "ranking_info_0010_one",
     "register_name",
     "register_name_error",
     "retry_race_button",

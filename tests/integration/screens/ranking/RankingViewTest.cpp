@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/core/GameEventManager.h"
-#include "game/core/UIViewSortOrder.h"
-
 #include <string>
 #include <vector>
 
@@ -12,8 +9,10 @@
 #include "engine/input/KeyCode.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameEventManager.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
+#include "game/core/UIViewSortOrder.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/ranking/RankingView.h"
 #include "game/server/Communication.h"
@@ -150,6 +149,15 @@ TEST(RankingView, EmptyCourseShowsTheNoRecordText) {
 }
 
 // Fifty records are one page; after a race the form has next and retry and no search.
+// One racer on the course is one "racer".
+TEST(RankingView, ASingleRacerIsCountedInTheSingular) {
+  RankingWorld w;
+  w.SeedRuns("0004", 1);
+  RankingView* view = w.OpenRanking(4);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->rankingText->text(), "Unranked  ·  1 racer");
+}
+
 TEST(RankingView, AfterRaceFormWithOnePage) {
   RankingWorld w;
   w.SeedRuns("0002", 50);
@@ -175,7 +183,8 @@ TEST(RankingView, TheFirstRankingAfterARaceOpensTheTipsOverItOnce) {
   w.Frame();
   EXPECT_NE(game::UIViewManager::Instance().GetView(game::UIViewName::tipsView), nullptr);
   EXPECT_TRUE(GamePlayerPrefs::IsSawTutorialTips(2));
-  game::UIViewManager::Instance().RemoveView(game::UIViewManager::Instance().GetView(game::UIViewName::tipsView));
+  game::UIViewManager::Instance().RemoveView(
+      game::UIViewManager::Instance().GetView(game::UIViewName::tipsView));
   game::UIViewManager::Instance().RemoveView(first);
   w.Frame();
   const std::size_t queued = game::GameEventManager::Instance().Count();
