@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Window.h"
+#include "game/core/GameBoot.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/events/DeepLinkEvent.h"
@@ -186,12 +187,17 @@ int RunGameWithAssets(const Options& options) {
   bool leave = false;
   game::RaceScene::onLeave = [&leave] { leave = true; };
   auto stop = [&] { return unknownTrack || noTitle || leave || failed(); };
+  // Links wait in the intake until the boot has set up the event queue: one queued before would be
+  // swept away with the queue's start-up, and the link the game was opened with would be lost.
+  auto takeLinks = [&runtime, &intake] {
+    if (runtime->boot() != nullptr && runtime->boot()->booted()) intake.Poll();
+  };
 
   if (options.headless) {
     const int frames = options.frames.value_or(600);
     for (int i = 0; i < frames && !stop(); ++i) {
-      intake.Poll();
       runtime->Frame(kHeadlessFrameStep);
+      takeLinks();
     }
   } else {
     double last = RealSeconds();
@@ -199,8 +205,8 @@ int RunGameWithAssets(const Options& options) {
       const double now = RealSeconds();
       const float dt = static_cast<float>(now - last);
       last = now;
-      intake.Poll();
       if (!runtime->Frame(dt) || stop()) break;
+      takeLinks();
     }
   }
   game::RaceScene::onLeave = nullptr;

@@ -180,6 +180,12 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
         [self] { self->Done(); });
   }
   ShowPlainMessage(message);
+  // Said on the terminal like the link's arrival, whatever the log switch. Numbers only: the names in
+  // the question are players' own text.
+  engine::Debug::Write("link",
+                       type == EventType::Event
+                           ? fmt::format("asked about event {}", eventId)
+                           : fmt::format("asked about player {}'s run on course {}", userId, trackId));
 }
 
 std::string SchemeEvent::GetChallengeMessage() const {

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "backend/SqliteStorage.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/TutorialProgress.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "tests/e2e/app/AppProcess.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/SkipUnlessRequired.h"
@@ -102,6 +106,33 @@ TEST_F(HandOverTest, TheFirstCopyDeliversItsOwnLinkAndOtherPlayersRunApart) {
   EXPECT_EQ(first_->Stderr().find("event_id=3"), std::string::npos) << first_->Stderr();
 }
 
+// The link the game is opened with arrives before the game has set up its event queue; it is still
+// asked about once a returning player is in the garage.
+TEST_F(HandOverTest, TheLinkAGameIsOpenedWithIsAskedAboutOnceTheGameIsUp) {
+  const fs::path profile = dir_ / "profile";
+  fs::create_directories(profile);
+  std::int64_t rival = 0;
+  {
+    // The embedded server's own file, with one run on the first course.
+    backend::SqliteStorage storage(profile / "server.sqlite");
+    storage.ImportRuns("0001", {{"Rival", 61000, 100, R"({"speed":1,"steering":1,"accel":1})"}});
+    rival = storage.Ranking("0001", 0, 0).entries.at(0).userId;
+  }
+  // A returning player: registered and past the first start.
+  platform::PlayerPrefs::Open(profile);
+  game::GamePlayerPrefs::SetUserId(static_cast<int>(rival) + 100);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::OLD_GHOST_OPTION_KEY, 0);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  ASSERT_TRUE(platform::PlayerPrefs::Save());
+  platform::PlayerPrefs::Close();
+
+  const std::string id = std::to_string(rival);
+  first_ = Game({"--headless", "--frames", "100000000", "mowrace://challenge?user_id=" + id + "&track_id=1"});
+  EXPECT_TRUE(first_->WaitForLine("asked about player " + id + "'s run on course 1", kTimeout))
+      << first_->Stderr();
+}
+
 TEST_F(HandOverTest, AFirstCopyKilledLeavesNoClaimBehind) {
   ASSERT_NO_FATAL_FAILURE(StartFirst());
   first_->Kill(SIGKILL);
@@ -120,7 +151,8 @@ TEST_F(HandOverTest, APlayersWindowedCopyTakesTheLinksOfLaterOnes) {
   // What the GL driver keeps until exit is not ours to find (as in the other windowed tests).
   env_["ASAN_OPTIONS"] = "detect_leaks=0";
   first_ = Game({});
-  ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout)) << first_->Stderr();
+  ASSERT_TRUE(first_->WaitForLine("links opened from now on come to this copy", kTimeout))
+      << first_->Stderr();
   auto second = Game({"mowrace://challenge?user_id=8&track_id=2"});
   ASSERT_EQ(second->Wait(kTimeout), 0) << second->Stderr();
   EXPECT_TRUE(first_->WaitForLine("link received: user_id=8&track_id=2", kTimeout)) << first_->Stderr();
