@@ -51,6 +51,12 @@ char32_t NextCodepoint(const std::string& s, size_t& i) {
 // Characters after which a line may break even without a space: everything outside Latin scripts.
 bool BreaksAnywhere(char32_t ch) { return ch >= 0x800; }
 
+// Opening brackets that must not end a line: they go down with what they open.
+bool NoLineEnd(char32_t ch) {
+  static constexpr char32_t opening[] = {U'「', U'『', U'（', U'【', U'〈', U'《'};
+  return std::find(std::begin(opening), std::end(opening), ch) != std::end(opening);
+}
+
 // Japanese punctuation that must not start a line.
 bool NoLineStart(char32_t ch) {
   static constexpr char32_t kinsoku[] = {U'。', U'、', U'」', U'』', U'）', U'！', U'？', U'ー', U'…', U'ゃ', U'ゅ', U'ょ', U'っ'};
@@ -81,11 +87,19 @@ std::vector<Piece> Split(const TextLayoutRequest& req) {
         sp.space = true;
         pieces.push_back(sp);
       } else if (BreaksAnywhere(ch)) {
-        if (NoLineStart(ch) && !word.text.empty()) {
+        const bool afterOpening = !word.text.empty() && NoLineEnd(word.text.back());
+        if (NoLineEnd(ch)) {
+          // Held open: the next character joins it.
+          if (!afterOpening) flushWord();
+          word.text += ch;
+        } else if (NoLineStart(ch) && !word.text.empty()) {
           word.text += ch;
           flushWord();
         } else if (NoLineStart(ch) && !pieces.empty() && !pieces.back().space && !pieces.back().newline) {
           pieces.back().text += ch;
+        } else if (afterOpening) {
+          word.text += ch;
+          flushWord();
         } else {
           flushWord();
           word.text = ch;

@@ -1,26 +1,25 @@
-#include <gtest/gtest.h>
-
-#include "UITestWorld.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
-
 #include <SDL_ttf.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "UITestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 using engine::RichText;
 
 TEST(RichTextTest, EscapedOutsideTextShowsExactlyAsTyped) {
-  const char* names[] = {"<color=red>Bob</color>", "<b>", "a&lt;b", "</size>", "&amp;&", "Mow<er>", "芝刈り<b>名人"};
+  const char* names[] = {"<color=red>Bob</color>", "<b>", "a&lt;b", "</size>", "&amp;&", "Mow<er>",
+                         "芝刈り<b>名人"};
   for (const char* name : names) {
     EXPECT_EQ(RichText::PlainText(RichText::Escape(name)), name) << name;
     auto runs = RichText::Parse("<b>" + RichText::Escape(name) + "</b>", glm::vec4(1), false);
@@ -30,7 +29,8 @@ TEST(RichTextTest, EscapedOutsideTextShowsExactlyAsTyped) {
 }
 
 TEST(RichTextTest, TagsStyleRunsAndUnknownMarkupStaysVisible) {
-  auto runs = RichText::Parse("Lap <color=#ff8800>1:02.50</color> <size=60>best</size> <blink>x", {1, 1, 1, 1}, false);
+  auto runs = RichText::Parse("Lap <color=#ff8800>1:02.50</color> <size=60>best</size> <blink>x",
+                              {1, 1, 1, 1}, false);
   ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[1].text, "1:02.50");
   EXPECT_NEAR(runs[1].color.y, 0x88 / 255.0f, 1e-4f);
@@ -65,7 +65,8 @@ struct LabelWorld {
       if (tex == nullptr) continue;
       for (int y = 0; y < static_cast<int>(q.rect.h); ++y)
         for (int x = 0; x < static_cast<int>(q.rect.w); ++x) {
-          int tx = static_cast<int>(q.uv0.x * tex->width) + x, ty = static_cast<int>(q.uv0.y * tex->height) + y;
+          int tx = static_cast<int>(q.uv0.x * tex->width) + x,
+              ty = static_cast<int>(q.uv0.y * tex->height) + y;
           int sx = static_cast<int>(q.rect.x) + x, sy = static_cast<int>(q.rect.y) + y;
           if (sx < 0 || sy < 0 || sx >= screen.x || sy >= screen.y) continue;
           float a = tex->rgba[(static_cast<size_t>(ty) * tex->width + tx) * 4 + 3] / 255.0f * q.color.w;
@@ -154,7 +155,8 @@ TEST_P(TextPlacement, MatchesTheFontsOwnRenderingOfTheString) {
   const int outline = GetParam().outline ? 4 : 0;
   auto render = [&](int o) {
     TTF_Font* font = engine::FontLibrary::Get(60, false, o);
-    SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, GetParam().text, SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* s =
+        font ? TTF_RenderUTF8_Blended(font, GetParam().text, SDL_Color{255, 255, 255, 255}) : nullptr;
     SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
     return argb;
@@ -167,8 +169,8 @@ TEST_P(TextPlacement, MatchesTheFontsOwnRenderingOfTheString) {
   auto over = [&](SDL_Surface* surface, int ox, int oy, float grey) {
     for (int y = 0; y < surface->h; ++y)
       for (int x = 0; x < surface->w; ++x) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
         float a = static_cast<float>(row[x] >> 24) / 255.0f;
         int tx = x + ox, ty = y + oy;
         if (tx >= rw || ty >= rh) continue;
@@ -199,8 +201,9 @@ TEST_P(TextPlacement, MatchesTheFontsOwnRenderingOfTheString) {
   for (int y = 0; y < rh; ++y)
     for (int x = 0; x < rw; ++x) {
       int sx = x - rb.x + ob.x, sy = y - rb.y + ob.y;
-      glm::vec2 o = (sx >= 0 && sy >= 0 && sx < screen.x && sy < screen.y) ? ours[static_cast<size_t>(sy) * screen.x + sx]
-                                                                           : glm::vec2(0.0f);
+      glm::vec2 o = (sx >= 0 && sy >= 0 && sx < screen.x && sy < screen.y)
+                        ? ours[static_cast<size_t>(sy) * screen.x + sx]
+                        : glm::vec2(0.0f);
       glm::vec2 r = ref[static_cast<size_t>(y) * rw + x];
       diff += std::abs(o.x - r.x) + std::abs(o.y - r.y);
       ink += r.y;
@@ -213,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Strings, TextPlacement,
                                            PlacementCase{"(j", false}, PlacementCase{"(j", true},
                                            PlacementCase{"新！", false}, PlacementCase{"新！", true}),
                          [](const auto& info) {
-                           return std::string(info.index < 2 ? "Bearings" : info.index < 4 ? "Kerning" : "Japanese") +
+                           return std::string(info.index < 2   ? "Bearings"
+                                              : info.index < 4 ? "Kerning"
+                                                               : "Japanese") +
                                   (info.param.outline ? "Outlined" : "Plain");
                          });
 
@@ -248,6 +253,39 @@ TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
       EXPECT_NEAR(engine::TextLayout::Measure(request).x, expected, 1.0f) << c.text << (bold ? " bold" : "");
     }
   }
+}
+
+// Japanese wraps between any two characters, but an opening bracket never ends a line: at every
+// width, the character after 「 is drawn to its right, on the same line.
+TEST(TextTest, AnOpeningBracketGoesDownWithWhatItOpens) {
+  const std::u32string text =
+      U"Chikaさんから挑戦状が届きました！コース「裏庭ループ」のタイムは03:02:576です。";
+  const size_t bracket = text.find(U'「');
+  std::string utf8;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  int wrapped = 0;
+  for (int width = 160; width <= 900; width += 8) {
+    engine::TextLayoutRequest request;
+    request.runs.push_back({utf8, glm::vec4(1), 0.0f, false});
+    request.pixelSize = 32;
+    request.maxWidth = width;
+    const engine::TextLayoutResult laid = engine::TextLayout::Build(request);
+    ASSERT_EQ(laid.glyphs.size(), text.size()) << width;
+    if (laid.lines > 1) ++wrapped;
+    EXPECT_GT(laid.glyphs[bracket + 1].rect.x, laid.glyphs[bracket].rect.x) << "width " << width;
+  }
+  EXPECT_GT(wrapped, 50) << "the widths tried wrap the line";
 }
 
 // A word longer than the line, such as a folder path, is cut at the edge and goes on below; words
@@ -317,7 +355,8 @@ TEST(TextTest, AFullAtlasStartsOverAndLabelsDrawFromTheFreshPages) {
   EXPECT_EQ(atlas.pageCount(), 1);
   // Every quad drawn now points into the live page, the early label included.
   ASSERT_FALSE(w.world.renderer.lastList().quads.empty());
-  for (const auto& q : w.world.renderer.lastList().quads) EXPECT_NE(w.world.renderer.Find(q.texture), nullptr);
+  for (const auto& q : w.world.renderer.lastList().quads)
+    EXPECT_NE(w.world.renderer.Find(q.texture), nullptr);
   EXPECT_GT(w.InkedPixels(), 200);
   (void)kept;
   atlas.setMaxPages(engine::GlyphAtlas::kMaxPages);
