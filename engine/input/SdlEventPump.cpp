@@ -129,7 +129,15 @@ bool SdlEventPump::Translate(const SDL_Event& event, InputEvent& out) {
     }
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return false;
-      out.type = T::Wheel;
+      // The wheel turns what is under the pointer, so it carries the pointer's place.
+      int x = 0, y = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      x = event.wheel.mouseX;
+      y = event.wheel.mouseY;
+#else
+      SDL_GetMouseState(&x, &y);
+#endif
+      out = InputEvent::Pointer(T::Wheel, kMousePointerId, MousePoint(event.wheel.windowID, x, y));
       out.delta = {event.wheel.preciseX, event.wheel.preciseY};
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.delta = -out.delta;
       return true;

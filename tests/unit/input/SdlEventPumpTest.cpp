@@ -39,6 +39,27 @@ TEST_F(SdlEventPumpTest, FingersKeepSdlsIdAndTouchMadeMiceAreDropped) {
   EXPECT_EQ(out.button, 1);
 }
 
+// The wheel scrolls what is under the pointer: it is where a move to the same spot would be.
+TEST_F(SdlEventPumpTest, TheWheelCarriesThePointersPlace) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 900;
+  move.motion.y = 500;
+  ASSERT_TRUE(pump.Translate(move, out));
+  const glm::vec2 at = out.position;
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1.0f;
+  wheel.wheel.mouseX = 900;
+  wheel.wheel.mouseY = 500;
+  ASSERT_TRUE(pump.Translate(wheel, out));
+  EXPECT_EQ(out.type, Type::Wheel);
+  EXPECT_EQ(out.position, at);
+  EXPECT_NE(out.position, glm::vec2(0.0f));
+  EXPECT_EQ(out.delta.y, -1.0f);
+}
+
 TEST_F(SdlEventPumpTest, KeysControllersAndQuit) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
