@@ -1,6 +1,9 @@
 #include "game/race/RacePauseView.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
@@ -34,6 +37,19 @@ void RacePauseView::Init(const RaceData& raceData, std::function<void()> onResum
   if (retryButtonText != nullptr) retryButtonText->setText(Localize("race_pause_restart"));
   if (resumeButtonText != nullptr) resumeButtonText->setText(Localize("race_pause_continue"));
   if (raceData.isVS) {
+    // Online the race goes on: Exit alone, in Resume's place, and the panel closes up round it.
+    auto* resume =
+        resumeButton != nullptr ? resumeButton->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    auto* exit =
+        exitButton != nullptr ? exitButton->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Transform* above =
+        exitButton != nullptr ? exitButton->gameObject()->transform().parent() : nullptr;
+    auto* panel = above != nullptr ? above->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (resume != nullptr && exit != nullptr && panel != nullptr) {
+      const float gap = exit->anchoredPosition.y - resume->anchoredPosition.y;
+      exit->anchoredPosition.y = resume->anchoredPosition.y;
+      panel->sizeDelta.y -= std::abs(gap);
+    }
     if (resumeButton != nullptr) resumeButton->gameObject()->SetActive(false);
     if (retryButton != nullptr) retryButton->gameObject()->SetActive(false);
   }

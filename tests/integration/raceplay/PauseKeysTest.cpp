@@ -5,6 +5,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
 #include "game/race/Main.h"
@@ -24,7 +25,8 @@ class PauseKeys : public ::testing::Test {
  protected:
   void SetUp() override {
     h.Start("Track0001");
-    ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
     keys = engine::FocusNavigator::Find();
     ASSERT_NE(keys, nullptr);
   }
@@ -57,7 +59,7 @@ TEST_F(PauseKeys, ArrowsWalkTheButtonsAndTheFocusIsFramed) {
     game::CustomButton* focused;
   };
   // Opened by a key, the dialog shows its focus on Resume at once; the ends of the column hold.
-  const Step steps[] = {{KeyCode::None, pause->resumeButton}, {KeyCode::DownArrow, pause->retryButton},
+  const Step steps[] = {{KeyCode::None, pause->resumeButton},    {KeyCode::DownArrow, pause->retryButton},
                         {KeyCode::DownArrow, pause->exitButton}, {KeyCode::DownArrow, pause->exitButton},
                         {KeyCode::LeftArrow, pause->exitButton}, {KeyCode::UpArrow, pause->retryButton},
                         {KeyCode::UpArrow, pause->resumeButton}, {KeyCode::UpArrow, pause->resumeButton}};
@@ -114,7 +116,8 @@ TEST_F(PauseKeys, EnterAndPadAPressTheFocusedButton) {
   Pad(engine::GamepadButton::DpadDown);
   EXPECT_EQ(keys->focused(), dialog()->retryButton);
   Pad(engine::GamepadButton::A);
-  ASSERT_TRUE(h.RunUntil([&] { return h.scene() != nullptr && h.scene() != first && h.main() != firstMain; }, 1200));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.scene() != nullptr && h.scene() != first && h.main() != firstMain; }, 1200));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
@@ -129,11 +132,12 @@ TEST_F(PauseKeys, ExitIsReachableByKeys) {
   Tap(KeyCode::KeypadEnter);
   // Back to the course list, or, in a build without one, to whoever started the race.
   EXPECT_TRUE(left || h.RunUntil(
-      [] {
-        auto* m = game::GameSceneManager::Instance();
-        return m->ready() && m->currentScene && m->currentScene->sceneType == game::SceneType::Course;
-      },
-      600));
+                          [] {
+                            auto* m = game::GameSceneManager::Instance();
+                            return m->ready() && m->currentScene &&
+                                   m->currentScene->sceneType == game::SceneType::Course;
+                          },
+                          600));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   game::RaceScene::onLeave = nullptr;
 }
@@ -144,6 +148,37 @@ TEST_F(PauseKeys, ArrowsWhileDrivingLeaveThePauseButtonAlone) {
   Tap(KeyCode::Return);
   EXPECT_FALSE(dialog());
   EXPECT_EQ(keys->focused(), nullptr);
+}
+
+// Online only Exit is offered: it takes Resume's place and the panel closes up round it, so no empty
+// band is left where the other two were.
+TEST_F(PauseKeys, TheOnlinePauseIsExitAloneInAPanelThatFitsIt) {
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(paused());
+  game::RacePauseView* pause = dialog();
+  auto rect = [](game::CustomButton* b) { return b->gameObject()->GetComponent<engine::RectTransform>(); };
+  const engine::PixelRect resumeAt = rect(pause->resumeButton)->screenRect();
+  auto* panel = pause->exitButton->gameObject()
+                    ->transform()
+                    .parent()
+                    ->gameObject()
+                    ->GetComponent<engine::RectTransform>();
+  const float offlineHeight = panel->screenRect().h;
+  const float resumeBelowTop = resumeAt.y - panel->screenRect().y;
+
+  game::RaceData online = h.scene()->raceData;
+  online.isVS = true;
+  pause->Init(online, nullptr, nullptr, nullptr);
+  h.Frame();
+  EXPECT_FALSE(pause->resumeButton->gameObject()->activeSelf());
+  EXPECT_FALSE(pause->retryButton->gameObject()->activeSelf());
+  const engine::PixelRect exitAt = rect(pause->exitButton)->screenRect();
+  const engine::PixelRect panelAt = panel->screenRect();
+  EXPECT_LT(panelAt.h, offlineHeight * 0.7f);
+  EXPECT_GE(exitAt.y, panelAt.y);
+  EXPECT_LE(exitAt.y + exitAt.h, panelAt.y + panelAt.h);
+  // The same distance below the title as Resume had.
+  EXPECT_NEAR(exitAt.y - panelAt.y, resumeBelowTop, 2.0f);
 }
 
 }  // namespace
