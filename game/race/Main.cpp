@@ -1,5 +1,4 @@
 #include "game/race/Main.h"
-#include "game/race/SpeedFeel.h"
 
 #include <fmt/format.h>
 
@@ -16,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/BackgroundView.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
@@ -24,28 +24,28 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/core/WipeView.h"
+#include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/ghost/GhostDownload.h"
+#include "game/ghost/ReplayManager.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/Point.h"
-#include "game/course/Stage.h"
+#include "game/online/RoomSessionManager.h"
+#include "game/online/VSRaceManager.h"
 #include "game/race/BoostButton.h"
 #include "game/race/ControllerPanel.h"
-#include "game/ghost/GhostDownload.h"
 #include "game/race/MowerRig.h"
+#include "game/race/Point.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
 #include "game/race/RaceView.h"
-#include "engine/ui/Sprite.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "game/race/SpeedFeel.h"
 #include "game/server/TuningJson.h"
-#include "game/services/Utility.h"
-#include "game/ghost/ReplayManager.h"
-#include "game/ghost/ReplayMower.h"
-#include "game/online/RoomSessionManager.h"
-#include "game/online/VSRaceManager.h"
 #include "game/server/VSResult.h"
+#include "game/services/Utility.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace game {
 
@@ -267,8 +267,8 @@ engine::Sequence Main::StartStage() {
     if (Main* c = self.get())
       c->ShowLoading(fmt::format(fmt::runtime(Localize("race_prepare_0002")), percent), LOADING_FONT_SIZE);
   };
-  engine::Sequence build = field->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), field->width, field->height,
-                                                      field->size, progress);
+  engine::Sequence build = field->BuildFieldsSequence(glm::vec3(0.5f, 0.0f, 0.5f), field->width,
+                                                      field->height, field->size, progress);
   co_await build;
   scoreMax = field->grassCount;
   time = gameType == GameType::CutAll ? field->timeLimit : 0.0f;
@@ -396,7 +396,11 @@ void Main::OnOpponentLeft() {
     RaceScene::GoBack(raceData);
     return;
   }
-  // Gone mid-race: the one still racing wins, and the race ends here.
+  // Gone mid-race: the one still racing wins, and the race ends here. The leaver's mower goes with
+  // them rather than standing on the course where its last update left it.
+  if (vs != nullptr)
+    for (const engine::Ref<LawnMower>& other : vs->otherMowerList)
+      if (LawnMower* mower = other.get()) mower->gameObject()->SetActive(false);
   SetResult(0);
   if (!endStarted_) {
     playing = false;
@@ -462,8 +466,7 @@ void Main::Update() {
   LawnMower* m = mower.get();
   RaceView* view = raceView.get();
   // Energy grass fills the gauge without a cut, so the gauge follows the mower every frame.
-  if (m != nullptr && view != nullptr &&
-      (score != shownScore_ || m->boostGrassCount != shownBoostCount_)) {
+  if (m != nullptr && view != nullptr && (score != shownScore_ || m->boostGrassCount != shownBoostCount_)) {
     shownScore_ = score;
     shownBoostCount_ = m->boostGrassCount;
     view->SetScore(score, scoreMax);
@@ -665,8 +668,8 @@ engine::Sequence Main::EndStageTimeAttack() {
   HideLoading();
   HideResultAndStart();
   // An online race won by the opponent's leaving shows its banner, not a goal.
-  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get(); banner != nullptr &&
-                                                                         !(raceData.isVS && finishInputName)) {
+  if (RaceResultPerformanceView* banner = raceResultPerformanceView.get();
+      banner != nullptr && !(raceData.isVS && finishInputName)) {
     banner->Show();
     banner->ShowGoal();
   }
@@ -758,9 +761,10 @@ void Main::Save(float record) {
   }
   if (raceData.playerCourse) {
     // Its own keys, in one write; no missions, no coins, nothing uploaded.
-    platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName), Utility::GetTimeString(record));
-    const float best =
-        GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
+    platform::PlayerPrefs::SetString(GamePlayerPrefs::CurrentTrackKey(trackName),
+                                     Utility::GetTimeString(record));
+    const float best = GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName),
+                                                 std::numeric_limits<float>::max());
     if (record < best) platform::PlayerPrefs::SetFloat(GamePlayerPrefs::BestTrackKey(trackName), record);
     platform::PlayerPrefs::Save();
     finishInputName = true;
@@ -783,7 +787,8 @@ void Main::Save(float record) {
   if (GamePlayerPrefs::GetUploadOption() == 1) {
     engine::Ref<Main> self(this);
     GhostDownload::UploadRecord(GamePlayerPrefs::GetUserId(), GamePlayerPrefs::GetUserName(), record, score,
-                                trackName, tuning, recordJson, GamePlayerPrefs::GetCurrentAttachment(), [self] {
+                                trackName, tuning, recordJson, GamePlayerPrefs::GetCurrentAttachment(),
+                                [self] {
                                   if (Main* c = self.get()) c->finishInputName = true;
                                 });
   } else {

@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "backend/SqliteStorage.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GlobalMenuView.h"
+#include "game/core/UIText.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/mower/LawnMower.h"
 #include "game/online/VSRaceManager.h"
 #include "game/race/Main.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceScene.h"
 #include "game/race/RaceView.h"
-#include "game/core/UIText.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "game/screens/vs/VSLobbyView.h"
 #include "game/screens/vs/VSRoomScene.h"
 #include "game/screens/vs/VsRankingView.h"
@@ -36,7 +37,8 @@ struct Pixels {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
   // Pixels in the rectangle (fractions of the picture) that pass `test`.
-  int Count(float x0, float y0, float x1, float y1, const std::function<bool(const unsigned char*)>& test) const {
+  int Count(float x0, float y0, float x1, float y1,
+            const std::function<bool(const unsigned char*)>& test) const {
     int n = 0;
     for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
       for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x)
@@ -118,8 +120,8 @@ TEST_P(VsScreenshots, LobbyRankingWaitingRaceAndBanners) {
   // The opponent: another copy of the game, searching from its own lobby.
   const auto peerProfiles = MakeTempDir("vs-shot-peer");
   setenv("MOWRACE_PROFILE_DIR", peerProfiles.c_str(), 1);
-  room::test::ChildProcess peer({BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(), "--profile",
-                                 "b", "--user-id", std::to_string(ids[1]), "--coins", "100"});
+  room::test::ChildProcess peer({BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(),
+                                 "--profile", "b", "--user-id", std::to_string(ids[1]), "--coins", "100"});
   std::shared_ptr<game::RaceScene> race;
   ASSERT_TRUE(world.RunUntil(
       [&] {
@@ -148,6 +150,9 @@ TEST_P(VsScreenshots, LobbyRankingWaitingRaceAndBanners) {
   peer.Wait();
   ASSERT_TRUE(world.RunUntil([&] { return race->main->vsResult() >= 0; }, 20.0));
   EXPECT_EQ(race->main->vsResult(), 0);
+  for (const auto& other : game::VSRaceManager::Instance()->otherMowerList)
+    if (other.get() != nullptr)
+      EXPECT_FALSE(other->gameObject()->activeSelf()) << "the leaver's mower goes with them";
   const Pixels win = Shot(world, "vs_banner_win_" + tag + ".png", 100);
   auto yellow = [](const unsigned char* px) { return px[0] > 220 && px[1] > 200 && px[2] < 60; };
   EXPECT_GT(win.Count(0.2f, 0.25f, 0.8f, 0.75f, yellow), 500);
