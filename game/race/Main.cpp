@@ -773,8 +773,9 @@ void Main::Save(float record) {
   const float best =
       GamePlayerPrefs::GetFloat(GamePlayerPrefs::BestTrackKey(trackName), std::numeric_limits<float>::max());
   // Only this race's run goes up with its record: the recorder is started afresh by every ghost race,
-  // and a race that recorded nothing sends no samples at all.
-  const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "";
+  // and a race that recorded nothing sends an empty run ("[]": the server takes no other text for it,
+  // and refused the whole record when the field was left empty).
+  const std::string recordJson = IsGhostRace() ? ReplayManager::Instance().GetRecordJson() : "[]";
   savedReplay_ = recordJson;
   if (record < best && IsGhostRace()) ReplayManager::Instance().Save();
   owedReward_ = StoreRecord(raceData, trackName, record);

@@ -2,6 +2,7 @@
 // prologue, name, the garage, a course, a race driven by the autopilot, the result with its coins, the
 // ranking with the player's own row, a ranked player's ghost challenged and raced, the next course
 // from the result, and back to the garage. Then what was stored on this machine and on the server.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,9 +39,7 @@
 #include "game/data/MasterMissionCollection.h"
 #include "game/data/MyCourses.h"
 #include "game/data/TutorialProgress.h"
-#include "game/services/Utility.h"
-#include "game/tools/track_editor/DrawPanel.h"
-#include "game/tools/track_editor/TrackCourse.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/ghost/ReplayManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
@@ -51,15 +50,18 @@
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"
 #include "game/screens/course/SelectView.h"
+#include "game/screens/event/EventView.h"
 #include "game/screens/home/HomeScene.h"
 #include "game/screens/ranking/RankingView.h"
 #include "game/screens/result/ResultView.h"
 #include "game/screens/settings/LanguageSettingsView.h"
 #include "game/screens/tips/TipsView.h"
 #include "game/screens/title/RegisterView.h"
-#include "game/events/DeepLinkEvent.h"
 #include "game/server/Communication.h"
+#include "game/services/Utility.h"
 #include "game/tools/autopilot/Autopilot.h"
+#include "game/tools/track_editor/DrawPanel.h"
+#include "game/tools/track_editor/TrackCourse.h"
 #include "platform/links/InstanceChannel.h"
 #include "platform/links/LinkIntake.h"
 #include "platform/net/ServerSettings.h"
@@ -100,7 +102,8 @@ class PlayerLoop : public ::testing::Test {
 
   void TearDown() override {
     pilot_.reset();
-    if (game::Communication* channel = game::Communication::Instance()) engine::Destroy(channel->gameObject());
+    if (game::Communication* channel = game::Communication::Instance())
+      engine::Destroy(channel->gameObject());
     Frames(2);
     runtime_.reset();
     engine_.reset();
@@ -119,7 +122,8 @@ class PlayerLoop : public ::testing::Test {
       settings.serverUrl = server_->BaseUrl();
       settings.apiKey = apiKey_;
       game::Communication::Instance()->Configure(settings);
-      game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
+      game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title),
+                                                      true);
     });
   }
 
@@ -147,12 +151,14 @@ class PlayerLoop : public ::testing::Test {
   template <typename T>
   T* WaitView(const char* name, int maxFrames = 60 * 60) {
     T* view = nullptr;
-    RunUntil([&] { return (view = View<T>(name)) != nullptr && view->gameObject()->activeInHierarchy(); }, maxFrames);
+    RunUntil([&] { return (view = View<T>(name)) != nullptr && view->gameObject()->activeInHierarchy(); },
+             maxFrames);
     return view;
   }
   // The scene of that kind once it is current and its change is over; a scene other than `previous`.
   template <typename T>
-  std::shared_ptr<T> WaitScene(const std::shared_ptr<game::BaseScene>& previous = nullptr, int maxFrames = 60 * 60) {
+  std::shared_ptr<T> WaitScene(const std::shared_ptr<game::BaseScene>& previous = nullptr,
+                               int maxFrames = 60 * 60) {
     std::shared_ptr<T> scene;
     RunUntil(
         [&] {
@@ -163,7 +169,9 @@ class PlayerLoop : public ::testing::Test {
         maxFrames);
     return scene != previous ? scene : nullptr;
   }
-  std::shared_ptr<game::BaseScene> Current() const { return game::GameSceneManager::Instance()->currentScene; }
+  std::shared_ptr<game::BaseScene> Current() const {
+    return game::GameSceneManager::Instance()->currentScene;
+  }
 
   // A press where the control is drawn, through the input layer as the mouse gives it.
   void Tap(engine::GameObject* object) {
@@ -172,13 +180,16 @@ class PlayerLoop : public ::testing::Test {
     const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
     // The input layer counts y from the bottom of the window, the UI from the top.
     const glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
-    runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
-    runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+    runtime_->input().Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+    runtime_->input().Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
     Frame();
   }
   // Waits until the button is shown and takes presses, lets it settle, and presses it.
   bool Press(game::CustomButton* button) {
-    if (!RunUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); })) return false;
+    if (!RunUntil([&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }))
+      return false;
     Frames(40);
     Tap(button->gameObject());
     Frames(2);
@@ -194,8 +205,8 @@ class PlayerLoop : public ::testing::Test {
   bool FocusWithArrows(game::CustomButton* button) {
     engine::FocusNavigator* keys = engine::FocusNavigator::Find();
     if (keys->focused() == nullptr) Key(engine::KeyCode::Return);
-    for (engine::KeyCode direction : {engine::KeyCode::RightArrow, engine::KeyCode::DownArrow, engine::KeyCode::LeftArrow,
-                                      engine::KeyCode::UpArrow}) {
+    for (engine::KeyCode direction : {engine::KeyCode::RightArrow, engine::KeyCode::DownArrow,
+                                      engine::KeyCode::LeftArrow, engine::KeyCode::UpArrow}) {
       for (int i = 0; i < 8 && keys->focused() != button; ++i) Key(direction);
       if (keys->focused() == button) return true;
     }
@@ -227,12 +238,13 @@ class PlayerLoop : public ::testing::Test {
     auto race = WaitScene<game::RaceScene>(previous);
     if (race == nullptr) return false;
     EXPECT_EQ(race->raceData.trackSceneName, expectedTrack);
-    if (!RunUntil([&] { return race->main && race->main->raceState == game::Main::RaceState::Driving; })) return false;
+    if (!RunUntil([&] { return race->main && race->main->raceState == game::Main::RaceState::Driving; }))
+      return false;
     game::Main* m = race->main.get();
     pilot_ = std::make_unique<game::Autopilot>(*race->lawnMower.get(), *m->stage);
     pilot_->PlanLaps(*m->point, m->point->maxLap);
-    const bool finished = RunUntil([&] { return race->main && race->main->raceState == game::Main::RaceState::Goal; },
-                                   60 * 240);
+    const bool finished = RunUntil(
+        [&] { return race->main && race->main->raceState == game::Main::RaceState::Goal; }, 60 * 240);
     pilot_.reset();
     return finished;
   }
@@ -325,7 +337,8 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   // Challenge the rival's row.
   game::RankingItem* rivalRow = nullptr;
   for (game::RankingItem* item : ranking->rankingList->itemList)
-    if (item->rankingData.rankingData.name == "Rival" && item->gameObject()->activeInHierarchy()) rivalRow = item;
+    if (item->rankingData.rankingData.name == "Rival" && item->gameObject()->activeInHierarchy())
+      rivalRow = item;
   ASSERT_NE(rivalRow, nullptr);
   before = Current();
   ASSERT_TRUE(Press(rivalRow->raceButton));
@@ -334,7 +347,8 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   ASSERT_NE(challenge, nullptr);
   EXPECT_EQ(challenge->raceData.ghostUserId, rivalId);
   EXPECT_TRUE(challenge->raceData.isChallenge);
-  ASSERT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; })) << "the rival's run came down";
+  ASSERT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; }))
+      << "the rival's run came down";
   ASSERT_TRUE(DriveRace("Track0001", before));
 
   // From the result straight on to the next course, and its race.
@@ -358,8 +372,10 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   // came with it.
   int missionCoins = 0;
   for (int course : {1, 2}) {
-    const float best = game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey(course == 1 ? "0001" : "0002"), 0.0f);
-    for (const game::MasterMission* mission : game::DataManager::Instance().MasterMissionCollection()->GetByGroupId(course)) {
+    const float best = game::GamePlayerPrefs::GetFloat(
+        game::GamePlayerPrefs::BestTrackKey(course == 1 ? "0001" : "0002"), 0.0f);
+    for (const game::MasterMission* mission :
+         game::DataManager::Instance().MasterMissionCollection()->GetByGroupId(course)) {
       EXPECT_EQ(game::GamePlayerPrefs::IsClearMission(mission->id), best <= static_cast<float>(mission->time))
           << "mission " << mission->id << " (" << mission->time << " s) with a best time of " << best;
       if (game::GamePlayerPrefs::IsClearMission(mission->id)) missionCoins += mission->reward;
@@ -436,7 +452,8 @@ TEST_F(PlayerLoop, ACoursePaintedAndCheckedInTheEditorIsRacedFromTheCourseList) 
   ASSERT_NE(courses, nullptr);
   Frames(5);
   EXPECT_TRUE(courses->courseInfoPanel->courseData->playerMade);
-  const float best = game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey("MyCourse_backyard"), 0.0f);
+  const float best =
+      game::GamePlayerPrefs::GetFloat(game::GamePlayerPrefs::BestTrackKey("MyCourse_backyard"), 0.0f);
   EXPECT_GT(best, 5.0f);
   EXPECT_EQ(courses->courseInfoPanel->courseUserRecordText->text(), game::Utility::GetTimeString(best));
   EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), coins) << "a course of one's own pays no coins";
@@ -483,7 +500,8 @@ TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
 
   // This copy is the first: it listens, and what arrives becomes the game's link event.
   const auto runtimeDir = mowrace::test::MakeTempDir("loop-links");
-  std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   std::string error;
   auto first = std::make_unique<platform::InstanceChannel>(runtimeDir, "loop");
   ASSERT_EQ(first->TryClaim(error), platform::InstanceChannel::Claim::First) << error;
@@ -513,8 +531,48 @@ TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
   EXPECT_EQ(race->raceData.ghostUserId, rivalId);
   EXPECT_TRUE(race->raceData.isChallenge);
   EXPECT_EQ(race->raceData.trackSceneName, "Track0001");
-  EXPECT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; })) << "the rival's run came down";
+  EXPECT_TRUE(RunUntil([] { return game::ReplayManager::Instance().existRecord; }))
+      << "the rival's run came down";
   std::filesystem::remove_all(runtimeDir);
+}
+
+// An event link leads to the event screen and its course; the one-way race run from there puts the
+// player's time on the event's ranking on the server, and the screen after the race shows it.
+TEST_F(PlayerLoop, AnEventLinkLeadsToItsCourseWhoseTimeJoinsTheEventRanking) {
+  const int64_t id = storage_->CreateUser("Hanako");
+  game::GamePlayerPrefs::SetUserId(static_cast<int>(id));
+  game::GamePlayerPrefs::SetUserName("Hanako");
+  game::GamePlayerPrefs::SetUploadOption(1);
+  game::GamePlayerPrefs::FinishReview();
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  Boot();
+  ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
+  Frames(30);
+
+  game::QueueLink("event_id=1");
+  ASSERT_TRUE(AnswerPopup(true)) << "the event is announced";
+  auto* event = WaitView<game::EventView>(UIViewName::eventView);
+  ASSERT_NE(event, nullptr);
+  const int course = event->courseData.courseId;
+  const std::string track = fmt::format("{:04d}", course);
+  auto before = Current();
+  ASSERT_TRUE(Press(event->tryButton));
+  ASSERT_TRUE(DriveRace("Track" + track, before));
+  ASSERT_TRUE(ThroughResult(false));
+
+  // The race ends on the event screen again, with the tips of a first race over it.
+  PageThroughTips();
+  event = WaitView<game::EventView>(UIViewName::eventView, 60 * 30);
+  ASSERT_NE(event, nullptr);
+  EXPECT_TRUE(event->afterRace);
+  engine::Ref<game::EventView> shown(event);
+  ASSERT_TRUE(RunUntil(
+      [&] { return shown && shown->requestsSent > 0 && shown->repliesReceived >= shown->requestsSent; }));
+  const backend::RankingPage page = storage_->Ranking(track, 0, id);
+  ASSERT_EQ(page.entries.size(), 1u) << "the one-way run's record reached the server";
+  EXPECT_EQ(page.entries.front().userId, id);
+  EXPECT_EQ(shown->rankingText->text(), "Your rank: 1  ·  1 racer");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(PlaytestFaults, EachRecordCarriesOnlyTheRunBeingSaved) {
   next.Start(SmallRace("TrackStaleB", "TimeAttack"));
   ASSERT_TRUE(next.RunUntil([&] { return Driving(next); }, kSetupFrames));
   DriveAndFinish(next, 60);
-  EXPECT_EQ(next.main()->savedReplay(), "");
+  EXPECT_EQ(next.main()->savedReplay(), "[]");
 }
 
 TEST(PlaytestFaults, OrdinaryThreeLapCoursesAreGhostCourses) {
