@@ -134,52 +134,39 @@ void Measure(Piece& p, GlyphAtlas& atlas) {
 }
 
 // A word wider than a whole line (a folder path, a web address) is cut where it reaches the edge,
-// instead of running past it where nobody can read it.
-void CutOverlongWords(std::vector<Piece>& pieces, const TextLayoutRequest& req, GlyphAtlas& atlas) {
-  if (req.maxWidth <= 0) return;
-  const auto fits = [&](Piece& p) {
-    Measure(p, atlas);
-    return p.width <= req.maxWidth + 0.5f;
-  };
-  std::vector<Piece> out;
-  out.reserve(pieces.size());
-  for (Piece& p : pieces) {
-    if (p.space || p.newline || p.text.size() < 2 || fits(p)) {
-      out.push_back(std::move(p));
-      continue;
-    }
-    Piece rest = std::move(p);
-    while (rest.text.size() > 1) {
-      // The longest head that fits, and never less than one character.
-      Piece head = rest;
-      size_t n = 1;
-      for (size_t k = 2; k < rest.text.size(); ++k) {
-        head.text = rest.text.substr(0, k);
-        if (!fits(head)) break;
-        n = k;
-      }
-      head.text = rest.text.substr(0, n);
-      rest.text.erase(0, n);
-      out.push_back(std::move(head));
-      if (fits(rest)) break;
-    }
-    out.push_back(std::move(rest));
+// instead of running past it where nobody can read it: piece `i` keeps the longest head that fits (at
+// least one character), and the rest follows as a piece of its own, to be laid out (and cut) next.
+void CutAtLineWidth(std::vector<Piece>& pieces, size_t i, const TextLayoutRequest& req, GlyphAtlas& atlas) {
+  Piece head = pieces[i];
+  size_t n = 1;
+  for (size_t k = 2; k < pieces[i].text.size(); ++k) {
+    head.text = pieces[i].text.substr(0, k);
+    Measure(head, atlas);
+    if (head.width > req.maxWidth + 0.5f) break;
+    n = k;
   }
-  pieces = std::move(out);
+  Piece rest = pieces[i];
+  rest.text.erase(0, n);
+  pieces[i].text.resize(n);
+  Measure(pieces[i], atlas);
+  pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
 }
 
 std::vector<Line> LayOut(std::vector<Piece>& pieces, const TextLayoutRequest& req, GlyphAtlas& atlas) {
-  CutOverlongWords(pieces, req, atlas);
   std::vector<Line> lines(1);
   int x = 0;
-  for (Piece& p : pieces) {
-    const GlyphAtlas::LineMetrics metrics = atlas.Metrics(p.fontPx, p.bold);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const GlyphAtlas::LineMetrics metrics = atlas.Metrics(pieces[i].fontPx, pieces[i].bold);
     if (metrics.lineSkip == 0) continue;  // no font
     int w = 0;
-    if (!p.newline) {
-      Measure(p, atlas);
-      w = p.width;
+    if (!pieces[i].newline) {
+      Measure(pieces[i], atlas);
+      const Piece& measured = pieces[i];
+      if (req.maxWidth > 0 && !measured.space && measured.text.size() > 1 && measured.width > req.maxWidth + 0.5f)
+        CutAtLineWidth(pieces, i, req, atlas);
+      w = pieces[i].width;
     }
+    Piece& p = pieces[i];
     Line* line = &lines.back();
     bool overflow = req.maxWidth > 0 && x > 0 && x + w > req.maxWidth + 0.5f && !p.space;
     if (p.newline || overflow) {

@@ -38,17 +38,17 @@ void RacePauseView::Init(const RaceData& raceData, std::function<void()> onResum
   if (resumeButtonText != nullptr) resumeButtonText->setText(Localize("race_pause_continue"));
   if (raceData.isVS) {
     // Online the race goes on: Exit alone, in Resume's place, and the panel closes up round it.
-    auto* resume =
-        resumeButton != nullptr ? resumeButton->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-    auto* exit =
-        exitButton != nullptr ? exitButton->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    auto rect = [](engine::GameObject* o) {
+      return o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    engine::RectTransform* resume = resumeButton != nullptr ? rect(resumeButton->gameObject()) : nullptr;
+    engine::RectTransform* exit = exitButton != nullptr ? rect(exitButton->gameObject()) : nullptr;
     engine::Transform* above =
         exitButton != nullptr ? exitButton->gameObject()->transform().parent() : nullptr;
-    auto* panel = above != nullptr ? above->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* panel = above != nullptr ? rect(above->gameObject()) : nullptr;
     if (resume != nullptr && exit != nullptr && panel != nullptr) {
-      const float gap = exit->anchoredPosition.y - resume->anchoredPosition.y;
+      panel->sizeDelta.y -= std::abs(exit->anchoredPosition.y - resume->anchoredPosition.y);
       exit->anchoredPosition.y = resume->anchoredPosition.y;
-      panel->sizeDelta.y -= std::abs(gap);
     }
     if (resumeButton != nullptr) resumeButton->gameObject()->SetActive(false);
     if (retryButton != nullptr) retryButton->gameObject()->SetActive(false);

@@ -260,8 +260,7 @@ void EventView::OnFinish(std::int64_t code, std::optional<Ranking> ranking) {
     text = Localize("ranking_info_0006");
   }
   const int total = havePage ? ranking->totalNum : 0;
-  text +=
-      fmt::format(fmt::runtime(Localize(total == 1 ? "ranking_info_0010_one" : "ranking_info_0010")), total);
+  text += LocalizeCount("ranking_info_0010", total);
   if (rankingText != nullptr) rankingText->setText(text);
 
   ev::BindButton(closeButton, [this] { Close(); });

@@ -28,10 +28,6 @@ void Paint(UIText* text, glm::vec4 color) {
   if (text != nullptr) text->color = color;
 }
 
-std::string Wins(int count) {
-  return fmt::format(fmt::runtime(Localize(count == 1 ? "vs_info_0002_one" : "vs_info_0002")), count);
-}
-
 }  // namespace
 
 void VsRankingItem::Bind(engine::LayoutBinder& b) {
@@ -51,7 +47,7 @@ void VsRankingItem::Init(const VsRankingData& data) {
   if (rankValue != nullptr) rankValue->setText(std::to_string(row.rank));
   // A player's name is shown exactly as typed, never read as markup.
   if (nameValue != nullptr) nameValue->SetPlainText(row.name);
-  if (winCountValue != nullptr) winCountValue->setText(Wins(row.winCount));
+  if (winCountValue != nullptr) winCountValue->setText(LocalizeCount("vs_info_0002", row.winCount));
   const glm::vec4 color = data.isMyRecord ? OWN_COLOR : OTHER_COLOR;
   Paint(rankTitle, color);
   Paint(rankValue, color);
@@ -100,7 +96,8 @@ void VsRankingView::Init(std::function<void()> close) {
   if (noRecord != nullptr) noRecord->gameObject()->SetActive(false);
   if (rankingTitle != nullptr) rankingTitle->setText(Localize("vs_ranking_title"));
   if (rankingText != nullptr) rankingText->setText(Localize("ranking_info_0006"));
-  if (currentRecord != nullptr) currentRecord->setText(Wins(GamePlayerPrefs::GetVSWin()));
+  if (currentRecord != nullptr)
+    currentRecord->setText(LocalizeCount("vs_info_0002", GamePlayerPrefs::GetVSWin()));
   if (closeButtonText != nullptr) closeButtonText->setText(Localize("close_button"));
   if (GameSceneManager* manager = GameSceneManager::Instance()) manager->PlayLoading();
   engine::Ref<VsRankingView> self(this);
@@ -127,7 +124,8 @@ void VsRankingView::OnFinish(std::int64_t code, const std::optional<VsRanking>& 
 }
 
 void VsRankingView::BuildRankingList(const std::optional<VsRanking>& ranking) {
-  if (currentRecord != nullptr) currentRecord->setText(Wins(GamePlayerPrefs::GetVSWin()));
+  if (currentRecord != nullptr)
+    currentRecord->setText(LocalizeCount("vs_info_0002", GamePlayerPrefs::GetVSWin()));
   if (!ranking || ranking->rankingList.empty()) {
     if (noRecord != nullptr) noRecord->gameObject()->SetActive(true);
     return;

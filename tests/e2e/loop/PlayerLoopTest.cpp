@@ -264,6 +264,15 @@ class PlayerLoop : public ::testing::Test {
     return Press(next ? ref->nextButton : ref->closeButton);
   }
 
+  // A returning player: registered as Hanako and past the first start, uploading or not.
+  static void ReturningPlayer(int userId, bool upload) {
+    game::GamePlayerPrefs::SetUserId(userId);
+    game::GamePlayerPrefs::SetUserName("Hanako");
+    game::GamePlayerPrefs::SetUploadOption(upload ? 1 : 0);
+    game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                  static_cast<int>(game::TutorialProgress::FirstIntro));
+  }
+
   // Someone already on the course-1 ranking, with a run to race against: slower than the autopilot, so
   // the player ranks first and the rival second. Their user id, or 0 when the run was not stored.
   int64_t SeedRival() {
@@ -418,11 +427,7 @@ TEST_F(PlayerLoop, ACoursePaintedAndCheckedInTheEditorIsRacedFromTheCourseList) 
   ASSERT_EQ(game::MyCourses::Raceable().size(), 1u);
 
   // A returning player goes from the title to the garage to the course list.
-  game::GamePlayerPrefs::SetUserId(7);
-  game::GamePlayerPrefs::SetUserName("Hanako");
-  game::GamePlayerPrefs::SetUploadOption(1);
-  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
-                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  ReturningPlayer(7, true);
   Boot();
   ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
   game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
@@ -464,11 +469,7 @@ TEST_F(PlayerLoop, ACoursePaintedAndCheckedInTheEditorIsRacedFromTheCourseList) 
 // The same way without a mouse: a returning player reaches the course list and starts a race with the
 // arrow keys and Enter alone.
 TEST_F(PlayerLoop, TheKeysAloneLeadFromTheGarageToARace) {
-  game::GamePlayerPrefs::SetUserId(7);
-  game::GamePlayerPrefs::SetUserName("Hanako");
-  game::GamePlayerPrefs::SetUploadOption(0);
-  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
-                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  ReturningPlayer(7, false);
   Boot();
   ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
   Frames(60);
@@ -492,11 +493,7 @@ TEST_F(PlayerLoop, TheKeysAloneLeadFromTheGarageToARace) {
 TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
   const int64_t rivalId = SeedRival();
   ASSERT_NE(rivalId, 0);
-  game::GamePlayerPrefs::SetUserId(7);
-  game::GamePlayerPrefs::SetUserName("Hanako");
-  game::GamePlayerPrefs::SetUploadOption(0);
-  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
-                                static_cast<int>(game::TutorialProgress::FirstIntro));
+  ReturningPlayer(7, false);
 
   // This copy is the first: it listens, and what arrives becomes the game's link event.
   const auto runtimeDir = mowrace::test::MakeTempDir("loop-links");
@@ -540,12 +537,8 @@ TEST_F(PlayerLoop, AChallengeLinkHandedOverByAnotherCopyRacesThatPlayersGhost) {
 // player's time on the event's ranking on the server, and the screen after the race shows it.
 TEST_F(PlayerLoop, AnEventLinkLeadsToItsCourseWhoseTimeJoinsTheEventRanking) {
   const int64_t id = storage_->CreateUser("Hanako");
-  game::GamePlayerPrefs::SetUserId(static_cast<int>(id));
-  game::GamePlayerPrefs::SetUserName("Hanako");
-  game::GamePlayerPrefs::SetUploadOption(1);
+  ReturningPlayer(static_cast<int>(id), true);
   game::GamePlayerPrefs::FinishReview();
-  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
-                                static_cast<int>(game::TutorialProgress::FirstIntro));
   Boot();
   ASSERT_NE(WaitScene<game::HomeScene>(), nullptr);
   Frames(30);

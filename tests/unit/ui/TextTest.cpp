@@ -2,7 +2,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "UITestWorld.h"
@@ -258,22 +260,13 @@ TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
 // Japanese wraps between any two characters, but an opening bracket never ends a line: at every
 // width, the character after 「 is drawn to its right, on the same line.
 TEST(TextTest, AnOpeningBracketGoesDownWithWhatItOpens) {
-  const std::u32string text =
-      U"Chikaさんから挑戦状が届きました！コース「裏庭ループ」のタイムは03:02:576です。";
-  const size_t bracket = text.find(U'「');
-  std::string utf8;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  const std::string utf8 = "Chikaさんから挑戦状が届きました！コース「裏庭ループ」のタイムは03:02:576です。";
+  // Glyphs come one a character: count characters, not bytes (continuation bytes are 10xxxxxx).
+  auto characters = [](std::string_view s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  const size_t bracket = characters(std::string_view(utf8).substr(0, utf8.find("「")));
+  const size_t length = characters(utf8);
   int wrapped = 0;
   for (int width = 160; width <= 900; width += 8) {
     engine::TextLayoutRequest request;
@@ -281,7 +274,7 @@ TEST(TextTest, AnOpeningBracketGoesDownWithWhatItOpens) {
     request.pixelSize = 32;
     request.maxWidth = width;
     const engine::TextLayoutResult laid = engine::TextLayout::Build(request);
-    ASSERT_EQ(laid.glyphs.size(), text.size()) << width;
+    ASSERT_EQ(laid.glyphs.size(), length) << width;
     if (laid.lines > 1) ++wrapped;
     EXPECT_GT(laid.glyphs[bracket + 1].rect.x, laid.glyphs[bracket].rect.x) << "width " << width;
   }
