@@ -36,3 +36,9 @@ if [ -f scripts/test-postgres.sh ]; then
 fi
 
 ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
+
+# The game as the README's Install section builds it, with both compilers: installed, started from another
+# folder with an empty home, to the title and into a race. Left out when only some tests were asked for.
+if [ $# -eq 0 ]; then
+  bash scripts/release-start.sh gcc clang
+fi

@@ -566,7 +566,7 @@ void GlBackend::Present() {
 bool GlBackend::Screenshot(const std::filesystem::path& path) {
   Impl& d = *impl_;
   if (!d.haveFrame) return false;
-  Image image;
+  PixelImage image;
   image.width = d.targetSize.x;
   image.height = d.targetSize.y;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-std::optional<Image> ImageIO::Load(const std::filesystem::path& path) {
+std::optional<PixelImage> ImageIO::Load(const std::filesystem::path& path) {
   int width = 0, height = 0, channels = 0;
   stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   if (data == nullptr) return std::nullopt;
-  Image image;
+  PixelImage image;
   image.width = width;
   image.height = height;
   image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -22,7 +22,7 @@ std::optional<Image> ImageIO::Load(const std::filesystem::path& path) {
   return image;
 }
 
-bool ImageIO::WritePng(const std::filesystem::path& path, const Image& image) {
+bool ImageIO::WritePng(const std::filesystem::path& path, const PixelImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() <
           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)

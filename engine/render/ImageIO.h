@@ -8,7 +8,7 @@
 namespace engine {
 
 // RGBA8 pixels, rows from the top of the image down.
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
@@ -22,8 +22,8 @@ struct Image {
 class ImageIO {
  public:
   // Any format stb_image reads (PNG, JPEG, …), converted to RGBA8; nothing when it cannot be read.
-  static std::optional<Image> Load(const std::filesystem::path& path);
-  static bool WritePng(const std::filesystem::path& path, const Image& image);
+  static std::optional<PixelImage> Load(const std::filesystem::path& path);
+  static bool WritePng(const std::filesystem::path& path, const PixelImage& image);
 };
 
 }  // namespace engine

@@ -78,7 +78,7 @@ glm::vec4 CellColour(const CourseFile& course, const CourseTheme& theme, int x, 
   }
 }
 
-void PutPixel(engine::Image& image, int px, int py, const glm::vec4& colour) {
+void PutPixel(engine::PixelImage& image, int px, int py, const glm::vec4& colour) {
   std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) +
                                            static_cast<std::size_t>(px)) * 4;
   for (int i = 0; i < 4; ++i)
@@ -92,11 +92,11 @@ std::string LowerCase(std::string_view text) {
 }
 
 // A picture file under the asset root ("Image/title" → assets/Image/title.png).
-std::shared_ptr<engine::Image> LoadFile(std::string_view path) {
+std::shared_ptr<engine::PixelImage> LoadFile(std::string_view path) {
   const auto file = engine::Resources::Resolve(path, {".png", ".jpg", ".jpeg"});
   if (!file) return nullptr;
   auto image = engine::ImageIO::Load(*file);
-  return image ? std::make_shared<engine::Image>(std::move(*image)) : nullptr;
+  return image ? std::make_shared<engine::PixelImage>(std::move(*image)) : nullptr;
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ CoursePreview::Layout CoursePreview::Fit(int gridWidth, int gridHeight, int widt
   return layout;
 }
 
-engine::Image CoursePreview::Draw(const CourseFile& course, const CourseTheme& theme, int width, int height) {
-  engine::Image image;
+engine::PixelImage CoursePreview::Draw(const CourseFile& course, const CourseTheme& theme, int width, int height) {
+  engine::PixelImage image;
   image.width = std::max(width, 0);
   image.height = std::max(height, 0);
   image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 0);
@@ -145,7 +145,7 @@ engine::Image CoursePreview::Draw(const CourseFile& course, const CourseTheme& t
   return image;
 }
 
-std::optional<engine::Image> CoursePreview::ForImagePath(std::string_view imagePath) {
+std::optional<engine::PixelImage> CoursePreview::ForImagePath(std::string_view imagePath) {
   const CourseDataTable table = JsonAsset::Load(
       "Data/CourseDataTable", [](const std::string& text) { return CourseDataTable::LoadFromJson(text); });
   const std::string wanted = LowerCase(imagePath);
@@ -158,13 +158,13 @@ std::optional<engine::Image> CoursePreview::ForImagePath(std::string_view imageP
 }
 
 void CoursePreviewAssets::Register() {
-  engine::Resources::RegisterLoader<engine::Image>([](std::string_view path) -> std::shared_ptr<engine::Image> {
+  engine::Resources::RegisterLoader<engine::PixelImage>([](std::string_view path) -> std::shared_ptr<engine::PixelImage> {
     const std::string key = engine::Resources::NormalizeKey(path);
-    if (auto painted = PaintedPictures::Paint(key)) return std::make_shared<engine::Image>(std::move(*painted));
+    if (auto painted = PaintedPictures::Paint(key)) return std::make_shared<engine::PixelImage>(std::move(*painted));
     if (key.rfind(kImageFolder, 0) == 0 && key.find('/', kImageFolder.size()) == std::string::npos) {
       try {
         if (auto preview = CoursePreview::ForImagePath(std::string_view(key).substr(kImageFolder.size())))
-          return std::make_shared<engine::Image>(std::move(*preview));
+          return std::make_shared<engine::PixelImage>(std::move(*preview));
       } catch (const std::exception& e) {
         engine::Debug::LogError("course preview {}: {}", path, e.what());
         return nullptr;
@@ -173,7 +173,7 @@ void CoursePreviewAssets::Register() {
     return LoadFile(path);
   });
   engine::Resources::RegisterLoader<engine::Sprite>([](std::string_view path) -> std::shared_ptr<engine::Sprite> {
-    const auto image = engine::Resources::Load<engine::Image>(path);
+    const auto image = engine::Resources::Load<engine::PixelImage>(path);
     if (!image) return nullptr;
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = std::make_shared<engine::UITexture>(image->width, image->height, image->pixels);

@@ -36,13 +36,13 @@ class CoursePreview {
   static Layout Fit(int gridWidth, int gridHeight, int width = WIDTH, int height = HEIGHT);
 
   // The preview of `course` in `theme`, `width` × `height` RGBA pixels.
-  static engine::Image Draw(const CourseFile& course, const CourseTheme& theme, int width = WIDTH,
+  static engine::PixelImage Draw(const CourseFile& course, const CourseTheme& theme, int width = WIDTH,
                             int height = HEIGHT);
 
   // The preview of the shipped course whose imagePath is `imagePath` ("course_0001"), in the theme of
   // its grade; nothing for an image path no course has. Throws CourseFormatError for a broken course
   // file and DataError for a broken data table.
-  static std::optional<engine::Image> ForImagePath(std::string_view imagePath);
+  static std::optional<engine::PixelImage> ForImagePath(std::string_view imagePath);
 
   // The fence colour a theme shows from above: the white pickets, the iron railings or the hedge tops.
   static glm::vec4 FenceTop(const CourseTheme& theme);

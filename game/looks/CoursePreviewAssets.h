@@ -3,9 +3,9 @@
 namespace game {
 
 // Makes "Image/<imagePath>" load the course's preview (see CoursePreview) through engine::Resources, as
-// an engine::Image and as a UI sprite; a path with a painter (PaintedPictures) gets the painted picture,
+// an engine::PixelImage and as a UI sprite; a path with a painter (PaintedPictures) gets the painted picture,
 // and any other image path loads the picture file of that name. Kept
-// apart from CoursePreview.h so that code which also uses the UI's Image control can register it.
+// apart from CoursePreview.h so that code which only needs the registration stays light.
 class CoursePreviewAssets {
  public:
   static void Register();

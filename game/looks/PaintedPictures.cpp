@@ -17,7 +17,7 @@ void PaintedPictures::Add(std::string prefix, Painter painter) {
   Painters()[engine::Resources::NormalizeKey(prefix)] = std::move(painter);
 }
 
-std::optional<engine::Image> PaintedPictures::Paint(std::string_view path) {
+std::optional<engine::PixelImage> PaintedPictures::Paint(std::string_view path) {
   const std::string key = engine::Resources::NormalizeKey(path);
   const Painter* best = nullptr;
   std::size_t bestLength = 0;

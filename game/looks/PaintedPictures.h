@@ -15,13 +15,13 @@ namespace game {
 class PaintedPictures {
  public:
   // Gets the normalised (lower-case) asset path; nullopt when it has no picture of that name.
-  using Painter = std::function<std::optional<engine::Image>(std::string_view key)>;
+  using Painter = std::function<std::optional<engine::PixelImage>(std::string_view key)>;
 
   // `prefix` is an asset path ("Image/bg_001") or a folder ending in '/' ("Image/Tips/"); letter case
   // does not matter. A later painter for the same prefix replaces the earlier one.
   static void Add(std::string prefix, Painter painter);
   // The picture of `path` from the painter with the longest matching prefix.
-  static std::optional<engine::Image> Paint(std::string_view path);
+  static std::optional<engine::PixelImage> Paint(std::string_view path);
 };
 
 }  // namespace game

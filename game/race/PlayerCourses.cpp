@@ -62,7 +62,7 @@ const CourseData* Keep(std::string_view nameView, const CourseFile& course, int 
 }  // namespace
 
 void PlayerCourses::Register() {
-  PaintedPictures::Add(std::string("Image/") + std::string(IMAGE_FOLDER), [](std::string_view key) -> std::optional<engine::Image> {
+  PaintedPictures::Add(std::string("Image/") + std::string(IMAGE_FOLDER), [](std::string_view key) -> std::optional<engine::PixelImage> {
     const std::string folder = engine::Resources::NormalizeKey(std::string("Image/") + std::string(IMAGE_FOLDER));
     const std::string_view rest = key.substr(std::min(key.size(), folder.size()));
     // The key is lower-cased; the course file keeps the name as typed.

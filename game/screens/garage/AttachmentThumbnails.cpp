@@ -45,19 +45,19 @@ float Edge(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-std::optional<engine::Image> Render(std::string_view thumbnailName);
+std::optional<engine::PixelImage> Render(std::string_view thumbnailName);
 
 }  // namespace
 
 void AttachmentThumbnails::Register() {
-  PaintedPictures::Add(std::string(kFolder), [](std::string_view key) -> std::optional<engine::Image> {
+  PaintedPictures::Add(std::string(kFolder), [](std::string_view key) -> std::optional<engine::PixelImage> {
     return Render(key.substr(std::min(key.size(), kFolder.size())));
   });
 }
 
 namespace {
 
-std::optional<engine::Image> Render(std::string_view thumbnailName) {
+std::optional<engine::PixelImage> Render(std::string_view thumbnailName) {
   engine::MeshPtr mesh = DecorationModels::Build(ModelFor(thumbnailName));
   if (!mesh || mesh->triangleCount() == 0) return std::nullopt;
 
@@ -118,7 +118,7 @@ std::optional<engine::Image> Render(std::string_view thumbnailName) {
   }
 
   constexpr int SIZE = AttachmentThumbnails::SIZE;
-  engine::Image image;
+  engine::PixelImage image;
   image.width = image.height = SIZE;
   image.pixels.assign(static_cast<std::size_t>(SIZE) * SIZE * 4, 0);
   for (int y = 0; y < SIZE; ++y) {

@@ -19,7 +19,7 @@ constexpr int HEIGHT = GaragePicture::HEIGHT;
 
 using Colour = glm::vec3;
 
-using engine::Image;
+using engine::PixelImage;
 
 Colour Hex(unsigned rgb) {
   return Colour((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff) / 255.0f;
@@ -130,8 +130,8 @@ Colour Floor(float u, float v) {
   return c;
 }
 
-engine::Image Paint() {
-  engine::Image image;
+engine::PixelImage Paint() {
+  engine::PixelImage image;
   image.width = WIDTH;
   image.height = HEIGHT;
   image.pixels.resize(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
@@ -165,8 +165,8 @@ engine::Image Paint() {
 void GaragePicture::Register() {
   // Painted once per run (tens of milliseconds, 2 MB kept): every visit home asks for it again, since a
   // scene change lets the loaded picture go.
-  PaintedPictures::Add("Image/garage", [](std::string_view) -> std::optional<engine::Image> {
-    static const engine::Image painted = Paint();
+  PaintedPictures::Add("Image/garage", [](std::string_view) -> std::optional<engine::PixelImage> {
+    static const engine::PixelImage painted = Paint();
     return painted;
   });
 }

@@ -34,14 +34,14 @@ class PictureCanvas {
   // An arc of a circle from angle a0 to a1 (radians, clockwise on screen as y grows down).
   void Arc(glm::vec2 c, float r, float a0, float a1, float lineWidth, glm::vec4 color);
 
-  engine::Image Take() { return std::move(image_); }
+  engine::PixelImage Take() { return std::move(image_); }
 
  private:
   template <typename Distance>
   void Shape(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, Distance distance);
   void Blend(int x, int y, glm::vec4 color, float coverage);
 
-  engine::Image image_;
+  engine::PixelImage image_;
   float scale_ = 1.0f;
 };
 

@@ -30,7 +30,7 @@ void RoundButton(PictureCanvas& c, glm::vec2 at, float r, glm::vec4 face) {
 }
 
 // Home: the garage with the mower in front, and the four ways on from it below.
-engine::Image Garage() {
+engine::PixelImage Garage() {
   PictureCanvas c = Side();
   c.VerticalGradient(0, 330, kSky, {0.80f, 0.93f, 0.98f, 1});
   c.Rect(0, 330, kSideW, 270, kGrass);
@@ -57,7 +57,7 @@ engine::Image Garage() {
 }
 
 // Time attack: three laps round the course, through the checkpoints in order, to the goal line.
-engine::Image TimeAttack() {
+engine::PixelImage TimeAttack() {
   PictureCanvas c = Side();
   c.Rect(0, 0, kSideW, 600, kGrassTall);
   // The oval lane mown through the tall grass.
@@ -92,7 +92,7 @@ engine::Image TimeAttack() {
 }
 
 // Steering: a thumb on either half of the screen; both halves at once brake.
-engine::Image Steering() {
+engine::PixelImage Steering() {
   PictureCanvas c = Side();
   // A phone on its side.
   c.Rect(60, 40, 680, 360, {0.16f, 0.17f, 0.2f, 1}, 48);
@@ -125,7 +125,7 @@ engine::Image Steering() {
 }
 
 // Boost, on the whole page: cut energy grass, the gauge fills, tap the button, away you go.
-engine::Image Boost() {
+engine::PixelImage Boost() {
   PictureCanvas c = Full();
   const float h = c.designHeight();
   c.Rect(0, 0, kFullW, h, kGrassMown);
@@ -161,7 +161,7 @@ engine::Image Boost() {
 }
 
 // Tuning: five points shared between speed, steering and acceleration, paid with coins.
-engine::Image Tuning() {
+engine::PixelImage Tuning() {
   PictureCanvas c = Side();
   c.Rect(40, 40, 720, 520, kCreamDark, 36);
   // The points: three spent, two left.
@@ -196,7 +196,7 @@ engine::Image Tuning() {
 }
 
 // Rankings: medals for the top three, your own row picked out, pages up and down.
-engine::Image Rankings() {
+engine::PixelImage Rankings() {
   PictureCanvas c = Side();
   c.Rect(40, 40, 600, 520, kCreamDark, 30);
   const glm::vec4 medals[5] = {kGold, kSilver, kBronze, {0.6f, 0.66f, 0.58f, 1}, {0.6f, 0.66f, 0.58f, 1}};
@@ -220,7 +220,7 @@ engine::Image Rankings() {
 }
 
 // Ghosts: tap a row of the ranking and race against that run.
-engine::Image Ghosts() {
+engine::PixelImage Ghosts() {
   PictureCanvas c = Side();
   // The ranking row being tapped.
   c.Rect(40, 60, 420, 100, kWhite, 22);
@@ -245,7 +245,7 @@ engine::Image Ghosts() {
 }
 
 // Ghost settings, on the whole page: none, your best, automatic (chosen), the top record.
-engine::Image GhostSettings() {
+engine::PixelImage GhostSettings() {
   PictureCanvas c = Full();
   const float h = c.designHeight();
   c.Rect(0, 0, kFullW, h, kCreamDark);
@@ -294,7 +294,7 @@ engine::Image GhostSettings() {
 }
 
 // Sharing: your record goes out as a link your friends open to race your ghost.
-engine::Image Share() {
+engine::PixelImage Share() {
   PictureCanvas c = Side();
   // The record card.
   c.Rect(50, 130, 300, 340, kWhite, 30);
@@ -322,8 +322,8 @@ engine::Image Share() {
   return c.Take();
 }
 
-const std::map<std::string, std::function<engine::Image()>, std::less<>>& Pictures() {
-  static const std::map<std::string, std::function<engine::Image()>, std::less<>> pictures = {
+const std::map<std::string, std::function<engine::PixelImage()>, std::less<>>& Pictures() {
+  static const std::map<std::string, std::function<engine::PixelImage()>, std::less<>> pictures = {
       {"tips_0101", Garage},   {"tips_0102", TimeAttack}, {"tips_0103", Steering},
       {"tips_0104", Boost},    {"tips_0105", Tuning},     {"tips_0201", Rankings},
       {"tips_0202", Ghosts},   {"tips_0203", GhostSettings}, {"tips_0204", Share},
@@ -333,7 +333,7 @@ const std::map<std::string, std::function<engine::Image()>, std::less<>>& Pictur
 
 }  // namespace
 
-std::optional<engine::Image> TipsPictures::Paint(std::string_view name) {
+std::optional<engine::PixelImage> TipsPictures::Paint(std::string_view name) {
   const auto& pictures = Pictures();
   const auto it = pictures.find(name);
   if (it == pictures.end()) return std::nullopt;
@@ -342,7 +342,7 @@ std::optional<engine::Image> TipsPictures::Paint(std::string_view name) {
 
 void RegisterTipsPictures() {
   static constexpr std::string_view kFolder = "image/tips/";
-  PaintedPictures::Add("Image/Tips/", [](std::string_view key) -> std::optional<engine::Image> {
+  PaintedPictures::Add("Image/Tips/", [](std::string_view key) -> std::optional<engine::PixelImage> {
     if (key.rfind(kFolder, 0) != 0) return std::nullopt;
     return TipsPictures::Paint(key.substr(kFolder.size()));
   });

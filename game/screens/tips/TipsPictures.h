@@ -17,7 +17,7 @@ class TipsPictures {
   static constexpr int FULL_HEIGHT = 576;
 
   // `name` is the picture's name without the folder ("tips_0104"); nothing for a name with no picture.
-  static std::optional<engine::Image> Paint(std::string_view name);
+  static std::optional<engine::PixelImage> Paint(std::string_view name);
 };
 
 }  // namespace game

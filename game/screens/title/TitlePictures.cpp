@@ -15,7 +15,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-engine::Image TitlePictures::Background() {
+engine::PixelImage TitlePictures::Background() {
   constexpr float W = 1920;
   PictureCanvas c(BACKGROUND_WIDTH, BACKGROUND_HEIGHT, W, kSky);
   const float H = c.designHeight();
@@ -56,7 +56,7 @@ engine::Image TitlePictures::Background() {
   return c.Take();
 }
 
-engine::Image TitlePictures::Artwork() {
+engine::PixelImage TitlePictures::Artwork() {
   constexpr float W = 1200;
   PictureCanvas c(ARTWORK_WIDTH, ARTWORK_HEIGHT, W, {1, 1, 1, 0});
   const float ground = 500;
@@ -80,9 +80,9 @@ engine::Image TitlePictures::Artwork() {
 
 void RegisterTitlePictures() {
   PaintedPictures::Add(TitlePicturePaths::BACKGROUND,
-                       [](std::string_view) -> std::optional<engine::Image> { return TitlePictures::Background(); });
+                       [](std::string_view) -> std::optional<engine::PixelImage> { return TitlePictures::Background(); });
   PaintedPictures::Add(TitlePicturePaths::ARTWORK,
-                       [](std::string_view) -> std::optional<engine::Image> { return TitlePictures::Artwork(); });
+                       [](std::string_view) -> std::optional<engine::PixelImage> { return TitlePictures::Artwork(); });
 }
 
 }  // namespace game

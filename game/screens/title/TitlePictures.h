@@ -13,9 +13,9 @@ class TitlePictures {
   static constexpr int ARTWORK_WIDTH = 1200;
   static constexpr int ARTWORK_HEIGHT = 600;
 
-  static engine::Image Background();
+  static engine::PixelImage Background();
   // On a transparent ground, to sit over the background.
-  static engine::Image Artwork();
+  static engine::PixelImage Artwork();
 };
 
 }  // namespace game

@@ -30,20 +30,20 @@ Rgba Bytes(const glm::vec4& c) {
   return out;
 }
 
-Rgba PixelAt(const engine::Image& image, int x, int y) {
+Rgba PixelAt(const engine::PixelImage& image, int x, int y) {
   const std::uint8_t* p = image.PixelAt(x, y);
   return {p[0], p[1], p[2], p[3]};
 }
 
 // The middle pixel of cell (x, z).
-Rgba CellPixel(const engine::Image& image, const CourseFile& course, int x, int z) {
+Rgba CellPixel(const engine::PixelImage& image, const CourseFile& course, int x, int z) {
   const auto layout = CoursePreview::Fit(course.width, course.height, image.width, image.height);
   const int px = static_cast<int>(layout.left + (static_cast<float>(x) + 0.5f) * layout.scale);
   const int py = static_cast<int>(layout.top + (static_cast<float>(course.height - 1 - z) + 0.5f) * layout.scale);
   return PixelAt(image, px, py);
 }
 
-int CountOf(const engine::Image& image, const Rgba& colour) {
+int CountOf(const engine::PixelImage& image, const Rgba& colour) {
   int n = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) n += PixelAt(image, x, y) == colour ? 1 : 0;
@@ -76,7 +76,7 @@ TEST(CoursePreviewTest, EachCellShowsItsThemeColourAndTheBandsShowTheBorder) {
   for (const char* name : {"garden", "park", "estate"}) {
     SCOPED_TRACE(name);
     const CourseTheme& theme = Theme(name);
-    const engine::Image image = CoursePreview::Draw(course, theme);
+    const engine::PixelImage image = CoursePreview::Draw(course, theme);
     ASSERT_EQ(image.width, CoursePreview::WIDTH);
     ASSERT_EQ(image.height, CoursePreview::HEIGHT);
     struct Case {
@@ -118,7 +118,7 @@ TEST(CoursePreviewTest, ATallCourseKeepsItsAspectBetweenSideBands) {
       "grid 4 8\n####\n#..#\n#..#\n#..#\n#..#\n#..#\n#..#\n####\n",
       "tall.course");
   const CourseTheme& theme = Theme("park");
-  const engine::Image image = CoursePreview::Draw(course, theme);
+  const engine::PixelImage image = CoursePreview::Draw(course, theme);
   // 288 / 8 = 36 pixels a cell, so the grid is 144 wide, from x = 184 to 327.
   const Rgba border = Bytes(theme.border), fence = Bytes(CoursePreview::FenceTop(theme));
   for (int y : {0, 143, 287}) {
@@ -150,7 +150,7 @@ TEST_F(ShippedPreviewTest, EveryCourseImagePathLoadsItsPreviewInItsGradesTheme) 
   for (const game::CourseData& course : table.courseDataList) {
     SCOPED_TRACE(course.sceneName);
     const std::string path = "Image/" + course.imagePath;
-    const auto image = engine::Resources::Load<engine::Image>(path);
+    const auto image = engine::Resources::Load<engine::PixelImage>(path);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, CoursePreview::WIDTH);
     EXPECT_EQ(image->height, CoursePreview::HEIGHT);
@@ -169,9 +169,9 @@ TEST_F(ShippedPreviewTest, EveryCourseImagePathLoadsItsPreviewInItsGradesTheme) 
     if (keep != nullptr)
       engine::ImageIO::WritePng(std::filesystem::path(keep) / (course.imagePath + ".png"), *image);
   }
-  EXPECT_EQ(engine::Resources::Load<engine::Image>("Image/course_9999"), nullptr);
+  EXPECT_EQ(engine::Resources::Load<engine::PixelImage>("Image/course_9999"), nullptr);
   EXPECT_EQ(engine::Resources::Load<engine::Sprite>("Image/course_9999"), nullptr);
-  EXPECT_EQ(engine::Resources::Load<engine::Image>("Image/../Courses/Track0001"), nullptr);
+  EXPECT_EQ(engine::Resources::Load<engine::PixelImage>("Image/../Courses/Track0001"), nullptr);
 }
 
 TEST_F(ShippedPreviewTest, ABronzeAndAGoldCourseShowTheirOwnThemesOnly) {
@@ -185,8 +185,8 @@ TEST_F(ShippedPreviewTest, ABronzeAndAGoldCourseShowTheirOwnThemesOnly) {
   ASSERT_TRUE(bronze && gold);
   const CourseTheme& garden = Theme("garden");
   const CourseTheme& estate = Theme("estate");
-  const auto bronzeImage = engine::Resources::Load<engine::Image>("Image/" + bronze->imagePath);
-  const auto goldImage = engine::Resources::Load<engine::Image>("Image/" + gold->imagePath);
+  const auto bronzeImage = engine::Resources::Load<engine::PixelImage>("Image/" + bronze->imagePath);
+  const auto goldImage = engine::Resources::Load<engine::PixelImage>("Image/" + gold->imagePath);
   ASSERT_TRUE(bronzeImage && goldImage);
   for (const auto& [colour, what] : {std::pair{CoursePreview::FenceTop(garden), "picket fence"},
                                      {garden.ground, "sandy soil"}, {garden.water, "goldfish pond"}}) {

@@ -47,7 +47,7 @@ int Channel(float value) {
   return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
-void ExpectPixel(const Image& image, int x, int yFromBottom, const glm::vec3& expected, int tolerance,
+void ExpectPixel(const PixelImage& image, int x, int yFromBottom, const glm::vec3& expected, int tolerance,
                  const char* what) {
   const std::uint8_t* p = image.PixelAt(x, image.height - 1 - yFromBottom);
   EXPECT_NEAR(p[0], Channel(expected.x), tolerance) << what;

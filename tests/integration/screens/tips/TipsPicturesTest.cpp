@@ -20,7 +20,7 @@ namespace mowrace::test {
 namespace {
 
 // Coarse colours (5 bits a channel) of the opaque pixels, and how much of the picture is opaque.
-std::set<int> Colours(const engine::Image& image) {
+std::set<int> Colours(const engine::PixelImage& image) {
   std::set<int> colours;
   for (int y = 0; y < image.height; y += 3)
     for (int x = 0; x < image.width; x += 3) {
@@ -52,7 +52,7 @@ TEST_F(PaintedPicturesTest, EveryTipsPictureOfTheTableIsPaintedAndDistinct) {
   std::set<std::vector<std::uint8_t>> seen;
   for (const game::TipsData& page : table.tipsDataList) {
     SCOPED_TRACE(page.imagePath);
-    const auto image = engine::Resources::Load<engine::Image>(page.imagePath);
+    const auto image = engine::Resources::Load<engine::PixelImage>(page.imagePath);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, page.isImageFull ? game::TipsPictures::FULL_WIDTH : game::TipsPictures::SIDE_WIDTH);
     EXPECT_EQ(image->height, page.isImageFull ? game::TipsPictures::FULL_HEIGHT : game::TipsPictures::SIDE_HEIGHT);
@@ -64,9 +64,9 @@ TEST_F(PaintedPicturesTest, EveryTipsPictureOfTheTableIsPaintedAndDistinct) {
 }
 
 TEST_F(PaintedPicturesTest, TitleBackgroundIsOpaqueAndArtworkSitsOnATransparentGround) {
-  const auto background = engine::Resources::Load<engine::Image>(game::TitlePicturePaths::BACKGROUND);
+  const auto background = engine::Resources::Load<engine::PixelImage>(game::TitlePicturePaths::BACKGROUND);
   ASSERT_NE(background, nullptr);
-  const auto artwork = engine::Resources::Load<engine::Image>(game::TitlePicturePaths::ARTWORK);
+  const auto artwork = engine::Resources::Load<engine::PixelImage>(game::TitlePicturePaths::ARTWORK);
   ASSERT_NE(artwork, nullptr);
   std::size_t opaque = 0;
   for (std::size_t i = 3; i < background->pixels.size(); i += 4) opaque += background->pixels[i] == 255;
