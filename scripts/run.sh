@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Clang: GCC 12 miscompiles some co_await expressions, and every step of the game is a coroutine.
-export CC=clang CXX=clang++
+# The system's default compiler, as the README's Install section builds it (both share build/release).
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOWRACE_TESTS=OFF -DMOWRACE_BENCH=OFF
 cmake --build build/release --target mowrace
 exec build/release/apps/mowrace/mowrace "$@"

@@ -6,8 +6,10 @@ bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Light optimisation, line tables only and unity builds of the libraries keep a sanitizer build quick
 # on a two-core machine; the benchmarks are built by the Release build and run by hand.
-# Clang: GCC 12 miscompiles some co_await expressions (it destroys by-value call arguments twice), and
-# every step of the game is a coroutine.
+# The suite runs on clang's sanitizers; GCC builds of the game are checked by scripts/release-start.sh
+# below. GCC 12 destroys a lambda temporary of a co_await expression twice when its captures have
+# destructors, so no sequence may await one (this check finds them before anything is built).
+python3 scripts/check-coroutines.py
 export CC=clang CXX=clang++
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
   -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8

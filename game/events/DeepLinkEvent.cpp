@@ -136,7 +136,10 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
                    ev->userName = name;
                    ev->record = time;
                  });
-    co_await engine::WaitUntil([answered] { return *answered; });
+    // Named, not a temporary of the co_await: GCC 12 destroys a lambda temporary of a co_await expression
+    // twice when its captures have destructors, which here freed the flag under the reply's callback.
+    const auto replied = engine::WaitUntil([answered] { return *answered; });
+    co_await replied;
     lookupCode = *code;
     notFound = lookupCode == 200 && userId == 0;
   }
