@@ -68,15 +68,17 @@ EOF
 
 check_compiler() {
   local cc=$1 cxx
+  local -a extra=()
   case "$cc" in
-    gcc) cxx=g++ ;;
+    # GCC's link-time type check also refuses two classes under one name (see MOWRACE_ODR_CHECK).
+    gcc) cxx=g++ extra=(-DMOWRACE_ODR_CHECK=ON) ;;
     clang) cxx=clang++ ;;
     *) fail "unknown compiler '$cc' (gcc or clang)" ;;
   esac
   local build="$root/build/release-$cc" prefix="$root/build/release-$cc/prefix"
   echo "release-start: $cc: building and installing into $prefix"
   CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOWRACE_TESTS=OFF \
-    -DMOWRACE_BENCH=OFF "-DCMAKE_INSTALL_PREFIX=$prefix" >/dev/null
+    -DMOWRACE_BENCH=OFF "-DCMAKE_INSTALL_PREFIX=$prefix" "${extra[@]}" >/dev/null
   cmake --build "$build" -j "$jobs"
   rm -rf "$prefix"
   cmake --install "$build" >/dev/null
