@@ -46,6 +46,10 @@ void ReplayManager::Replay(float time) {
   t.setPosition(pose.position);
   t.setRotation(engine::EulerToQuat({0.0f, pose.angleY, 0.0f}));
   ghost->PlayEffect(pose.status);
+  if (const LawnMower* mower = recordTarget.get()) {
+    const glm::vec3 apart = mower->transform().position() - pose.position;
+    ghost->FadeNear(glm::length(glm::vec2(apart.x, apart.z)));
+  }
 }
 
 std::string ReplayManager::GetRecordJson() const {

@@ -47,7 +47,7 @@ void ReplayMower::CreateModel(const std::string&) {
   mowerModel = model->GetComponent<MowerModel>();
   // Every part of the body is drawn through the ghost material, so the whole mower reads as one pale
   // shape; the parts keep a hint of their colours so the ghost is still recognisably a mower.
-  auto material = engine::Resources::Load<engine::Material>(MATERIAL_ASSET);
+  const auto& material = GhostMaterial();
   std::vector<engine::MeshRenderer*> renderers;
   model->GetComponentsInChildren(renderers, true);
   for (engine::MeshRenderer* r : renderers) {
@@ -65,6 +65,22 @@ void ReplayMower::CreateModel(const std::string&) {
   }
 }
 
+const std::shared_ptr<engine::Material>& ReplayMower::GhostMaterial() {
+  if (!material_) {
+    const auto shared = engine::Resources::Load<engine::Material>(MATERIAL_ASSET);
+    material_ = shared ? std::make_shared<engine::Material>(*shared) : std::make_shared<engine::Material>();
+    baseAlpha_ = material_->color.w;
+    material_->color.w = baseAlpha_ * opacity_;
+  }
+  return material_;
+}
+
+void ReplayMower::FadeNear(float distance) {
+  const float t = glm::clamp((distance - NEAR_DISTANCE) / (CLEAR_DISTANCE - NEAR_DISTANCE), 0.0f, 1.0f);
+  opacity_ = glm::mix(NEAR_OPACITY, 1.0f, t * t * (3.0f - 2.0f * t));
+  if (material_) material_->color.w = baseAlpha_ * opacity_;
+}
+
 void ReplayMower::AddDecoration(const std::string& name) {
   if (MowerModel* model = mowerModel.get()) model->AddDecoration(name);
 }
@@ -74,10 +90,9 @@ void ReplayMower::Attach(int masterAttachmentId) {
   if (model == nullptr) return;
   model->Attach(masterAttachmentId);
   if (engine::GameObject* attachment = model->attachment.get()) {
-    auto material = engine::Resources::Load<engine::Material>(MATERIAL_ASSET);
     std::vector<engine::MeshRenderer*> renderers;
     attachment->GetComponentsInChildren(renderers, true);
-    for (engine::MeshRenderer* r : renderers) r->material = material;
+    for (engine::MeshRenderer* r : renderers) r->material = GhostMaterial();
   }
 }
 

@@ -47,6 +47,16 @@ class ReplayMower : public engine::Component {
   void ShowMessage(const std::string& message);
   void HideMessage();
   void PlayEffect(int status);
+  // Fades the ghost while it sits on the player's mower (at the start it stands on top of it), so the
+  // player sees their own; from CLEAR_DISTANCE on it is drawn as usual. `distance` is on the ground plane.
+  void FadeNear(float distance);
+  static constexpr float NEAR_DISTANCE = 1.0f;
+  static constexpr float CLEAR_DISTANCE = 4.0f;
+  static constexpr float NEAR_OPACITY = 0.15f;
+  // How much of the ghost's usual opacity it is drawn with now (NEAR_OPACITY … 1).
+  float opacity() const { return opacity_; }
+  // The ghost's own copy of the ghost material, so fading it touches no other mower.
+  const std::shared_ptr<engine::Material>& GhostMaterial();
 
   const std::string& name() const { return name_; }
   const std::string& message() const { return message_; }
@@ -70,6 +80,9 @@ class ReplayMower : public engine::Component {
   bool nameShown_ = false;
   bool messageShown_ = false;
   glm::vec3 plateScale_{1.0f};
+  std::shared_ptr<engine::Material> material_;
+  float baseAlpha_ = 1.0f;
+  float opacity_ = 1.0f;
   engine::Ref<engine::GameObject> labelRoot_;
   engine::Text* nameLabel_ = nullptr;
   engine::Text* messageLabel_ = nullptr;

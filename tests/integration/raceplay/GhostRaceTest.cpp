@@ -5,6 +5,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -59,6 +60,21 @@ TEST(GhostRace, GhostFollowsTheAutopilotsRecordedRun) {
   ASSERT_TRUE(replay.existRecord);
   EXPECT_TRUE(ghost->gameObject()->activeSelf());
   ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, 6 * 60));
+  // Both stand on the start line: the ghost is faded so the player sees their own mower, and it is clear
+  // again once it has driven off while the player waits. Its material is its own.
+  h.Frame();
+  EXPECT_FLOAT_EQ(ghost->opacity(), game::ReplayMower::NEAR_OPACITY);
+  const auto shared = engine::Resources::Load<engine::Material>(game::ReplayMower::MATERIAL_ASSET);
+  ASSERT_TRUE(ghost->GhostMaterial() && shared);
+  EXPECT_NEAR(ghost->GhostMaterial()->color.w, shared->color.w * game::ReplayMower::NEAR_OPACITY, 1e-6f);
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        const glm::vec3 apart = ghost->transform().position() - h.mower()->transform().position();
+        return glm::length(glm::vec2(apart.x, apart.z)) > game::ReplayMower::CLEAR_DISTANCE;
+      },
+      60 * 10));
+  EXPECT_FLOAT_EQ(ghost->opacity(), 1.0f);
+  EXPECT_FLOAT_EQ(ghost->GhostMaterial()->color.w, shared->color.w);
   h.EngageAutopilot();
   game::ReplayPath expected;
   expected.Set(run);
