@@ -278,7 +278,9 @@ void SqlStorage::Migrate() {
     }
     const int64_t current = rows.at(0).Int(0);
     if (current > static_cast<int64_t>(dialect_.migrations.size())) {
-      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) + ")");
+      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) +
+                     ", this server knows up to " + std::to_string(dialect_.migrations.size()) +
+                     "); it is left as it is: run the newer server, or restore a backup taken before the upgrade");
     }
     for (size_t version = static_cast<size_t>(current); version < dialect_.migrations.size(); ++version) {
       db.ExecuteScript(dialect_.migrations[version]);

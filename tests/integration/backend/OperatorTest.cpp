@@ -1,6 +1,7 @@
 // The daemon as an operator runs it on the internet: what its files let others read, what its log and
 // its metrics show, which records it refuses, and a backup taken while players write.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -219,6 +220,29 @@ TEST_F(BackendOperatorTest, CoursesTheGameDoesNotHaveAndReorderingNamesAreRefuse
     const ApiReply reply = client.Post("create_user.json.php", {{"name", name}});
     EXPECT_EQ(reply.status, status) << name << ": " << reply.body;
   }
+}
+
+// The schema migrates itself at start; a server older than its database refuses to start, says why,
+// and leaves the database alone.
+TEST_F(BackendOperatorTest, AServerOlderThanItsDatabaseRefusesToStartAndChangesNothing) {
+  Start().reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database_->Location().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string refusal;
+  try {
+    Start({}, true, "older.log");
+  } catch (const std::runtime_error& error) {
+    refusal = error.what();
+  }
+  EXPECT_NE(refusal.find("written by a newer server (schema 99, this server knows up to"), std::string::npos)
+      << refusal;
+  sqlite3_stmt* version = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT version FROM schema_version", -1, &version, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), 99);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
 }
 
 // A backup taken while two clients keep writing holds every record acknowledged before it began, and
