@@ -13,4 +13,7 @@ namespace backend {
 // time taken).
 std::string AccessLogLine(const HttpExchange& exchange, std::chrono::system_clock::time_point when);
 
+// "2027-01-04T02:03:04.123Z": the time as the log lines start with it.
+std::string UtcTimestamp(std::chrono::system_clock::time_point when);
+
 }  // namespace backend

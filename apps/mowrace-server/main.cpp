@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "apps/mowrace-server/Readiness.h"
+#include "backend/AccessLog.h"
 #include "backend/ApiKey.h"
 #include "backend/EmbeddedServer.h"
 #include "backend/SharePage.h"
@@ -258,9 +259,12 @@ int main(int argc, char** argv) {
       std::lock_guard lock(*logMutex);
       std::cerr << line << '\n';
     };
-    // The lines come escaped from the server, so a request cannot forge or colour a log line.
+    // The lines come escaped from the server, so a request cannot forge or colour a log line. Request
+    // lines carry their own time; fault lines get it here.
     if (!options->quiet) options->config.accessLog = log;
-    options->config.faultLog = log;
+    options->config.faultLog = [log](const std::string& line) {
+      log(backend::UtcTimestamp(std::chrono::system_clock::now()) + " " + line);
+    };
     options->config.assetsDir = FindAssets(*options);
     backend::EmbeddedServer server(options->config);
     server.Start();
