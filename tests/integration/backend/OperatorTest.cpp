@@ -1,8 +1,11 @@
 // The daemon as an operator runs it on the internet: what its files let others read, what its log and
 // its metrics show, which records it refuses, and a backup taken while players write.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <atomic>
 #include <fstream>
@@ -243,6 +246,31 @@ TEST_F(BackendOperatorTest, AServerOlderThanItsDatabaseRefusesToStartAndChangesN
   EXPECT_EQ(sqlite3_column_int(version, 0), 99);
   sqlite3_finalize(version);
   sqlite3_close(db);
+}
+
+// Under systemd (Type=notify) the manager learns when the server answers and when it stops.
+TEST_F(BackendOperatorTest, TellsTheServiceManagerWhenItIsReadyAndWhenItStops) {
+  const auto path = database_->Folder() / "notify.socket";
+  const int manager = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(manager, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  auto receive = [&] {
+    pollfd p{manager, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) return std::string();
+    char buffer[256];
+    const ssize_t got = recv(manager, buffer, sizeof buffer, 0);
+    return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
+  };
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  auto server = Start();
+  unsetenv("NOTIFY_SOCKET");
+  EXPECT_EQ(receive(), "READY=1");
+  EXPECT_EQ(Status(Get(server->Port(), "/healthz")), 200);
+  server->Terminate();
+  EXPECT_EQ(receive(), "STOPPING=1");
+  close(manager);
 }
 
 // A backup taken while two clients keep writing holds every record acknowledged before it began, and
