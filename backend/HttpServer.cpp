@@ -295,9 +295,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   void Begin() {
     ErrorCodeT ignored;
     const auto peer = stream_.socket().remote_endpoint(ignored);
-    peer_ = ignored ? std::string("-") : peer.address().to_string();
-    client_ = ClientAddress(peer_, {}, {});
-    peer_ = client_;
+    peer_ = ignored ? std::string("-") : ClientAddress(peer.address().to_string(), {}, {});
+    client_ = peer_;
     // Replies go out as header and body writes; without this, Nagle and delayed ACKs add ~40 ms to
     // each exchange on a kept-alive connection.
     stream_.socket().set_option(tcp::no_delay(true), ignored);

@@ -5,6 +5,7 @@
 //                  [--public-url URL] [--assets DIR] [--trusted-proxy ADDR]… [--metrics-key-file FILE]
 //   mowrace-server backup --db FILE --to FILE
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -118,6 +119,11 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (arg == "--assets" && (v = value())) {
       options.assets = *v;
     } else if (arg == "--trusted-proxy" && (v = value())) {
+      in6_addr parsed{};
+      if (inet_pton(AF_INET, v->c_str(), &parsed) != 1 && inet_pton(AF_INET6, v->c_str(), &parsed) != 1) {
+        std::cerr << "mowrace-server: --trusted-proxy wants an IP address, got " << *v << "\n";
+        return std::nullopt;
+      }
       options.config.trustedProxies.push_back(*v);
     } else if (arg == "--metrics-key-file" && (v = value())) {
       options.metricsKeyFile = *v;
