@@ -133,8 +133,10 @@ TEST_F(EmbeddedServicesTest, WhenTheCopyRunningTheServerClosesAnotherTakesItOver
   std::cerr << "server back " << back.count() << " ms after its copy closed\n";
 
   // Exactly one of the two runs it now, at the same address, on the same players; the other uses it.
-  const int runners = (second.source() == Source::TookOver) + (third.source() == Source::TookOver);
-  EXPECT_EQ(runners, 1);
+  // (The server answers a moment before the copy running it has announced it.)
+  auto runners = [&] { return (second.source() == Source::TookOver) + (third.source() == Source::TookOver); };
+  for (int i = 0; i < 100 && runners() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(runners(), 1);
   EXPECT_EQ(second.BaseUrl(), url);
   EXPECT_EQ(third.BaseUrl(), url);
   EXPECT_FALSE(second.TakeChangedSettings());
