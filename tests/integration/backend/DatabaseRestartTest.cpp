@@ -129,7 +129,7 @@ TEST(BackendDatabaseRestartTest, ServersRecoverWithinSecondsAndLoseNoAcknowledge
     const size_t before = writers.Acknowledged().size();
     ASSERT_TRUE(waitForAcks(before + 20)) << "writes do not go through again (" << mode << ")";
     const auto writingAfter = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - back);
-    std::cerr << "after a " << mode << " restart: both healthy in " << healthyAfter.count()
+    std::cerr << "after a restart (" << mode << "): both healthy in " << healthyAfter.count()
               << " ms, 20 more writes acknowledged in " << writingAfter.count() << " ms\n";
     EXPECT_LT(healthyAfter, 5s) << mode;
     EXPECT_LT(writingAfter, 5s) << mode;
