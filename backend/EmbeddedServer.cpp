@@ -2,12 +2,17 @@
 
 #include <atomic>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
+#include "backend/AccessLog.h"
 #include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
+#include "backend/ServerMetrics.h"
 #include "backend/SharePage.h"
+#include "backend/SqlConnection.h"
+#include "backend/TextRules.h"
 #include "game/contract/ServerContract.h"
 
 namespace backend {
@@ -48,7 +53,10 @@ HttpServerConfig TransportConfig(const ServerConfig& config) {
   transport.writeTimeout = config.writeTimeout;
   transport.maxBodyBytes = config.maxBodyBytes;
   transport.maxBufferedBodyBytes = config.maxBufferedBodyBytes;
-  transport.accessLog = config.accessLog;
+  transport.maxBufferedBodyBytesPerClient = config.maxBufferedBodyBytesPerClient;
+  transport.minBodyBytesPerSecond = config.minBodyBytesPerSecond;
+  transport.bodyGrace = config.bodyGrace;
+  transport.trustedProxies = config.trustedProxies;
   return transport;
 }
 
@@ -61,11 +69,15 @@ class EmbeddedServer::Impl {
         key_(config_.apiKey),
         storage_(std::move(storage)),
         scripts_(std::move(scripts)),
-        http_(TransportConfig(config_), [this](const HttpRequest& request) { return Answer(request); }) {
+        http_(Transport(config_), [this](const HttpRequest& request) { return Answer(request); }) {
     config_.basePath = NormalizedBasePath(config_.basePath);
     if (!config_.publicUrl.empty() && !SharePage::IsPublicUrl(config_.publicUrl))
       throw std::invalid_argument("the public address must be an http:// or https:// address with a host");
-    if (!config_.assetsDir.empty()) share_ = SharePage(SharePage::LoadCourseNames(config_.assetsDir));
+    if (!config_.assetsDir.empty()) {
+      auto names = SharePage::LoadCourseNames(config_.assetsDir);
+      for (const auto& [id, name] : names) courses_.insert(id);
+      share_ = SharePage(std::move(names));
+    }
   }
 
   ~Impl() { Stop(); }
@@ -79,10 +91,18 @@ class EmbeddedServer::Impl {
   std::string ShareUrl() const { return port_ == 0 ? std::string() : SharePage::Address(PublicUrl()); }
 
  private:
+  HttpServerConfig Transport(const ServerConfig& config) {
+    HttpServerConfig transport = TransportConfig(config);
+    transport.finished = [this](const HttpExchange& exchange) { Finished(exchange); };
+    return transport;
+  }
+
   HttpReply Answer(const HttpRequest& request) {
     std::string_view path = request.target;
     if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
-    if (request.method == "GET" && path == "/healthz") return Health();
+    const bool read = request.method == "GET" || request.method == "HEAD";
+    if (read && path == "/healthz") return Health();
+    if (read && path == kMetricsPath) return Metrics(request);
     if (request.method == "GET" && path == SharePage::kPath) return Share(request);
     const std::string_view base = config_.basePath;
     if (request.method == "POST" && path.size() > base.size() + 1 && path.substr(0, base.size()) == base &&
@@ -92,6 +112,33 @@ class EmbeddedServer::Impl {
     return Error(404, ErrorCode::kUnknownScript, "no such script");
   }
 
+  // The label a request is counted under: a known script, or one of the few other pages.
+  std::string_view MetricsLabel(std::string_view path) const {
+    const std::string_view base = config_.basePath;
+    if (path.size() > base.size() + 1 && path.substr(0, base.size()) == base && path[base.size()] == '/') {
+      const auto script = scripts_.find(std::string(path.substr(base.size() + 1)));
+      if (script != scripts_.end()) return script->first;
+    }
+    if (path == "/healthz") return "healthz";
+    if (path == SharePage::kPath) return "share";
+    if (path == kMetricsPath) return "metrics";
+    return "other";
+  }
+
+  void Finished(const HttpExchange& exchange) {
+    metrics_.CountRequest(MetricsLabel(exchange.path), exchange.status, exchange.duration);
+    if (config_.accessLog) config_.accessLog(AccessLogLine(exchange, std::chrono::system_clock::now()));
+  }
+
+  HttpReply Metrics(const HttpRequest& request) {
+    if (!metricsKey_) return Error(404, ErrorCode::kUnknownScript, "no such script");
+    constexpr std::string_view kBearer = "Bearer ";
+    const std::string_view given = request.authorization;
+    if (!given.starts_with(kBearer) || !metricsKey_->Matches(given.substr(kBearer.size())))
+      return Error(403, ErrorCode::kAccessDenied, "access denied");
+    return {200, metrics_.Text(http_.OpenConnections()), "text/plain; version=0.0.4; charset=utf-8", {}};
+  }
+
   HttpReply Health() {
     bool healthy = false;
     try {
@@ -99,6 +146,7 @@ class EmbeddedServer::Impl {
     } catch (const std::exception& fault) {
       Fault("/healthz", fault.what());
     }
+    if (!healthy) metrics_.CountDatabaseError();
     return {healthy ? 200 : 503, Json{{"status", healthy ? "ok" : "unavailable"}}.dump()};
   }
 
@@ -126,13 +174,29 @@ class EmbeddedServer::Impl {
       }
       const auto script = scripts_.find(std::string(name));
       if (script == scripts_.end()) throw RequestError(ErrorCode::kUnknownScript, 404, "no such script");
+      CheckCourse(form);
       return {200, script->second(form, *storage_).Dump()};
     } catch (const RequestError& refusal) {
       return Error(refusal.HttpStatus(), refusal.Code(), refusal.what());
+    } catch (const DatabaseUnavailable& fault) {
+      Fault(path, fault.what());
+      metrics_.CountDatabaseError();
+      return Error(503, ErrorCode::kServerFault, "database unavailable, try again");
     } catch (const std::exception& fault) {
       Fault(path, fault.what());
+      metrics_.CountDatabaseError();
       return Error(500, ErrorCode::kServerFault, "server fault");
     }
+  }
+
+  // With the game's course list at hand, a course id must name one of its courses: records on
+  // made-up courses would fill rankings nobody can reach.
+  void CheckCourse(const Form& form) const {
+    const char* field = game::contract::field::kTrackId;
+    if (courses_.empty() || !form.Has(field)) return;
+    const std::string trackId = form.TrackId(field);
+    if (!courses_.contains(static_cast<int>(ParseDecimal(trackId).value_or(0))))
+      throw RequestError::BadField(field, "no such course");
   }
 
   std::string PublicUrl() const {
@@ -144,8 +208,14 @@ class EmbeddedServer::Impl {
     if (config_.faultLog) config_.faultLog("fault in " + EscapeForLog(path) + ": " + EscapeForLog(what));
   }
 
+  static constexpr std::string_view kMetricsPath = "/metrics";
+
   ServerConfig config_;
   ApiKey key_;
+  std::optional<ApiKey> metricsKey_ =
+      config_.metricsKey.empty() ? std::nullopt : std::optional<ApiKey>(ApiKey(config_.metricsKey));
+  std::set<int> courses_;
+  ServerMetrics metrics_;
   std::shared_ptr<Storage> storage_;
   ScriptTable scripts_;
   SharePage share_{{}};

@@ -65,7 +65,71 @@ bool HasOnlyChunkedCoding(std::string_view value) {
   return true;
 }
 
+// Bodies are counted against the budgets in steps of this much, so that a trickle of small reads does
+// not take the budget's lock for every one of them.
+constexpr size_t kHoldStep = 64 * 1024;
+
+// A string body that grows only with the bytes that arrive. Beast's own string body reserves the
+// declared length up front, which let a header alone take 4 MB of memory.
+struct GrowingBody {
+  using value_type = std::string;
+  static std::uint64_t size(const value_type& body) { return body.size(); }
+
+  class reader {
+   public:
+    template <bool isRequest, class Fields>
+    reader(http::header<isRequest, Fields>&, value_type& body) : body_(body) {}
+    void init(const boost::optional<std::uint64_t>&, ErrorCodeT& ec) { ec = {}; }
+    template <class ConstBufferSequence>
+    std::size_t put(const ConstBufferSequence& buffers, ErrorCodeT& ec) {
+      const size_t extra = net::buffer_size(buffers);
+      const size_t size = body_.size();
+      body_.resize(size + extra);
+      ec = {};
+      return net::buffer_copy(net::buffer(body_.data() + size, extra), buffers);
+    }
+    void finish(ErrorCodeT& ec) { ec = {}; }
+
+   private:
+    value_type& body_;
+  };
+};
+
+// An address as text in one spelling: IPv4 peers of a dual-stack socket lose their ::ffff: prefix.
+std::optional<std::string> NormalAddress(std::string_view text) {
+  ErrorCodeT ec;
+  auto address = net::ip::make_address(std::string(text), ec);
+  if (ec) return std::nullopt;
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+  return address.to_string();
+}
+
+bool IsTrustedProxy(const std::string& address, const std::vector<std::string>& trusted) {
+  for (const auto& proxy : trusted)
+    if (NormalAddress(proxy) == address) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string ClientAddress(std::string_view peer, std::string_view forwardedFor,
+                          const std::vector<std::string>& trustedProxies) {
+  std::string client = NormalAddress(peer).value_or(std::string(peer));
+  // Each proxy appends the address it was reached from, so the list is read from the right, and
+  // only as far as the proxies are ours: whatever a client wrote on the left is its own claim.
+  while (IsTrustedProxy(client, trustedProxies) && !forwardedFor.empty()) {
+    const size_t comma = forwardedFor.rfind(',');
+    std::string_view entry = comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1);
+    forwardedFor = comma == std::string_view::npos ? std::string_view() : forwardedFor.substr(0, comma);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    const auto address = NormalAddress(entry);
+    if (!address) break;
+    client = *address;
+  }
+  return client;
+}
 
 class HttpServer::Impl {
  public:
@@ -170,19 +234,27 @@ class HttpServer::Impl {
     if (connections_.empty()) drained_.notify_all();
   }
 
-  // Takes room for a body of `bytes` from the shared budget; false when it does not fit.
-  bool Reserve(size_t bytes) {
-    size_t held = buffered_.load();
-    do {
-      if (held + bytes > config_.maxBufferedBodyBytes) return false;
-    } while (!buffered_.compare_exchange_weak(held, held + bytes));
+  // Takes `bytes` more of body memory for `client` from both budgets; false when either is spent.
+  bool Hold(const std::string& client, size_t bytes) {
+    std::lock_guard lock(holdMutex_);
+    size_t& mine = heldByClient_[client];
+    if (buffered_ + bytes > config_.maxBufferedBodyBytes || mine + bytes > config_.maxBufferedBodyBytesPerClient) {
+      if (mine == 0) heldByClient_.erase(client);
+      return false;
+    }
+    buffered_ += bytes;
+    mine += bytes;
     return true;
   }
-  void Return(size_t bytes) { buffered_ -= bytes; }
+  void Release(const std::string& client, size_t bytes) {
+    std::lock_guard lock(holdMutex_);
+    buffered_ -= bytes;
+    const auto it = heldByClient_.find(client);
+    if (it != heldByClient_.end() && (it->second -= bytes) == 0) heldByClient_.erase(it);
+  }
 
-  void Log(std::string_view method, std::string_view target, int status) {
-    if (!config_.accessLog) return;
-    config_.accessLog(EscapeForLog(method, 32) + " " + EscapeForLog(target) + " " + std::to_string(status));
+  void Finished(const HttpExchange& exchange) {
+    if (config_.finished) config_.finished(exchange);
   }
 
   HttpServerConfig config_;
@@ -192,7 +264,9 @@ class HttpServer::Impl {
   mutable std::mutex mutex_;
   std::condition_variable drained_;
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections_;
-  std::atomic<size_t> buffered_{0};
+  std::mutex holdMutex_;
+  size_t buffered_ = 0;
+  std::unordered_map<std::string, size_t> heldByClient_;
   std::atomic<bool> stopping_{false};
   std::vector<std::unique_ptr<net::io_context>> contexts_;
   std::vector<net::executor_work_guard<net::io_context::executor_type>> guards_;
@@ -214,12 +288,15 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
         buffer_(server.config_.maxHeaderBytes + 64 * 1024) {}
 
   ~Connection() {
-    if (reserved_ > 0) server_.Return(reserved_);
+    if (held_ > 0) server_.Release(client_, held_);
     server_.Unregister(this);
   }
 
   void Begin() {
     ErrorCodeT ignored;
+    const auto peer = stream_.socket().remote_endpoint(ignored);
+    peer_ = ignored ? std::string("-") : ClientAddress(peer.address().to_string(), {}, {});
+    client_ = peer_;
     // Replies go out as header and body writes; without this, Nagle and delayed ACKs add ~40 ms to
     // each exchange on a kept-alive connection.
     stream_.socket().set_option(tcp::no_delay(true), ignored);
@@ -254,6 +331,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   }
 
   void ReadHeader() {
+    requestStart_ = std::chrono::steady_clock::now();
     // One deadline for the whole header, however slowly its bytes drip in.
     stream_.expires_after(server_.config_.headerTimeout);
     http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
@@ -266,6 +344,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     const auto& request = parser_->get();
     method_ = std::string(request.method_string());
     target_ = std::string(request.target());
+    client_ = ClientAddress(peer_, request["X-Forwarded-For"], server_.config_.trustedProxies);
     const auto encoding = request[http::field::content_encoding];
     if (!encoding.empty() && !beast::iequals(encoding, "identity")) {
       return Refuse(415, ErrorCode::kBadRequest, "compressed request bodies are not accepted");
@@ -277,13 +356,6 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     const auto declared = parser_->content_length();
     if (declared && *declared > server_.config_.maxBodyBytes) {
       return Refuse(413, ErrorCode::kTooLarge, "request body too large");
-    }
-    // A chunked body may grow to the limit, so it holds that much of the budget until it is done.
-    const size_t needed = declared ? static_cast<size_t>(*declared)
-                                   : (parser_->chunked() ? server_.config_.maxBodyBytes : 0);
-    if (needed > 0) {
-      if (!server_.Reserve(needed)) return Refuse(503, ErrorCode::kServerFault, "server busy, try again");
-      reserved_ = needed;
     }
     if (beast::iequals(request[http::field::expect], "100-continue") && !parser_->is_done()) {
       // The game's HTTP client asks before sending a large body and would otherwise wait a second.
@@ -301,17 +373,51 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   }
 
   void ReadBody() {
-    stream_.expires_after(server_.config_.bodyTimeout);
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
+    bodyStart_ = std::chrono::steady_clock::now();
+    ReadBodySome();
+  }
+
+  // The body comes in as it is sent, and takes memory from the budgets as it grows.
+  void ReadBodySome() {
+    if (!HoldBody()) return Refuse(503, ErrorCode::kServerFault, "server busy, try again");
+    if (parser_->is_done()) return Handle();
+    stream_.expires_at(BodyDeadline());
+    http::async_read_some(stream_, buffer_, *parser_, [self = shared_from_this()](ErrorCodeT ec, size_t) {
       if (ec) return self->RefuseRead(ec, true);
-      self->Handle();
+      self->ReadBodySome();
     });
+  }
+
+  bool HoldBody() {
+    const size_t have = parser_->get().body().size();
+    if (have <= held_) return true;
+    const size_t want = std::max(have, std::min((have / kHoldStep + 1) * kHoldStep, server_.config_.maxBodyBytes));
+    if (!server_.Hold(client_, want - held_)) return false;
+    held_ = want;
+    return true;
+  }
+
+  // The whole body is due `bodyTimeout` after its header; before that, once the grace has passed,
+  // it must have come at the minimum rate on average.
+  std::chrono::steady_clock::time_point BodyDeadline() const {
+    const auto& config = server_.config_;
+    auto deadline = bodyStart_ + config.bodyTimeout;
+    if (config.minBodyBytesPerSecond > 0) {
+      const auto earned = std::chrono::milliseconds(parser_->get().body().size() * 1000 / config.minBodyBytesPerSecond);
+      deadline = std::min(deadline, bodyStart_ + config.bodyGrace + earned);
+    }
+    return deadline;
   }
 
   void Handle() {
     auto& request = parser_->get();
-    HttpRequest view{method_, target_, request[http::field::content_type], std::move(request.body()),
-                     request[http::field::accept_language]};
+    HttpRequest view{method_,
+                     target_,
+                     request[http::field::content_type],
+                     std::move(request.body()),
+                     request[http::field::accept_language],
+                     client_,
+                     request[http::field::authorization]};
     HttpReply reply;
     try {
       reply = server_.handler_(view);
@@ -319,10 +425,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
       reply = {500, ErrorBody(static_cast<int>(ErrorCode::kServerFault), "server fault")};
     }
     view.body = std::string();
-    if (reserved_ > 0) {
-      server_.Return(reserved_);
-      reserved_ = 0;
-    }
+    ReleaseBody();
     Reply(std::move(reply), request.keep_alive());
   }
 
@@ -356,7 +459,6 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   void Reply(HttpReply reply, bool keepAlive) {
     const int status = reply.status;
-    server_.Log(method_.empty() ? "-" : method_, target_.empty() ? "-" : target_, status);
     keepAlive = keepAlive && !closing_ && !server_.stopping_;
     response_.emplace(static_cast<http::status>(status), parser_ ? parser_->get().version() : 11);
     if (response_->version() < 10) response_->version(11);
@@ -365,17 +467,21 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     response_->body() = std::move(reply.body);
     response_->keep_alive(keepAlive);
     response_->prepare_payload();
+    const size_t bodyBytes = response_->body().size();
+    if (method_ == "HEAD") {
+      // The same header as a GET would get, without the body.
+      response_->body().clear();
+      response_->content_length(bodyBytes);
+    }
     writing_ = true;
     stream_.expires_after(server_.config_.writeTimeout);
-    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive](ErrorCodeT ec, size_t) {
+    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive, status, bodyBytes](ErrorCodeT ec, size_t) {
       self->writing_ = false;
       self->response_.reset();
+      self->Report(status, self->method_ == "HEAD" ? 0 : bodyBytes);
       if (!ec && self->lingerAfterReply_ && !self->closing_) return self->Linger();
       if (ec || !keepAlive || self->closing_) return self->Close();
-      if (self->reserved_ > 0) {
-        self->server_.Return(self->reserved_);
-        self->reserved_ = 0;
-      }
+      self->ReleaseBody();
       self->method_.clear();
       self->target_.clear();
       self->AwaitRequest();
@@ -386,10 +492,7 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   // and could destroy the reply before the client reads it. So stop sending, read and drop what
   // still comes for a short while, then close.
   void Linger() {
-    if (reserved_ > 0) {
-      server_.Return(reserved_);
-      reserved_ = 0;
-    }
+    ReleaseBody();
     ErrorCodeT ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     buffer_.clear();
@@ -405,6 +508,22 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     });
   }
 
+  void ReleaseBody() {
+    if (held_ == 0) return;
+    server_.Release(client_, held_);
+    held_ = 0;
+  }
+
+  void Report(int status, size_t bytes) {
+    std::string_view path = target_.empty() ? std::string_view("-") : std::string_view(target_);
+    if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
+    const auto started = requestStart_ == std::chrono::steady_clock::time_point() ? std::chrono::steady_clock::now()
+                                                                                  : requestStart_;
+    server_.Finished({method_.empty() ? std::string_view("-") : std::string_view(method_), path, client_, status,
+                      bytes,
+                      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)});
+  }
+
   void Close() {
     ErrorCodeT ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -414,12 +533,18 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   Impl& server_;
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::request_parser<GrowingBody>> parser_;
   std::optional<http::response<http::empty_body>> continue_;
   std::optional<http::response<http::string_body>> response_;
   std::string method_;
   std::string target_;
-  size_t reserved_ = 0;
+  std::string peer_;
+  // The client the budgets and the log count this request against (the peer, or whom a trusted
+  // proxy forwarded for); a held body stays counted against the client it was taken for.
+  std::string client_;
+  std::chrono::steady_clock::time_point requestStart_;
+  std::chrono::steady_clock::time_point bodyStart_;
+  size_t held_ = 0;
   bool writing_ = false;
   bool lingerAfterReply_ = false;
   bool closing_ = false;

@@ -18,6 +18,20 @@ struct HttpRequest {
   std::string_view contentType;
   std::string body;
   std::string_view acceptLanguage;  // the pages for people pick their language by it
+  // Who sent it: the peer's address, or the address a trusted proxy forwarded for.
+  std::string_view client;
+  std::string_view authorization;  // the Authorization header as sent
+};
+
+// One request as it left the transport, reported once its reply is out (or could not be written).
+struct HttpExchange {
+  std::string_view method;  // "-" when the request broke before its method could be read
+  std::string_view path;    // without the query, which may carry the access key
+  std::string_view client;
+  int status = 0;
+  size_t bytes = 0;  // reply body bytes
+  // From the first byte of the request to the last byte of the reply handed to the kernel.
+  std::chrono::microseconds duration{0};
 };
 
 struct HttpReply {
@@ -46,11 +60,20 @@ struct HttpServerConfig {
   std::chrono::milliseconds writeTimeout{30000};
   size_t maxHeaderBytes = 16 * 1024;
   size_t maxBodyBytes = 4 * 1024 * 1024;
-  // Request bodies held in memory across all connections at once. A request whose declared size
-  // does not fit is answered 503 instead of being read.
+  // Request bodies held in memory across all connections at once, and by the connections of one
+  // client address. Memory is taken as a body's bytes arrive, never for what a header merely
+  // declares; a request whose body would go past either is answered 503 and closed.
   size_t maxBufferedBodyBytes = 256 * 1024 * 1024;
-  // One line per reply: method, path and status, with anything unprintable escaped.
-  std::function<void(const std::string&)> accessLog;
+  size_t maxBufferedBodyBytesPerClient = 16 * 1024 * 1024;
+  // A body must keep up this average rate once `bodyGrace` has passed, or its connection closes: a
+  // client dripping a byte now and then holds nothing for long.
+  size_t minBodyBytesPerSecond = 1024;
+  std::chrono::milliseconds bodyGrace{5000};
+  // Peers whose X-Forwarded-For is believed (a reverse proxy's address as the server sees it);
+  // from anyone else the header is ignored and the peer is the client.
+  std::vector<std::string> trustedProxies;
+  // Called once per request on the connection's thread, after its reply.
+  std::function<void(const HttpExchange&)> finished;
 };
 
 // An event-driven HTTP/1.1 server (Boost.Beast on Asio): every connection is a chain of
@@ -86,5 +109,12 @@ std::string ErrorBody(int code, std::string_view message);
 // Text from outside made safe for a log line: printable ASCII stays, everything else (control
 // characters, escape sequences, line breaks, bytes above 0x7e) and the backslash become \xNN.
 std::string EscapeForLog(std::string_view text, size_t maxLength = 512);
+
+// The client of a request: `peer`, unless `peer` is one of `trustedProxies` and `forwardedFor` (an
+// X-Forwarded-For value) names an address; then the right-most address in it that is not itself a
+// trusted proxy. Anything in the header that is not an IP address stops the walk at the last
+// address believed.
+std::string ClientAddress(std::string_view peer, std::string_view forwardedFor,
+                          const std::vector<std::string>& trustedProxies);
 
 }  // namespace backend

@@ -39,13 +39,17 @@ PostgresConnection::PostgresConnection(const std::string& conninfo) {
         "because it may hold a password)");
   }
   PQconninfoFree(options);
-  conn_ = PQconnectdb(conninfo.c_str());
+  // A database host that drops packets would otherwise hold a request thread for minutes per
+  // attempt; a connect_timeout in the string itself wins over this one.
+  const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+  const char* values[] = {"5", conninfo.c_str(), nullptr};
+  conn_ = PQconnectdbParams(keywords, values, /*expand_dbname=*/1);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // The message names the host, which helps; anything of the credentials is cut out.
     const std::string message = conn_ ? WithoutCredentials(ErrorText(conn_), conninfo) : "out of memory";
     PQfinish(conn_);
     conn_ = nullptr;
-    throw SqlError("cannot connect to PostgreSQL: " + message);
+    throw DatabaseUnavailable("cannot connect to PostgreSQL: " + message);
   }
   ExecuteScript("SET client_min_messages = warning");
 }
@@ -145,7 +149,12 @@ void PostgresConnection::Commit() {
   ExecuteScript("COMMIT");
 }
 void PostgresConnection::Rollback() {
+  if (Broken()) return;
   ResultPtr result(PQexec(conn_, "ROLLBACK"), &PQclear);
+}
+
+bool PostgresConnection::Broken() const {
+  return PQstatus(conn_) == CONNECTION_BAD;
 }
 
 }  // namespace backend

@@ -28,6 +28,7 @@ class PostgresConnection : public SqlConnection {
   void BeginRead() override;
   void Commit() override;
   void Rollback() override;
+  bool Broken() const override;
 
  private:
   const std::string& PreparedName(const std::string& sql, int paramCount);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "backend/ApiKey.h"
 #include "game/contract/ServerContract.h"
@@ -25,8 +26,17 @@ struct ServerConfig {
   std::string apiKey{ApiKey::kDefault};
   // A long run's replay is a few hundred kilobytes; anything far beyond that is not the game.
   size_t maxBodyBytes = game::contract::limit::kMaxBodyBytes;
-  // Request bodies held in memory across all connections at once (see HttpServerConfig).
+  // Request bodies held in memory across all connections at once, and by one client, and the rate a
+  // body must keep up after its grace (see HttpServerConfig).
   size_t maxBufferedBodyBytes = 256 * 1024 * 1024;
+  size_t maxBufferedBodyBytesPerClient = 16 * 1024 * 1024;
+  size_t minBodyBytesPerSecond = 1024;
+  std::chrono::milliseconds bodyGrace{5000};
+  // Reverse proxies whose X-Forwarded-For names the client (the log, the per-client budget).
+  std::vector<std::string> trustedProxies;
+  // The bearer token GET /metrics wants ("Authorization: Bearer …"). Empty: no /metrics at all. Not
+  // the access key, which every copy of the game carries.
+  std::string metricsKey;
   // Threads running the event loop and the scripts; also the number of database connections.
   int threads = 8;
   int backlog = 4096;
@@ -36,7 +46,8 @@ struct ServerConfig {
   std::chrono::milliseconds headerTimeout{10000};
   std::chrono::milliseconds bodyTimeout{30000};
   std::chrono::milliseconds writeTimeout{30000};
-  // One line per request: method, path and status, escaped. Never a field's value, so never the key.
+  // One line per request (see AccessLogLine): time, client, method, path without its query, status,
+  // bytes and duration, escaped. Never a field's value, so never the key.
   std::function<void(const std::string&)> accessLog;
   // One line per request the server failed to answer properly (a database fault, say). Kept apart
   // from the access log so that a quiet server still reports its faults.

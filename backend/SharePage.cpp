@@ -112,7 +112,9 @@ std::string Page(const Words& words, const std::string& title, const std::string
 body {{ margin: 0; min-height: 100vh; display: flex; align-items: center; justify-content: center;
   background: #e9f3d6; color: #24401f; font-family: "Noto Sans", "Noto Sans CJK JP", sans-serif; }}
 main {{ background: #fffbea; border-radius: 28px; padding: 36px 44px; max-width: 560px; margin: 24px;
-  box-shadow: 0 8px 0 #b9d48f; text-align: center; }}
+  box-shadow: 0 8px 0 #b9d48f; text-align: center; min-width: 0; }}
+@media (max-width: 480px) {{ main {{ padding: 28px 22px; margin: 16px; }} }}
+h1, dd {{ overflow-wrap: anywhere; min-width: 0; }}
 h1 {{ font-size: 1.7em; margin: 0 0 18px; }}
 dl {{ display: grid; grid-template-columns: auto auto; gap: 8px 18px; justify-content: center; margin: 0 0 26px; }}
 dt {{ color: #5f7d4f; text-align: right; }}

@@ -31,6 +31,13 @@ class SqlError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The database cannot be reached at all (stopped, restarting, unreachable): nothing was done, and the
+// same request may succeed a moment later.
+class DatabaseUnavailable : public SqlError {
+ public:
+  using SqlError::SqlError;
+};
+
 // One database connection, used by one thread at a time. Statements are written once with $1, $2 …
 // placeholders and are prepared on first use and kept, so no value is ever spliced into SQL text.
 class SqlConnection {
@@ -47,6 +54,10 @@ class SqlConnection {
   virtual void BeginRead() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+
+  // True once the link to the database is gone (a restarted server closed it); such a connection
+  // is never handed out again.
+  virtual bool Broken() const { return false; }
 };
 
 }  // namespace backend

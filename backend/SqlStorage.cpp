@@ -151,7 +151,7 @@ void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
 
 class SqlStorage::Lease {
  public:
-  explicit Lease(SqlStorage& owner) : owner_(owner), connection_(owner.Acquire()) {}
+  explicit Lease(SqlStorage& owner) : owner_(owner), connection_(owner.Acquire(&reused_)) {}
   ~Lease() {
     if (connection_) owner_.Release(std::move(connection_));
   }
@@ -162,12 +162,16 @@ class SqlStorage::Lease {
   // A connection that failed mid-transaction may be broken (a restarted database); drop it and let
   // the next caller open a fresh one.
   void Discard() {
+    const bool broken = connection_->Broken();
     connection_.reset();
     owner_.Release(nullptr);
+    if (broken) owner_.DropIdle();
   }
+  bool Reused() const { return reused_; }
 
  private:
   SqlStorage& owner_;
+  bool reused_ = false;
   std::unique_ptr<SqlConnection> connection_;
 };
 
@@ -178,24 +182,43 @@ SqlStorage::SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poo
 
 SqlStorage::~SqlStorage() = default;
 
-std::unique_ptr<SqlConnection> SqlStorage::Acquire() {
+std::unique_ptr<SqlConnection> SqlStorage::Acquire(bool* reused) {
   std::unique_lock lock(mutex_);
   available_.wait(lock, [&] { return !idle_.empty() || open_ < poolSize_; });
   if (!idle_.empty()) {
     auto connection = std::move(idle_.back());
     idle_.pop_back();
+    if (reused) *reused = true;
     return connection;
   }
+  if (reused) *reused = false;
+  if (std::chrono::steady_clock::now() < retryAt_) throw DatabaseUnavailable(lastConnectError_);
   ++open_;
   lock.unlock();
   try {
-    return factory_();
-  } catch (...) {
+    auto connection = factory_();
+    lock.lock();
+    backoff_ = std::chrono::milliseconds(0);
+    return connection;
+  } catch (const std::exception& error) {
     lock.lock();
     --open_;
+    backoff_ = std::clamp(backoff_ * 2, std::chrono::milliseconds(100), std::chrono::milliseconds(1000));
+    retryAt_ = std::chrono::steady_clock::now() + backoff_;
+    lastConnectError_ = error.what();
     available_.notify_one();
     throw;
   }
+}
+
+void SqlStorage::DropIdle() {
+  std::vector<std::unique_ptr<SqlConnection>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(idle_);
+    open_ -= dropped.size();
+  }
+  available_.notify_all();
 }
 
 void SqlStorage::Release(std::unique_ptr<SqlConnection> connection) {
@@ -208,35 +231,39 @@ void SqlStorage::Release(std::unique_ptr<SqlConnection> connection) {
   available_.notify_one();
 }
 
+// One transaction on a pooled connection. A connection that waited in the pool while the database
+// restarted fails at its BEGIN, before any of the work reached the database; only then is the work
+// tried again, on a fresh connection. A failure later, above all one of the COMMIT, is answered as
+// a failure: the work may or may not have been committed, and doing it twice is not safe.
 template <typename F>
-auto SqlStorage::Write(F&& work) {
-  Lease lease(*this);
-  SqlConnection& db = *lease;
-  db.BeginWrite();
-  try {
-    auto result = work(db);
-    db.Commit();
-    return result;
-  } catch (...) {
-    db.Rollback();
-    lease.Discard();
-    throw;
-  }
-}
-
-template <typename F>
-auto SqlStorage::Read(F&& work) {
-  Lease lease(*this);
-  SqlConnection& db = *lease;
-  db.BeginRead();
-  try {
-    auto result = work(db);
-    db.Commit();
-    return result;
-  } catch (...) {
-    db.Rollback();
-    lease.Discard();
-    throw;
+auto SqlStorage::Transaction(bool write, F&& work) {
+  for (int attempt = 0;; ++attempt) {
+    Lease lease(*this);
+    SqlConnection& db = *lease;
+    try {
+      if (write) {
+        db.BeginWrite();
+      } else {
+        db.BeginRead();
+      }
+    } catch (const SqlError&) {
+      const bool stale = lease.Reused() && db.Broken();
+      lease.Discard();
+      if (stale && attempt == 0) continue;
+      if (stale) throw DatabaseUnavailable("the database connection was lost");
+      throw;
+    }
+    try {
+      auto result = work(db);
+      db.Commit();
+      return result;
+    } catch (...) {
+      db.Rollback();
+      const bool lost = db.Broken();
+      lease.Discard();
+      if (lost) throw DatabaseUnavailable("the database connection was lost during a transaction");
+      throw;
+    }
   }
 }
 
@@ -251,7 +278,9 @@ void SqlStorage::Migrate() {
     }
     const int64_t current = rows.at(0).Int(0);
     if (current > static_cast<int64_t>(dialect_.migrations.size())) {
-      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) + ")");
+      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) +
+                     ", this server knows up to " + std::to_string(dialect_.migrations.size()) +
+                     "); it is left as it is: run the newer server, or restore a backup taken before the upgrade");
     }
     for (size_t version = static_cast<size_t>(current); version < dialect_.migrations.size(); ++version) {
       db.ExecuteScript(dialect_.migrations[version]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -68,14 +69,25 @@ class SqlStorage : public Storage {
   class Lease;
   friend class Lease;
 
-  std::unique_ptr<SqlConnection> Acquire();
+  // A pooled connection, or a new one. `reused` says it came from the pool, where it may have lost
+  // its database while it waited. Throws DatabaseUnavailable without trying while a failed connect
+  // is backing off.
+  std::unique_ptr<SqlConnection> Acquire(bool* reused = nullptr);
   void Release(std::unique_ptr<SqlConnection> connection);
+  // Closes every idle connection: one found broken means the database went away under all of them.
+  void DropIdle();
   void Migrate();
 
   template <typename F>
-  auto Write(F&& work);
+  auto Transaction(bool write, F&& work);
   template <typename F>
-  auto Read(F&& work);
+  auto Write(F&& work) {
+    return Transaction(true, std::forward<F>(work));
+  }
+  template <typename F>
+  auto Read(F&& work) {
+    return Transaction(false, std::forward<F>(work));
+  }
 
   std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId);
 
@@ -84,6 +96,11 @@ class SqlStorage : public Storage {
   size_t poolSize_;
   size_t open_ = 0;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
+  // After a failed connect no new one is tried before `retryAt_`; the wait doubles with each failure
+  // up to a second, so a database coming back is in use again within a second of accepting.
+  std::chrono::steady_clock::time_point retryAt_;
+  std::chrono::milliseconds backoff_{0};
+  std::string lastConnectError_;
   std::mutex mutex_;
   std::condition_variable available_;
   std::mutex countsMutex_;

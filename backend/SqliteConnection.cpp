@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "backend/SqliteBackup.h"
+
 namespace backend {
 namespace {
 
@@ -23,6 +25,10 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
   // pooled readers would then wait on. Only possible before the library initialises.
   static std::once_flag configured;
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  // Players' names and messages are nobody else's business on a shared machine: a new database is
+  // its owner's alone, and SQLite gives its -wal and -shm files the same permissions.
+  if (!file.empty() && file.native().front() != ':' && !file.native().starts_with("file:"))
+    CreatePrivateFile(file);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

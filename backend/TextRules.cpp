@@ -5,6 +5,16 @@
 #include "game/contract/ServerContract.h"
 
 namespace backend {
+namespace {
+
+// The marks, embeddings, overrides and isolates that reorder the text around them: U+202E shows
+// "evil" as "live", and would do it on every ranking and share page a name appears on.
+bool IsBidiControl(uint32_t cp) {
+  return cp == 0x061c || cp == 0x200e || cp == 0x200f || (cp >= 0x202a && cp <= 0x202e) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
 
 std::optional<int64_t> ParseDecimal(std::string_view text) {
   const size_t digitsFrom = !text.empty() && text.front() == '-' ? 1 : 0;
@@ -58,6 +68,7 @@ std::optional<size_t> CountPrintableCodePoints(std::string_view text) {
     static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < kSmallest[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return std::nullopt;
     if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) return std::nullopt;
+    if (IsBidiControl(cp)) return std::nullopt;
     i += length;
     ++count;
   }

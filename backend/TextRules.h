@@ -13,7 +13,8 @@ std::optional<int64_t> ParseDecimal(std::string_view text);
 // Course ids travel as four digits, e.g. "0003".
 bool IsTrackId(std::string_view text);
 
-// Number of code points when `text` is well-formed UTF-8 with no control characters; empty otherwise.
+// Number of code points when `text` is well-formed UTF-8 with no control characters and no
+// bidirectional marks, embeddings, overrides or isolates; empty otherwise.
 // Names and race messages end up on other players' screens, so both rules apply to them.
 std::optional<size_t> CountPrintableCodePoints(std::string_view text);
 

@@ -2,22 +2,29 @@
 //
 //   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
 //                  [--base-path /api] [--threads N] [--max-connections N] [--quiet]
-//                  [--public-url URL] [--assets DIR]
+//                  [--public-url URL] [--assets DIR] [--trusted-proxy ADDR]… [--metrics-key-file FILE]
+//   mowrace-server backup --db FILE --to FILE
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "apps/mowrace-server/Readiness.h"
+#include "backend/AccessLog.h"
 #include "backend/ApiKey.h"
 #include "backend/EmbeddedServer.h"
 #include "backend/SharePage.h"
+#include "backend/SqliteBackup.h"
 #include "platform/install/AssetDirectory.h"
 
 #ifndef MOWRACE_INSTALLED_ASSETS
@@ -29,6 +36,7 @@ namespace {
 struct Options {
   backend::ServerConfig config;
   std::optional<std::string> keyFile;
+  std::optional<std::string> metricsKeyFile;
   std::optional<std::string> assets;
   bool quiet = false;
 };
@@ -36,6 +44,9 @@ struct Options {
 void Usage(std::ostream& out) {
   out << "usage: mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://...] [--api-key-file FILE]\n"
          "                      [--base-path /api] [--threads N] [--max-connections N] [--quiet]\n"
+         "                      [--public-url URL] [--assets DIR] [--trusted-proxy ADDR]...\n"
+         "                      [--metrics-key-file FILE]\n"
+         "       mowrace-server backup --db FILE --to FILE\n"
          "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a "
          "network)\n"
          "  --db            SQLite file (default mowrace.sqlite) or a postgresql:// URL\n"
@@ -47,13 +58,24 @@ void Usage(std::ostream& out) {
          "  --idle-timeout / --header-timeout / --body-timeout MS\n"
          "                  how long a kept-alive connection may wait for its next request (30000), a\n"
          "                  request header may take to arrive (10000), and a body after it (30000)\n"
-         "  --quiet         no access log (faults are still reported)\n"
+         "  --min-body-rate BYTES/S  --body-grace MS\n"
+         "                  after the grace (5000) a body must average at least this rate (1024) or its\n"
+         "                  connection closes; 0 turns the rate off\n"
+         "  --quiet         no access log (faults are still reported); otherwise one line per request:\n"
+         "                  UTC time, client, method, path (never the query), status, bytes, duration\n"
+         "  --trusted-proxy address of a reverse proxy whose X-Forwarded-For names the client (repeatable);\n"
+         "                  from anyone else that header is ignored\n"
+         "  --metrics-key-file  file holding the token for GET /metrics (sent as \"Authorization: Bearer\n"
+         "                  TOKEN\"); otherwise MOWRACE_METRICS_KEY; with neither, /metrics is off\n"
          "  --public-url    where players reach this server from outside, e.g. https://mowrace.example;\n"
          "                  the share page names itself by it (default MOWRACE_PUBLIC_URL, otherwise\n"
          "                  http://HOST:PORT of --listen)\n"
-         "  --assets        the game's assets folder, for the course names on the share page (default:\n"
-         "                  MOWRACE_ASSETS, or the installed game's; without one courses show by number)\n"
-         "Health check: GET /healthz   Share page: GET /share?user_id=N&track_id=N\n";
+         "  --assets        the game's assets folder: the course names on the share page and the courses\n"
+         "                  records may be set on (default: MOWRACE_ASSETS, or the installed game's; without\n"
+         "                  one courses show by number and any course id is taken)\n"
+         "  backup          copies a SQLite database (a running server may be writing it) to --to, which\n"
+         "                  appears only once it is complete\n"
+         "Health check: GET|HEAD /healthz   Share page: GET /share?user_id=N&track_id=N\n";
 }
 
 bool ParseListen(const std::string& text, backend::ServerConfig& config) {
@@ -96,6 +118,15 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.config.publicUrl = *v;
     } else if (arg == "--assets" && (v = value())) {
       options.assets = *v;
+    } else if (arg == "--trusted-proxy" && (v = value())) {
+      in6_addr parsed{};
+      if (inet_pton(AF_INET, v->c_str(), &parsed) != 1 && inet_pton(AF_INET6, v->c_str(), &parsed) != 1) {
+        std::cerr << "mowrace-server: --trusted-proxy wants an IP address, got " << *v << "\n";
+        return std::nullopt;
+      }
+      options.config.trustedProxies.push_back(*v);
+    } else if (arg == "--metrics-key-file" && (v = value())) {
+      options.metricsKeyFile = *v;
     } else if (arg == "--base-path" && (v = value())) {
       options.config.basePath = *v;
     } else if (arg == "--threads" && (v = value())) {
@@ -104,7 +135,15 @@ std::optional<Options> Parse(int argc, char** argv) {
         std::cerr << "mowrace-server: --threads wants 1 to 1024\n";
         return std::nullopt;
       }
-    } else if ((arg == "--idle-timeout" || arg == "--header-timeout" || arg == "--body-timeout") &&
+    } else if (arg == "--min-body-rate" && (v = value())) {
+      const long rate = std::atol(v->c_str());
+      if (rate < 0) {
+        std::cerr << "mowrace-server: --min-body-rate wants bytes per second\n";
+        return std::nullopt;
+      }
+      options.config.minBodyBytesPerSecond = static_cast<size_t>(rate);
+    } else if ((arg == "--idle-timeout" || arg == "--header-timeout" || arg == "--body-timeout" ||
+                arg == "--body-grace") &&
                (v = value())) {
       const long ms = std::atol(v->c_str());
       if (ms < 1) {
@@ -113,6 +152,7 @@ std::optional<Options> Parse(int argc, char** argv) {
       }
       auto& deadline = arg == "--idle-timeout"     ? options.config.idleTimeout
                        : arg == "--header-timeout" ? options.config.headerTimeout
+                       : arg == "--body-grace"     ? options.config.bodyGrace
                                                    : options.config.bodyTimeout;
       deadline = std::chrono::milliseconds(ms);
     } else if (arg == "--max-connections" && (v = value())) {
@@ -135,6 +175,44 @@ std::optional<Options> Parse(int argc, char** argv) {
     return std::nullopt;
   }
   return options;
+}
+
+// Reads a token file the way the access key file is read.
+std::string ReadKeyFile(const std::string& file) {
+  return backend::ApiKey::Load(std::filesystem::path(file)).Value();
+}
+
+// mowrace-server backup --db FILE --to FILE
+int Backup(int argc, char** argv) {
+  std::optional<std::string> from, to;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--db") {
+      from = argv[i + 1];
+    } else if (arg == "--to") {
+      to = argv[i + 1];
+    } else {
+      from.reset();
+      break;
+    }
+  }
+  if (!from || !to || argc % 2 != 0) {
+    std::cerr << "usage: mowrace-server backup --db FILE --to FILE\n"
+                 "  (PostgreSQL databases are backed up with pg_dump; see the README)\n";
+    return 2;
+  }
+  if (from->starts_with("postgresql://") || from->starts_with("postgres://")) {
+    std::cerr << "mowrace-server: back up a PostgreSQL database with pg_dump (see the README)\n";
+    return 2;
+  }
+  try {
+    backend::BackUpSqlite(from->starts_with("sqlite:") ? from->substr(7) : *from, *to);
+  } catch (const std::exception& error) {
+    std::cerr << "mowrace-server: " << error.what() << "\n";
+    return 1;
+  }
+  std::cerr << "mowrace-server: backed up " << *from << " to " << *to << "\n";
+  return 0;
 }
 
 // The course names come from the game's own data when it can be found; the page works without them.
@@ -162,6 +240,7 @@ void RaiseFileLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "backup") return Backup(argc, argv);
   auto options = Parse(argc, argv);
   if (!options) return 2;
 
@@ -175,15 +254,23 @@ int main(int argc, char** argv) {
   try {
     const backend::ApiKey key = backend::ApiKey::Load(options->keyFile);
     options->config.apiKey = key.Value();
+    if (options->metricsKeyFile) {
+      options->config.metricsKey = ReadKeyFile(*options->metricsKeyFile);
+    } else if (const char* metricsKey = std::getenv("MOWRACE_METRICS_KEY"); metricsKey && *metricsKey) {
+      options->config.metricsKey = metricsKey;
+    }
     RaiseFileLimit();
     auto logMutex = std::make_shared<std::mutex>();
     auto log = [logMutex](const std::string& line) {
       std::lock_guard lock(*logMutex);
       std::cerr << line << '\n';
     };
-    // The lines come escaped from the server, so a request cannot forge or colour a log line.
+    // The lines come escaped from the server, so a request cannot forge or colour a log line. Request
+    // lines carry their own time; fault lines get it here.
     if (!options->quiet) options->config.accessLog = log;
-    options->config.faultLog = log;
+    options->config.faultLog = [log](const std::string& line) {
+      log(backend::UtcTimestamp(std::chrono::system_clock::now()) + " " + line);
+    };
     options->config.assetsDir = FindAssets(*options);
     backend::EmbeddedServer server(options->config);
     server.Start();
@@ -196,8 +283,10 @@ int main(int argc, char** argv) {
       std::cerr << "mowrace-server: using the built-in access key; set --api-key-file or MOWRACE_API_KEY "
                    "before serving anyone but yourself\n";
     }
+    NotifyServiceManager("READY=1");
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    NotifyServiceManager("STOPPING=1");
     std::cerr << "mowrace-server: stopping\n";
     server.Stop();
   } catch (const std::exception& error) {

@@ -1,11 +1,13 @@
 // The server under the attacks that once took it down, as figures: health-check latency for
 // well-behaved clients while thousands of idle and dripping connections are held open, next to the
-// same server idle; and the memory a burst of 4 MB replays of empty objects costs.
+// same server idle; the memory a burst of 4 MB replays of empty objects costs; and the writes a
+// player gets through while 64 connections declare 4 MB bodies and send a byte every 8 s.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -193,6 +195,91 @@ void BM_EmptyObjectReplayMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyObjectReplayMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// range(0): attacking connections, each sending a header with "Content-Length: 4194304" and then one
+// byte every 8 s, and connecting again whenever the server cuts it. Meanwhile one player's kept-alive
+// client registers users as fast as it can for 12 s: writes_per_s is what it got through,
+// busy the "server busy" answers it got instead.
+void BM_WritesDuringSlowBodyAttack(benchmark::State& state) {
+  const auto attackers = static_cast<size_t>(state.range(0));
+  ServerConfig config;
+  config.database = FreshDatabase("slow-body").string();
+  config.threads = 8;
+  EmbeddedServer server(config);
+  const int port = server.Start();
+  const std::string header =
+      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Content-Length: 4194304\r\n\r\na";
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> reconnects{0};
+  std::thread attack([&] {
+    std::vector<pollfd> fds;
+    for (size_t i = 0; i < attackers; ++i) {
+      const int fd = Connect(port);
+      SendText(fd, header);
+      fds.push_back({fd, POLLIN, 0});
+    }
+    auto lastDrip = std::chrono::steady_clock::now();
+    while (!stop) {
+      if (!fds.empty()) poll(fds.data(), fds.size(), 100);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (auto& p : fds) {
+        // Anything readable is the server's answer or its close: start over, as an attacker would.
+        if (p.revents != 0) {
+          close(p.fd);
+          p.fd = Connect(port);
+          SendText(p.fd, header);
+          p.revents = 0;
+          ++reconnects;
+        }
+      }
+      if (std::chrono::steady_clock::now() - lastDrip >= std::chrono::seconds(8)) {
+        for (auto& p : fds) SendText(p.fd, "a");
+        lastDrip = std::chrono::steady_clock::now();
+      }
+    }
+    for (auto& p : fds) close(p.fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every attacker is in
+
+  int written = 0, busy = 0, other = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_read_timeout(3);
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::seconds(12);
+    while (std::chrono::steady_clock::now() < until) {
+      const auto result = client.Post("/api/create_user.json.php", "api=" + std::string(ApiKey::kDefault) + "&name=Ann",
+                                      "application/x-www-form-urlencoded");
+      if (result && result->status == 200) {
+        ++written;
+      } else if (result && result->status == 503) {
+        ++busy;
+      } else {
+        ++other;
+      }
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  stop = true;
+  attack.join();
+  state.counters["writes_per_s"] = written / seconds;
+  state.counters["busy"] = busy;
+  state.counters["failed"] = other;
+  state.counters["attacker_reconnects"] = reconnects.load();
+}
+
+BENCHMARK(BM_WritesDuringSlowBodyAttack)
+    ->ArgNames({"attackers"})
+    ->Arg(0)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace backend::bench

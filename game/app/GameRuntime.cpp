@@ -43,15 +43,6 @@
 
 namespace game {
 
-namespace {
-// The share page beside a server's scripts: "http://host:port/api" → "http://host:port/share".
-std::string ShareUrlOf(const std::string& serverUrl) {
-  const std::size_t scheme = serverUrl.find("://");
-  if (scheme == std::string::npos) return "";
-  const std::size_t path = serverUrl.find('/', scheme + 3);
-  return serverUrl.substr(0, path) + "/share";
-}
-}  // namespace
 
 struct GameRuntime::Services {
   std::unique_ptr<engine::SdlEventPump> pump;
@@ -133,7 +124,7 @@ void GameRuntime::BuildBaseScene(const Config& config) {
 #endif
     channel->Configure(settings);
     serverDescription_ = settings.serverUrl;
-    shareUrl = ShareUrlOf(settings.serverUrl);
+    shareUrl = platform::ServerSettings::SharePageOf(settings.serverUrl);
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
     if (services_->server && !services_->server->ShareUrl().empty()) shareUrl = services_->server->ShareUrl();
 #endif
@@ -142,6 +133,16 @@ void GameRuntime::BuildBaseScene(const Config& config) {
       serverDescription_ += " (started here)";
     else if (services_->server && services_->server->source() == EmbeddedServices::Source::Reused)
       serverDescription_ += " (shared with another copy of the game)";
+    // When the copy running the shared server closes, this copy runs it; should it have had to take
+    // another port, the channel is told the new address before its next request.
+    if (services_->server && services_->server->source() == EmbeddedServices::Source::Reused) {
+      EmbeddedServices* server = services_->server.get();
+      engine::Ref<Communication> channelRef(channel);
+      engine_.AddHook(engine::Engine::HookPhase::BeforeFrame, [server, channelRef] {
+        if (auto changed = server->TakeChangedSettings())
+          if (Communication* c = channelRef.get()) c->Configure(*changed);
+      });
+    }
 #endif
   } catch (const std::exception& e) {
     // The game plays without its server: records stay local and no ghost comes down.

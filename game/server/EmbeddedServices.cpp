@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
 #include "backend/EmbeddedServer.h"
 #include "backend/SharePage.h"
@@ -72,12 +76,139 @@ bool ListenerIsOurs(int port) {
   return true;
 }
 
+// Whether anything accepts connections on the loopback port: the cheap check, made often.
+bool SomethingListens(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const bool listening = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return listening;
+}
+
 }  // namespace
+
+// The watch over a server another copy of the game runs. Its thread checks every kWatchInterval that
+// the port still has a listener of this user; once it has none, it takes the announcement lock and
+// either joins the server another copy started in the meantime or starts one itself.
+class EmbeddedServices::Handover {
+ public:
+  Handover(platform::ServerSettings settings, int port, std::filesystem::path dataDir)
+      : settings_(std::move(settings)), port_(port), dataDir_(std::move(dataDir)), thread_([this] { Watch(); }) {}
+
+  ~Handover() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  platform::ServerSettings Settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+  }
+  bool TookOver() const {
+    std::lock_guard lock(mutex_);
+    return server_ != nullptr;
+  }
+  std::optional<platform::ServerSettings> TakeChanged() {
+    std::lock_guard lock(mutex_);
+    if (!changed_) return std::nullopt;
+    changed_ = false;
+    return settings_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_ && !server_) {
+      wake_.wait_for(lock, kWatchInterval, [&] { return stopping_; });
+      if (stopping_) break;
+      const int port = port_;
+      lock.unlock();
+      const bool there = SomethingListens(port) && ListenerIsOurs(port);
+      if (!there) TakeOver();
+      lock.lock();
+    }
+  }
+
+  void TakeOver() {
+    const std::filesystem::path file = ServerFile(dataDir_);
+    platform::AnnouncementLock lock(dataDir_ / kRunFolder / "embedded-server.lock");
+    const std::string key = Settings().apiKey;
+    // Another copy may have been quicker; its server serves everyone, this copy included.
+    if (auto announced = platform::PortAnnouncement::Read(file, /*withKey=*/true);
+        announced && ListenerIsOurs(announced->port) && Answers(LoopbackUrl(announced->port), announced->key)) {
+      Switch(announced->port, announced->key, nullptr, {});
+      return;
+    }
+    std::unique_ptr<backend::EmbeddedServer> server;
+    try {
+      try {
+        server = Serve(key, dataDir_, PortIsFree(port_) ? port_ : 0);
+      } catch (const std::runtime_error&) {
+        server = Serve(key, dataDir_, 0);
+      }
+    } catch (const std::exception& error) {
+      // Tried again at the next check; the channel's requests fail meanwhile, as they would anyway.
+      std::fprintf(stderr, "mowrace: the game server of the other copy is gone and none could be started: %s\n",
+                   error.what());
+      return;
+    }
+    std::string problem;
+    auto announcement = platform::OwnAnnouncement::Make(file, server->Port(), key, problem);
+    if (!announcement.announced())
+      std::fprintf(stderr, "mowrace: other copies of the game cannot share this server: %s\n", problem.c_str());
+    const int port = server->Port();
+    Switch(port, key, std::move(server), std::move(announcement));
+  }
+
+  void Switch(int port, const std::string& key, std::unique_ptr<backend::EmbeddedServer> server,
+              platform::OwnAnnouncement announcement) {
+    std::lock_guard lock(mutex_);
+    if (port != port_ || key != settings_.apiKey) changed_ = true;
+    port_ = port;
+    settings_.serverUrl = LoopbackUrl(port);
+    settings_.apiKey = key;
+    server_ = std::move(server);
+    announcement_ = std::move(announcement);
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  platform::ServerSettings settings_;
+  int port_;
+  std::filesystem::path dataDir_;
+  bool stopping_ = false;
+  bool changed_ = false;
+  // Declared before the thread, which may set them until it is joined.
+  std::unique_ptr<backend::EmbeddedServer> server_;
+  platform::OwnAnnouncement announcement_;
+  std::thread thread_;
+};
+
+EmbeddedServices::Source EmbeddedServices::source() const {
+  if (handover_ && handover_->TookOver()) return Source::TookOver;
+  return source_;
+}
+
+platform::ServerSettings EmbeddedServices::ChannelSettings() const {
+  return handover_ ? handover_->Settings() : settings_;
+}
+
+std::optional<platform::ServerSettings> EmbeddedServices::TakeChangedSettings() {
+  return handover_ ? handover_->TakeChanged() : std::nullopt;
+}
 
 std::string EmbeddedServices::ShareUrl() const {
   if (source_ == Source::Configured) return "";
   // Both kinds of loopback server answer the page at their root, beside the scripts' base path.
-  const std::string& base = settings_.serverUrl;
+  const std::string base = BaseUrl();
   const std::string basePath = backend::ServerConfig{}.basePath;
   const std::string root = base.ends_with(basePath) ? base.substr(0, base.size() - basePath.size()) : base;
   return root + std::string(backend::SharePage::kPath);
@@ -107,7 +238,9 @@ EmbeddedServices EmbeddedServices::StartIfNeeded(const platform::ServerSettings&
         Answers(LoopbackUrl(announced->port), announced->key)) {
       channel.serverUrl = LoopbackUrl(announced->port);
       channel.apiKey = announced->key;
-      return EmbeddedServices(channel, Source::Reused, nullptr);
+      EmbeddedServices reused(channel, Source::Reused, nullptr);
+      reused.handover_ = std::make_unique<Handover>(channel, announced->port, dataDir);
+      return reused;
     }
   }
 

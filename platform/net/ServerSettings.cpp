@@ -101,6 +101,19 @@ std::filesystem::path ServerSettings::ConfigFile(const Environment& environment)
   return base / "mowrace" / "mowrace.json";
 }
 
+std::string ServerSettings::SharePageOf(std::string_view serverUrl) {
+  const std::size_t scheme = serverUrl.find("://");
+  if (scheme == std::string_view::npos) return "";
+  const std::size_t hostEnd = serverUrl.find_first_of("/?#", scheme + 3);
+  if (hostEnd == std::string_view::npos) return std::string(serverUrl) + "/share";
+  // The scripts' folder is the last part of the path; the page sits beside it.
+  std::string_view path = serverUrl.substr(hostEnd, serverUrl.find_first_of("?#", hostEnd) - hostEnd);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  const std::size_t last = path.rfind('/');
+  path = path.substr(0, last == std::string_view::npos ? 0 : last);
+  return std::string(serverUrl.substr(0, hostEnd)) + std::string(path) + "/share";
+}
+
 std::string ServerSettings::NormalizedServerUrl(std::string_view url) {
   std::string out(url);
   while (!out.empty() && out.back() == '/') out.pop_back();

@@ -48,6 +48,11 @@ struct ServerSettings {
 
   // "https://host/api/" → "https://host/api"; throws for anything but an http(s) address.
   static std::string NormalizedServerUrl(std::string_view url);
+
+  // The share page beside a server's scripts, under the same prefix: "http://host:8080/api" →
+  // "http://host:8080/share", "https://host/mowrace/api" (behind a proxy's path prefix) →
+  // "https://host/mowrace/share". Empty for anything that is not an absolute address.
+  static std::string SharePageOf(std::string_view serverUrl);
 };
 
 }  // namespace platform

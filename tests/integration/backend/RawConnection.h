@@ -17,8 +17,19 @@ namespace backend::test {
 // headers dripped a byte at a time, bodies that stop, broken chunked encodings.
 class RawConnection {
  public:
-  explicit RawConnection(int port) {
+  // `source` picks the loopback address the connection comes from ("127.0.0.2"), so that one test
+  // can be several clients.
+  explicit RawConnection(int port, const char* source = nullptr) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ >= 0 && source) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &from.sin_addr);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        close(fd_);
+        fd_ = -1;
+      }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

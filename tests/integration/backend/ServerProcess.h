@@ -18,6 +18,10 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
+  // Runs mowrace-server with `args` (a command such as backup) to its end; its exit status, with
+  // what it printed in `logFile`.
+  static int Run(const std::vector<std::string>& args, const std::filesystem::path& logFile);
+
   int Port() const { return port_; }
   pid_t Pid() const { return pid_; }
   void Kill();       // SIGKILL: no chance to flush or close anything

@@ -116,6 +116,57 @@ TEST_F(BackendSlowClientTest, DeadlinesDoNotResetOnEveryByte) {
   EXPECT_TRUE(keptAlive.ClosedByServer(6s));
 }
 
+// 64 clients that declare the largest body and then send a byte now and then once took the whole
+// body budget for what they declared, and every write was "server busy". Memory is now taken as
+// bytes arrive, so writes go on; the drippers fall under the minimum rate once their grace is out and
+// are cut. One address sending large bodies for real is held to its own share.
+TEST_F(BackendSlowClientTest, DeclaredBodiesTakeNoMemoryAndOneClientCannotTakeItAll) {
+  auto server = Start({"--body-grace", "1500", "--min-body-rate", "1024", "--body-timeout", "20000"});
+  const int port = server->Port();
+  const std::string declared =
+      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Content-Length: 4194304\r\n\r\n";
+  std::vector<std::unique_ptr<RawConnection>> drippers;
+  for (int i = 0; i < 64; ++i) {
+    drippers.push_back(std::make_unique<RawConnection>(port, "127.0.0.3"));
+    ASSERT_TRUE(drippers.back()->Send(declared + "a"));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    const std::string created =
+        Exchange(port, Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann", "Connection: close\r\n"));
+    ASSERT_NE(created.find("HTTP/1.1 200"), std::string::npos) << "write " << i << " during the drip: " << created;
+  }
+  // A byte every 200 ms is far under the minimum rate: each dripper is cut soon after its grace.
+  size_t cut = 0;
+  while (cut < drippers.size() && std::chrono::steady_clock::now() - start < 8s) {
+    cut = 0;
+    for (auto& dripper : drippers) cut += !dripper->Send("a") || dripper->ClosedByServer(1ms);
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(cut, drippers.size()) << "drippers still held after 8 s";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+
+  // Four bodies of 4 MB from one address, sent fast but never finished, are that address's share
+  // (16 MB); its fifth is refused while another address still writes.
+  const std::string nearlyAll(4194304 - 1, 'a');
+  std::vector<std::unique_ptr<RawConnection>> heavy;
+  for (int i = 0; i < 4; ++i) {
+    heavy.push_back(std::make_unique<RawConnection>(port, "127.0.0.4"));
+    ASSERT_TRUE(heavy.back()->Send(declared + nearlyAll));
+  }
+  std::this_thread::sleep_for(300ms);
+  RawConnection fifth(port, "127.0.0.4");
+  fifth.Send(declared + nearlyAll);
+  const std::string refused = fifth.ReadReply(5s);
+  EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("server busy"), std::string::npos) << refused;
+  RawConnection other(port, "127.0.0.5");
+  other.Send(Post("/api/create_user.json.php", "api=" + kKey + "&name=Bob", "Connection: close\r\n"));
+  const std::string created = other.ReadReply(5s);
+  EXPECT_NE(created.find("HTTP/1.1 200"), std::string::npos) << created;
+}
+
 // A burst of connections far above the thread count is accepted and answered, none dropped.
 TEST_F(BackendSlowClientTest, BurstsOfNewConnectionsAreAllAnswered) {
   auto server = Start({"--threads", "2"});

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "backend/ApiKey.h"
 #include "game/server/EmbeddedServices.h"
 #include "platform/net/HttpClient.h"
+#include "platform/prefs/PortAnnouncement.h"
 #include "tests/integration/server/RawHttpServer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TestPaths.h"
@@ -100,6 +102,53 @@ TEST_F(EmbeddedServicesTest, AStoppedServerWithdrawsItsAnnouncement) {
     EXPECT_TRUE(std::filesystem::exists(file));
   }
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The copy that started the server closes; the copies that shared it must not lose it without a word.
+// One of them starts it again on the same database, port and key, and announces it, so its own
+// requests go on and the copies after it find it.
+TEST_F(EmbeddedServicesTest, WhenTheCopyRunningTheServerClosesAnotherTakesItOver) {
+  const int port = FreePort();
+  auto first = std::make_unique<EmbeddedServices>(EmbeddedServices::StartIfNeeded(Settings(port), dataDir_));
+  ASSERT_EQ(first->source(), Source::Started);
+  const std::string key = first->ChannelSettings().apiKey;
+  const int hana = Register(first->BaseUrl(), key, "Hana");
+  ASSERT_GT(hana, 0);
+  auto second = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_);
+  auto third = EmbeddedServices::StartIfNeeded(Settings(port), dataDir_);
+  ASSERT_EQ(second.source(), Source::Reused);
+  ASSERT_EQ(third.source(), Source::Reused);
+  const std::string url = second.BaseUrl();
+
+  first.reset();
+  const auto gone = std::chrono::steady_clock::now();
+  int kai = 0;
+  while (kai <= 0 && std::chrono::steady_clock::now() - gone < std::chrono::seconds(10)) {
+    kai = Register(url, key, "Kai");
+    if (kai <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const auto back = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone);
+  ASSERT_GT(kai, hana) << "nobody took the server over";
+  EXPECT_LT(back, std::chrono::seconds(2)) << back.count() << " ms without a server";
+  std::cerr << "server back " << back.count() << " ms after its copy closed\n";
+
+  // Exactly one of the two runs it now, at the same address, on the same players; the other uses it.
+  // (The server answers a moment before the copy running it has announced it.)
+  auto runners = [&] { return (second.source() == Source::TookOver) + (third.source() == Source::TookOver); };
+  for (int i = 0; i < 100 && runners() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(runners(), 1);
+  EXPECT_EQ(second.BaseUrl(), url);
+  EXPECT_EQ(third.BaseUrl(), url);
+  EXPECT_FALSE(second.TakeChangedSettings());
+  platform::HttpForm lookup;
+  lookup.Add("api", key).Add("user_id", hana).Add("track_id", "0001");
+  const auto found = platform::HttpClient::PostAndWait(url + "/select_user.json.php", lookup, std::chrono::seconds(5));
+  EXPECT_EQ(found.status, 200);
+  EXPECT_NE(found.body.find("Hana"), std::string::npos) << found.body;
+  const auto announced = platform::PortAnnouncement::Read(EmbeddedServices::ServerFile(dataDir_), true);
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(announced->port, port);
+  EXPECT_EQ(announced->key, key);
 }
 
 TEST_F(EmbeddedServicesTest, APortHeldByAnythingElseIsLeftAlone) {

@@ -33,7 +33,7 @@ class EndpointsTest : public mowrace::test::ChannelFixture {
     backend::ServerConfig config;
     config.database = (mowrace::test::MakeTempDir("server-db") / "server.sqlite").string();
     config.accessLog = [this](const std::string& line) {
-      if (line.rfind("POST ", 0) == 0) ++requests_;
+      if (line.find(" POST ") != std::string::npos) ++requests_;
     };
     server_ = std::make_unique<backend::EmbeddedServer>(config);
     server_->Start();

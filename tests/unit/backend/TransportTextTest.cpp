@@ -24,6 +24,34 @@ TEST(BackendLogTextTest, EscapesEverythingThatCouldForgeOrColourALine) {
   EXPECT_EQ(EscapeForLog(std::string(100, 'a'), 10), std::string(10, 'a') + "...");
 }
 
+// X-Forwarded-For is believed only from the proxies the operator named, and only as far as the
+// chain is theirs: a client writing its own header cannot pick the address it is logged and
+// budgeted under.
+TEST(BackendClientAddressTest, ForwardedAddressesCountOnlyFromTrustedProxies) {
+  struct Case {
+    const char* why;
+    std::string peer;
+    std::string forwardedFor;
+    std::vector<std::string> trusted;
+    std::string client;
+  };
+  const std::vector<Case> cases{
+      {"no proxy named: the header is ignored", "198.51.100.9", "203.0.113.7", {}, "198.51.100.9"},
+      {"a stranger's header is ignored", "198.51.100.9", "203.0.113.7", {"127.0.0.1"}, "198.51.100.9"},
+      {"the named proxy forwards for the client", "127.0.0.1", "203.0.113.7", {"127.0.0.1"}, "203.0.113.7"},
+      {"a client's own claim left of the proxy's entry is not believed", "127.0.0.1", "10.9.9.9, 203.0.113.7",
+       {"127.0.0.1"}, "203.0.113.7"},
+      {"two proxies of ours in a row", "127.0.0.1", "203.0.113.7, 10.0.0.2", {"127.0.0.1", "10.0.0.2"},
+       "203.0.113.7"},
+      {"garbage stops the walk at the last address believed", "127.0.0.1", "<script>", {"127.0.0.1"},
+       "127.0.0.1"},
+      {"the proxy without a header is the client", "127.0.0.1", "", {"127.0.0.1"}, "127.0.0.1"},
+      {"IPv4 peers of a dual-stack socket read as IPv4", "::ffff:127.0.0.1", "2001:db8::5", {"127.0.0.1"},
+       "2001:db8::5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClientAddress(c.peer, c.forwardedFor, c.trusted), c.client) << c.why;
+}
+
 // The ranking page is written by hand; every name and tuning text must come back as it went in.
 TEST(BackendReplyTextTest, HandWrittenStringsParseBackUnchanged) {
   for (const std::string text : {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),

@@ -108,3 +108,22 @@ TEST_F(ServerSettingsTest, AKeyFromTheEnvironmentNeverAppearsInAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shared record links to the share page of the server the game uses. Behind a reverse proxy the
+// server lives under a path prefix, and the page with it: dropping the whole path sent players to
+// the proxy's root.
+TEST(SharePageAddressTest, SitsBesideTheScriptsUnderTheSamePrefix) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"http://127.0.0.1:8080/api", "http://127.0.0.1:8080/share"},
+      {"https://races.example/mowrace/api", "https://races.example/mowrace/share"},
+      {"https://races.example/games/mowrace/api/", "https://races.example/games/mowrace/share"},
+      {"https://races.example", "https://races.example/share"},
+      {"https://races.example/", "https://races.example/share"},
+      {"not an address", ""},
+  };
+  for (const auto& [server, page] : cases) EXPECT_EQ(ServerSettings::SharePageOf(server), page) << server;
+}
+
+}  // namespace
