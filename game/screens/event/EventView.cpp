@@ -34,7 +34,6 @@
 
 namespace game {
 
-std::function<LocalDateTime()> EventView::clock = [] { return LocalDateTime::Now(); };
 
 // Named, not anonymous: the screens are compiled in unity batches beside the ranking's own helpers.
 namespace event_view {
@@ -145,7 +144,7 @@ bool EventView::CanTry() const {
 }
 
 void EventView::ShowPeriod() {
-  const LocalDateTime now = clock();
+  const LocalDateTime now = LocalDateTime::Now();
   const MasterEvent* event = FindCourseEvent(courseData.courseId, now);
   period = PeriodAt(event, now);
   std::string periodLine;

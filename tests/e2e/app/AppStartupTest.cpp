@@ -18,6 +18,7 @@
 #include "tests/e2e/app/AppProcess.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(EmbeddedServerTest, AStaleOrLooseServerFileIsIgnored) {
 
 // A listener of another user that answers everything as our server would. Only root can start one.
 TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAll) {
-  if (geteuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+  if (geteuid() != 0) MOWRACE_SKIP_UNLESS_REQUIRED("starting a process as another user needs root");
   const int port = FreePort();
   sockaddr_in a{};
   a.sin_family = AF_INET;

@@ -132,7 +132,7 @@ TEST(EventFlow, TheGlobalMenusEventButtonOpensTheEventScreen) {
     const game::MasterEventCollection* events = game::DataManager::Instance().MasterEventCollection();
     bool anyOpen = false;
     for (int id : c.stored) anyOpen = anyOpen || events->IsOpen(id);
-    if (anyOpen != c.shown) GTEST_SKIP() << "the shipped events are not where this table expects them today";
+    ASSERT_EQ(anyOpen, c.shown) << "the shipped events are open on the test day (MOWRACE_TODAY) as this table expects";
     EXPECT_EQ(menu->eventButton->gameObject()->activeSelf(), c.shown);
     if (!c.shown) continue;
     h.Tap(menu->eventButton->gameObject());

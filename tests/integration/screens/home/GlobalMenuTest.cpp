@@ -222,7 +222,7 @@ TEST(GlobalMenuTest, TheAchievementsButtonFollowsSignInAtTheNextModeChange) {
   EXPECT_TRUE(m.playGameOn->activeSelf());
   EXPECT_FALSE(m.playGameOff->activeSelf());
   b.h.Tap(m.playGameButton->gameObject());
-  EXPECT_NE(game::AchievementsView::Current(), nullptr);
+  ASSERT_NE(game::AchievementsView::Current(), nullptr) << "the trophy opened the achievements";
   engine::Destroy(game::AchievementsView::Current()->gameObject());
   b.h.Frames(70);
 
