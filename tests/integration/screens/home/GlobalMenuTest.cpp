@@ -38,6 +38,9 @@ class StandInScene : public game::BaseScene {
 struct Booted {
   HomeHarness h;
   Booted() {
+    // Signed in is remembered for the process; each test's games service starts signed out and is
+    // only signed in by a boot that does not find the flag already up.
+    game::AuthUtility::authFlag = false;
     h.Boot([] { game::GamePlayerPrefs::SetUploadOption(1); });
   }
   ~Booted() {
