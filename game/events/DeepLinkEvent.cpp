@@ -114,6 +114,7 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
   }
   bool notFound = false;
   std::int64_t lookupCode = 200;
+  const int askedUserId = userId;
   if (type == EventType::Challenge) {
     auto answered = std::make_shared<bool>(false);
     auto code = std::make_shared<std::int64_t>(0);
@@ -141,14 +142,16 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
     notFound = lookupCode == 200 && userId == 0;
   }
 
-  if (type == EventType::Challenge && !notFound && (lookupCode != 200 || record <= 0)) {
+  if (type == EventType::Challenge && (notFound || lookupCode != 200 || record <= 0)) {
     // The question would name nobody or a time of nothing, and yes would race without a ghost: say
     // why there is nothing to race instead.
     const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(trackId);
     if (course != nullptr) {
-      const std::string why = lookupCode != 200 ? Localize("challenge_info_0004")
-                                                : fmt::format(fmt::runtime(Localize("challenge_info_0003")),
-                                                              userName, Localize(course->courseName));
+      const std::string why =
+          lookupCode != 200 ? Localize("challenge_info_0004")
+          : notFound        ? fmt::format(fmt::runtime(Localize("challenge_info_0005")), askedUserId)
+                            : fmt::format(fmt::runtime(Localize("challenge_info_0003")), userName,
+                                          Localize(course->courseName));
       Utility::ShowOkMessage(Localize("challenge_info_0002"), why, [self] { self->Done(); });
       ShowPlainMessage(why);
       if (onError) onError();
@@ -158,7 +161,7 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
 
   const std::string message = type == EventType::Event ? GetEventMessage() : GetChallengeMessage();
   if (message.empty() || notFound) {
-    // Nothing to offer: an unknown course or event, or a player nobody knows.
+    // Nothing to offer: an unknown course or event.
     if (onError) onError();
     Done();
     co_return;
