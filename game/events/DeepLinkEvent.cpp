@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Sequence.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/ScreenContracts.h"
 #include "game/core/UIText.h"
@@ -67,8 +69,11 @@ void SchemeEvent::Parse() {
     type = EventType::Challenge;
   } else if (TryParseEvent()) {
     type = EventType::Event;
-    // The event button shows from now on, whether or not this link is ever run.
+    // The event button shows from now on, whether or not this link is ever run: at once, when the
+    // garage is on screen.
     GamePlayerPrefs::OpenEvent(eventId);
+    if (engine::Engine::HasCurrent())
+      if (auto* menu = engine::FindObjectOfType<GlobalMenuView>()) menu->ShowEventButton();
   }
 }
 
