@@ -11,6 +11,8 @@ find_package(SQLite3 REQUIRED)
 find_package(PostgreSQL REQUIRED)
 # Boost.Beast and Boost.Asio (header only) carry the HTTP server's event loop.
 find_package(Boost 1.74 REQUIRED)
+# ICU finds where a line of text may wrap (Japanese between phrases).
+find_package(ICU REQUIRED COMPONENTS uc data)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -21,6 +21,9 @@ function(mowrace_add_test)
   # in one place; our own code is never suppressed.
   list(PREPEND T_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   list(APPEND T_ENV "MOWRACE_ASSETS=${MOWRACE_ASSET_DIR}" "MOWRACE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # Every test, and every copy of the game a test starts, lives on the same day, whatever the calendar
+  # says: the shipped events' dates are judged against it.
+  list(APPEND T_ENV "MOWRACE_TODAY=2027-01-04T09:00:00")
   # No test starts a browser: addresses the game would open are printed instead.
   list(APPEND T_ENV "MOWRACE_OPEN_URLS=off")
   # The environment travels as a launcher ("cmake -E env K=V ... test"): gtest_discover_tests splits a

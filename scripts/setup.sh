@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libglm-dev
-  fonts-noto-cjk libfontconfig-dev libstb-dev
+  fonts-noto-cjk libfontconfig-dev libstb-dev libicu-dev
   nlohmann-json3-dev libfmt-dev
   libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libpq-dev postgresql

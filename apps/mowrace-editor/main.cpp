@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -70,6 +71,31 @@ void KeepVerdict(const std::string& file, const game::track_editor::Validation& 
     std::fprintf(stderr, "mowrace-editor: the verdict was not kept: %s\n", error.c_str());
 }
 
+// Text from the course file (or its name) as it may reach a terminal: line ends stay, any other
+// control byte, a NUL, a C1 control or a byte that is not UTF-8 is shown as \xNN, so a file cannot
+// move the cursor, recolour or clear the screen of whoever checks it.
+std::string ForTerminal(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = n > 0 && i + n <= text.size();
+    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 1) ok = c == '\n' || (c >= 0x20 && c != 0x7F);
+    if (ok && n == 2) ok = !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);  // U+0080 to U+009F
+    if (!ok) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 int Validate(const std::string& file) {
   game::CourseFile course;
   try {
@@ -77,10 +103,10 @@ int Validate(const std::string& file) {
     // A course the editor could not open is not one it can offer for racing.
     (void)game::track_editor::ToPanel(course);
   } catch (const game::CourseFormatError& e) {
-    std::printf("%s: cannot be raced: %s\n", file.c_str(), e.what());
+    std::printf("%s: cannot be raced: %s\n", ForTerminal(file).c_str(), ForTerminal(e.what()).c_str());
     return 1;
   } catch (const game::track_editor::TrackEditorError& e) {
-    std::printf("%s: cannot be raced: %s\n", file.c_str(), e.what());
+    std::printf("%s: cannot be raced: %s\n", ForTerminal(file).c_str(), ForTerminal(e.what()).c_str());
     return 1;
   }
   const auto assets = FindAssets();
@@ -88,7 +114,7 @@ int Validate(const std::string& file) {
   engine::Engine engine;
   engine::Resources::SetRoot(*assets);
   const game::track_editor::Validation v = game::track_editor::ValidateCourse(course);
-  std::printf("%s: %s", file.c_str(), game::track_editor::DescribeValidation(v).c_str());
+  std::printf("%s: %s", ForTerminal(file).c_str(), ForTerminal(game::track_editor::DescribeValidation(v)).c_str());
   KeepVerdict(file, v);
   return v.raceable ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "game/core/GameSceneManager.h"
 #include "game/events/DeepLinkEvent.h"
 #include "game/core/SceneFactory.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
 #include "game/app/GameRuntime.h"
@@ -186,7 +187,7 @@ int RunGameWithAssets(const Options& options) {
   // Only a build without the course list leaves the race this way.
   bool leave = false;
   game::RaceScene::onLeave = [&leave] { leave = true; };
-  auto stop = [&] { return unknownTrack || noTitle || leave || failed(); };
+  auto stop = [&] { return unknownTrack || noTitle || leave || failed() || game::UIViewManager::LayoutFailure(); };
   // Links wait in the intake until the boot has set up the event queue: one queued before would be
   // swept away with the queue's start-up, and the link the game was opened with would be lost.
   auto takeLinks = [&runtime, &intake] {
@@ -220,6 +221,10 @@ int RunGameWithAssets(const Options& options) {
   }
   if (failed()) {
     std::fprintf(stderr, "mowrace: the course '%s' could not be loaded (see the message above)\n", track.c_str());
+    return 1;
+  }
+  if (const auto& layout = game::UIViewManager::LayoutFailure()) {
+    std::fprintf(stderr, "mowrace: a view layout is broken: %s\n", layout->c_str());
     return 1;
   }
   if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot)) {

@@ -21,12 +21,13 @@ glm::vec2 AnchorFraction(Text::Anchor a) {
 long Text::rasterizeCount() { return GlyphAtlas::Shared().rasterizeCount(); }
 long Text::layoutCount() { return g_layoutCount.load(); }
 
-Text::Key Text::MakeKey(float pixelScale, float maxWidth) const {
-  return Key{text_,       fontSize,     pixelScale,   wrap ? maxWidth : 0.0f, lineSpacing, outline ? outlineWidth : 0,
-             AnchorFraction(alignment).x, glm::vec3(color), outlineColor, bold, richText, outline};
+Text::Key Text::MakeKey(float pixelScale, float maxWidth, glm::vec2 box) const {
+  return Key{text_,         fontSize,     pixelScale,     wrap ? maxWidth : 0.0f,      lineSpacing,
+             outline ? outlineWidth : 0, AnchorFraction(alignment).x, box.x, box.y, minFontScale,
+             glm::vec3(color), outlineColor, bold,  richText,       outline};
 }
 
-TextLayoutRequest Text::MakeRequest(const Key& key) const {
+TextLayoutRequest Text::MakeRequest(const Key& key, float fontScale) const {
   TextLayoutRequest req;
   glm::vec4 base(key.rgb, 1.0f);
   if (key.richText) {
@@ -34,14 +35,37 @@ TextLayoutRequest Text::MakeRequest(const Key& key) const {
   } else {
     req.runs.push_back({key.text, base, 0.0f, key.bold});
   }
-  req.pixelSize = key.fontSize * key.pixelScale;
-  req.unitScale = key.pixelScale;
+  req.pixelSize = key.fontSize * key.pixelScale * fontScale;
+  req.unitScale = key.pixelScale * fontScale;
   req.maxWidth = key.maxWidth;
   req.horizontalAlign = key.align;
   req.lineSpacing = key.lineSpacing;
   req.outline = key.outline ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.pixelScale))) : 0;
   req.outlineColor = key.outlineColor;
   return req;
+}
+
+float Text::FitScale(const Key& key) const {
+  const float floor = std::clamp(key.minFontScale, 0.0f, 1.0f);
+  if (key.boxWidth <= 0 || floor >= 1.0f) return 1.0f;
+  // Sizes without the outline, which is drawn round the box rather than inside it.
+  auto size = [&](float scale, bool wrapped) {
+    TextLayoutRequest req = MakeRequest(key, scale);
+    if (!wrapped) req.maxWidth = 0;
+    return TextLayout::Measure(req) - glm::vec2(2.0f * static_cast<float>(req.outline));
+  };
+  auto oneLine = [&](float scale) { return size(scale, false); };
+  const float full = oneLine(1.0f).x;
+  if (full <= key.boxWidth + 0.5f) return 1.0f;
+  // Glyph sizes are whole pixels, so the width does not scale exactly: start from the share that
+  // would fit and step down until it does.
+  for (float scale = std::max(floor, key.boxWidth / full); scale >= floor - 1e-4f; scale -= 0.02f)
+    if (oneLine(scale).x <= key.boxWidth + 0.5f) return scale;
+  if (key.maxWidth <= 0 || key.boxHeight <= 0) return floor;
+  // Wrapped at its own size, unless its lines overrun the box's height.
+  for (float scale = 1.0f; scale > floor; scale -= 0.05f)
+    if (size(scale, true).y <= key.boxHeight + 0.5f) return scale;
+  return floor;
 }
 
 float Text::preferredWidth() {
@@ -84,15 +108,16 @@ void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
     if (frame - transformScaleSince_ >= kSteadyFrames) {
       layoutScale = round3(pixelScale);
     } else if (hasLayout_) {
-      Key same = MakeKey(layoutKey_.pixelScale, layoutKey_.maxWidth);
+      Key same = MakeKey(layoutKey_.pixelScale, layoutKey_.maxWidth, {layoutKey_.boxWidth, layoutKey_.boxHeight});
       if (same == layoutKey_) layoutScale = layoutKey_.pixelScale;  // keep stretching what is there
     }
   }
   const float stretch = pixelScale / layoutScale;
   const float maxWidth = std::ceil(context.rect.w / stretch - 0.01f);
-  Key key = MakeKey(layoutScale, maxWidth);
+  const glm::vec2 box(maxWidth, std::ceil(context.rect.h / stretch - 0.01f));
+  Key key = MakeKey(layoutScale, maxWidth, box);
   if (!hasLayout_ || layout_.atlasEpoch != GlyphAtlas::Shared().epoch() || !(key == layoutKey_)) {
-    layout_ = TextLayout::Build(MakeRequest(key));
+    layout_ = TextLayout::Build(MakeRequest(key, FitScale(key)));
     ++g_layoutCount;
     layoutKey_ = key;
     hasLayout_ = true;

@@ -32,6 +32,9 @@ class Text : public Graphic {
   bool outline = false;
   glm::vec4 outlineColor{0, 0, 0, 1};
   float outlineWidth = 3.0f;  // canvas units
+  // A label wider than its box first shrinks, down to this share of its size, to stay on one line; only
+  // text that cannot fit even then wraps (at its own size, shrinking again if the lines overrun the box).
+  float minFontScale = 0.7f;
 
   // Size the text needs, in canvas units, without wrapping.
   float preferredWidth();
@@ -51,13 +54,16 @@ class Text : public Graphic {
   struct Key {
     std::string text;
     float fontSize, pixelScale, maxWidth, lineSpacing, outlineWidth, align;
+    float boxWidth, boxHeight, minFontScale;
     glm::vec3 rgb;
     glm::vec4 outlineColor;
     bool bold, richText, outline;
     bool operator==(const Key&) const = default;
   };
-  Key MakeKey(float pixelScale, float maxWidth) const;
-  TextLayoutRequest MakeRequest(const Key& key) const;
+  Key MakeKey(float pixelScale, float maxWidth, glm::vec2 box = glm::vec2(0)) const;
+  TextLayoutRequest MakeRequest(const Key& key, float fontScale = 1.0f) const;
+  // The share of its size the label is drawn at to fit its box.
+  float FitScale(const Key& key) const;
 
   std::string text_;
   Key layoutKey_{};

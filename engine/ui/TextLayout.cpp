@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/LineBreaks.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct Piece {
   glm::vec4 color{1};
   bool space = false;
   bool newline = false;
+  bool joinsPrevious = false;  // no line may break between this piece and the one before
   int width = 0;
   int penStart = 0;  // where the pen starts inside the piece's box (a glyph may reach left of it)
   int x = 0;
@@ -48,69 +50,49 @@ char32_t NextCodepoint(const std::string& s, size_t& i) {
   return cp;
 }
 
-// Characters after which a line may break even without a space: everything outside Latin scripts.
-bool BreaksAnywhere(char32_t ch) { return ch >= 0x800; }
-
-// Opening brackets that must not end a line: they go down with what they open.
-bool NoLineEnd(char32_t ch) {
-  static constexpr char32_t opening[] = {U'「', U'『', U'（', U'【', U'〈', U'《'};
-  return std::find(std::begin(opening), std::end(opening), ch) != std::end(opening);
-}
-
-// Japanese punctuation that must not start a line.
-bool NoLineStart(char32_t ch) {
-  static constexpr char32_t kinsoku[] = {U'。', U'、', U'」', U'』', U'）', U'！', U'？', U'ー', U'…', U'ゃ', U'ゅ', U'ょ', U'っ'};
-  return std::find(std::begin(kinsoku), std::end(kinsoku), ch) != std::end(kinsoku);
-}
-
 std::vector<Piece> Split(const TextLayoutRequest& req) {
-  std::vector<Piece> pieces;
-  for (const RichTextRun& run : req.runs) {
-    const int px = std::max(1, static_cast<int>(std::lround(run.size > 0 ? run.size * req.unitScale : req.pixelSize)));
-    Piece word{U"", px, run.bold, run.color};
-    auto flushWord = [&] {
-      if (!word.text.empty()) pieces.push_back(word);
-      word.text.clear();
-    };
-    const std::string& t = run.text;
+  // The whole text as characters with the run each came from, so a line's breaks are found across
+  // changes of style ("<b>1</b>分" stays one word).
+  std::u32string all;
+  std::vector<size_t> runOf;
+  for (size_t r = 0; r < req.runs.size(); ++r) {
+    const std::string& t = req.runs[r].text;
     for (size_t i = 0; i < t.size();) {
-      const char32_t ch = NextCodepoint(t, i);
-      if (ch == U'\n') {
-        flushWord();
-        Piece nl = word;
-        nl.newline = true;
-        pieces.push_back(nl);
-      } else if (ch == U' ') {
-        flushWord();
-        Piece sp = word;
-        sp.text = U" ";
-        sp.space = true;
-        pieces.push_back(sp);
-      } else if (BreaksAnywhere(ch)) {
-        const bool afterOpening = !word.text.empty() && NoLineEnd(word.text.back());
-        if (NoLineEnd(ch)) {
-          // Held open: the next character joins it.
-          if (!afterOpening) flushWord();
-          word.text += ch;
-        } else if (NoLineStart(ch) && !word.text.empty()) {
-          word.text += ch;
-          flushWord();
-        } else if (NoLineStart(ch) && !pieces.empty() && !pieces.back().space && !pieces.back().newline) {
-          pieces.back().text += ch;
-        } else if (afterOpening) {
-          word.text += ch;
-          flushWord();
-        } else {
-          flushWord();
-          word.text = ch;
-          flushWord();
-        }
-      } else {
-        word.text += ch;
-      }
+      all.push_back(NextCodepoint(t, i));
+      runOf.push_back(r);
     }
-    flushWord();
   }
+  const std::vector<bool> breaks = LineBreaks::Opportunities(all);
+  std::vector<Piece> pieces;
+  Piece word;
+  size_t wordRun = 0;
+  auto flushWord = [&] {
+    if (!word.text.empty()) pieces.push_back(word);
+    word.text.clear();
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    const RichTextRun& run = req.runs[runOf[i]];
+    const int px = std::max(1, static_cast<int>(std::lround(run.size > 0 ? run.size * req.unitScale : req.pixelSize)));
+    const Piece style{U"", px, run.bold, run.color};
+    const char32_t ch = all[i];
+    if (ch == U'\n' || ch == U' ') {
+      flushWord();
+      Piece mark = style;
+      mark.newline = ch == U'\n';
+      mark.space = ch == U' ';
+      if (mark.space) mark.text = U" ";
+      pieces.push_back(mark);
+      continue;
+    }
+    if (!word.text.empty() && (breaks[i] || runOf[i] != wordRun)) flushWord();
+    if (word.text.empty()) {
+      word = style;
+      wordRun = runOf[i];
+      word.joinsPrevious = !breaks[i] && !pieces.empty() && !pieces.back().space && !pieces.back().newline;
+    }
+    word.text += ch;
+  }
+  flushWord();
   return pieces;
 }
 
@@ -135,18 +117,23 @@ void Measure(Piece& p, GlyphAtlas& atlas) {
 
 // A word wider than a whole line (a folder path, a web address) is cut where it reaches the edge,
 // instead of running past it where nobody can read it: piece `i` keeps the longest head that fits (at
-// least one character), and the rest follows as a piece of its own, to be laid out (and cut) next.
+// least one character; where it can, one ending where LineBreaks::MayCut allows), and the rest follows as a
+// piece of its own, to be laid out (and cut) next.
 void CutAtLineWidth(std::vector<Piece>& pieces, size_t i, const TextLayoutRequest& req, GlyphAtlas& atlas) {
   Piece head = pieces[i];
-  size_t n = 1;
-  for (size_t k = 2; k < pieces[i].text.size(); ++k) {
-    head.text = pieces[i].text.substr(0, k);
+  const std::u32string& text = pieces[i].text;
+  size_t n = 1, cut = 0;  // the longest head that fits, and the longest that also ends where a cut reads well
+  for (size_t k = 2; k < text.size(); ++k) {
+    head.text = text.substr(0, k);
     Measure(head, atlas);
     if (head.width > req.maxWidth + 0.5f) break;
     n = k;
+    if (LineBreaks::MayCut(text[k - 1], text[k])) cut = k;
   }
+  if (cut > 0) n = cut;
   Piece rest = pieces[i];
   rest.text.erase(0, n);
+  rest.joinsPrevious = true;
   pieces[i].text.resize(n);
   Measure(pieces[i], atlas);
   pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
@@ -166,9 +153,16 @@ std::vector<Line> LayOut(std::vector<Piece>& pieces, const TextLayoutRequest& re
         CutAtLineWidth(pieces, i, req, atlas);
       w = pieces[i].width;
     }
+    // A word made of several styled pieces goes down to the next line as a whole.
+    int span = w;
+    if (!pieces[i].joinsPrevious)
+      for (size_t k = i + 1; k < pieces.size() && pieces[k].joinsPrevious; ++k) {
+        Measure(pieces[k], atlas);
+        span += pieces[k].width;
+      }
     Piece& p = pieces[i];
     Line* line = &lines.back();
-    bool overflow = req.maxWidth > 0 && x > 0 && x + w > req.maxWidth + 0.5f && !p.space;
+    bool overflow = req.maxWidth > 0 && x > 0 && x + span > req.maxWidth + 0.5f && !p.space;
     if (p.newline || overflow) {
       lines.emplace_back();
       line = &lines.back();

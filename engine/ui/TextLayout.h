@@ -13,7 +13,7 @@ namespace engine {
 class UITexture;
 
 // Lays out runs of styled text as glyph quads from the shared glyph atlas: words wrap at `maxWidth` pixels
-// (Japanese breaks between any two characters), lines are aligned inside the text's box, an optional
+// where LineBreaks allows (Japanese between phrases), lines are aligned inside the text's box, an optional
 // outline sits under the glyphs. Sizes here are window pixels; Text converts from canvas units.
 struct TextLayoutRequest {
   std::vector<RichTextRun> runs;

@@ -20,6 +20,7 @@
 #include "game/core/GameBoot.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/UIViewManager.h"
 #include "game/core/sound/CreateSoundManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
@@ -192,7 +193,10 @@ void GameRuntime::Boot(std::function<void()> firstScene) {
   GameBoot::Steps steps;
   steps.signIn = [] { AuthUtility::Auth(nullptr); };
   steps.adsInit = [] { AdsUtility::Init(); };
-  steps.dataLoad = [] { DataManager::Instance().Load(); };
+  steps.dataLoad = [] {
+    DataManager::Instance().Load();
+    UIViewManager::CheckLayouts();
+  };
   steps.progressLoad = [] { GameDataManager::Instance().Load(); };
   steps.eventInit = [] { GameEventManager::Instance().Init(); };
   steps.sceneManagerInit = [] {

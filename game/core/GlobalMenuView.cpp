@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -246,6 +247,7 @@ void GlobalMenuView::UpdateCoin() {
 }
 
 void GlobalMenuView::SetGarageMode() {
+  garageMode_ = true;
   // Each button shows only when what it opens exists in this program, so none leads nowhere.
   ShowIf(dressButton, CanOpen(UIViewName::dressingRoomView));
   ShowIf(tuningButton, CanOpen(UIViewName::tuningView));
@@ -270,6 +272,7 @@ void GlobalMenuView::SetVSRoomMode(std::function<void()> onBack) {
 }
 
 void GlobalMenuView::OnlyBack(std::function<void()> onBack) {
+  garageMode_ = false;
   for (CustomButton* button :
        {dressButton, tuningButton, garageButton, vsMatchButton, courseButton, playGameButton, eventButton})
     SetShown(button, false);
@@ -290,11 +293,16 @@ void GlobalMenuView::CheckPlayGameButton() {
 }
 
 bool GlobalMenuView::GetEventButtonFlag() const {
+  return OpenStoredEvent() != nullptr;
+}
+
+const MasterEvent* GlobalMenuView::OpenStoredEvent() {
   const MasterEventCollection* events = DataManager::Instance().MasterEventCollection();
-  if (events == nullptr) return false;
-  for (int id : GamePlayerPrefs::GetEventList())
-    if (events->IsOpen(id)) return true;
-  return false;
+  if (events == nullptr) return nullptr;
+  const std::vector<int> stored = GamePlayerPrefs::GetEventList();
+  for (auto id = stored.rbegin(); id != stored.rend(); ++id)
+    if (events->IsOpen(*id)) return events->Get(*id);
+  return nullptr;
 }
 
 void GlobalMenuView::ShowUserInfo() {
@@ -310,8 +318,7 @@ void GlobalMenuView::ShowPlayGame() {
 }
 
 void GlobalMenuView::GoEvent() {
-  const MasterEventCollection* events = DataManager::Instance().MasterEventCollection();
-  const MasterEvent* event = events != nullptr ? events->Get(1) : nullptr;
+  const MasterEvent* event = OpenStoredEvent();
   const CourseData* course =
       event != nullptr ? DataManager::Instance().courseDataTable.GetByCourseId(event->courseId) : nullptr;
   if (course == nullptr) {
@@ -327,7 +334,8 @@ void GlobalMenuView::GoEvent() {
 }
 
 void GlobalMenuView::ShowEventButton() {
-  SetShown(eventButton, CanOpen(UIViewName::eventView));
+  // Elsewhere the bar shows only its back button; the garage shows the button when it is next set up.
+  if (garageMode_) ShowIf(eventButton, GetEventButtonFlag() && CanOpen(UIViewName::eventView));
 }
 
 void GlobalMenuView::GoDressRoom() {

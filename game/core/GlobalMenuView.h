@@ -15,6 +15,8 @@ class Image;
 
 namespace game {
 
+struct MasterEvent;
+
 class CustomButton;
 class UIText;
 struct CourseData;
@@ -103,9 +105,9 @@ class GlobalMenuView : public UIView {
 
   void ShowUserInfo();
   void ShowPlayGame();
-  // The event course's screen, for the event with id 1.
+  // The event course's screen, for the open event the player was last linked to.
   void GoEvent();
-  // Shows the event button whatever the stored events say (a link to an event came in).
+  // A link to an event came in: in the garage the event button shows at once.
   void ShowEventButton();
 
   // The width the name plate takes for a name of `characters` characters at `fontSize`.
@@ -119,6 +121,8 @@ class GlobalMenuView : public UIView {
  private:
   void CheckPlayGameButton();
   bool GetEventButtonFlag() const;
+  // The stored event open now that was stored last, or null.
+  static const MasterEvent* OpenStoredEvent();
   void GoDressRoom();
   void GoTuning();
   void GoVSMatch();
@@ -128,6 +132,8 @@ class GlobalMenuView : public UIView {
   // Shows `button` only when `available`.
   static void ShowIf(CustomButton* button, bool available);
   void OnlyBack(std::function<void()> onBack);
+
+  bool garageMode_ = false;
 };
 
 }  // namespace game

@@ -4,9 +4,36 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "game/core/GameUIRegistry.h"
+#include "game/data/JsonAsset.h"
 
 namespace game {
+
+namespace {
+
+std::optional<std::string>& StoredLayoutFailure() {
+  static std::optional<std::string> failure;
+  return failure;
+}
+
+// The layout's text read as the data files are: a syntax error names the file and its line.
+void ParseLayout(std::string_view assetPath) {
+  JsonAsset::Load(assetPath, [](const std::string& text) {
+    if (!nlohmann::json::parse(text).is_object()) throw DataFormatError("a view layout is one JSON object");
+  });
+}
+
+}  // namespace
+
+void UIViewManager::CheckLayouts() {
+  for (const std::string& path : engine::Resources::List(UIVIEW_PREFABS_PATH))
+    ParseLayout(path);
+}
+
+const std::optional<std::string>& UIViewManager::LayoutFailure() { return StoredLayoutFailure(); }
+
+void UIViewManager::ClearLayoutFailure() { StoredLayoutFailure().reset(); }
 
 UIViewManager::UIViewManager() { GameUIRegistry::RegisterAll(); }
 
@@ -36,6 +63,17 @@ UIView* UIViewManager::LoadView(std::string_view viewName) {
   auto result = engine::LayoutLoader::Instantiate(path, root != nullptr ? root->gameObject() : nullptr, viewName);
   if (result.root == nullptr) {
     engine::Debug::LogError("view \"{}\" could not be created: {}", viewName, result.error);
+    // A view with no layout is one this build does not have (the menu hides its button); a layout
+    // that is there but broken ends the game, named by its file and, where the text shows it, line.
+    if (engine::Resources::LoadText(path) && !StoredLayoutFailure()) {
+      try {
+        ParseLayout(path);
+        const auto file = engine::Resources::Resolve(path);
+        StoredLayoutFailure() = (file ? file->string() : path) + ": " + result.error;
+      } catch (const DataError& e) {
+        StoredLayoutFailure() = e.what();
+      }
+    }
     return nullptr;
   }
   auto* view = result.root->GetComponent<UIView>();

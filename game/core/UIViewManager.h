@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ class UIViewManager : public Singleton<UIViewManager> {
   T* AddView(std::string_view viewName, bool managedFlag) {
     return dynamic_cast<T*>(AddView(viewName, managedFlag));
   }
+
+  // Reads every view layout once, so a broken one ends the start with its file and line (a DataError)
+  // instead of showing up as a screen that never opens.
+  static void CheckLayouts();
+  // The first view whose layout exists but could not be built, as "FILE[:LINE]: what went wrong"; the
+  // game cannot go on without a screen it needs, so the program ends with it (exit code 1).
+  static const std::optional<std::string>& LayoutFailure();
+  static void ClearLayoutFailure();
 
   // Makes a view class known to the layout loader under its class name ("PopupView"). Screens of other
   // areas register theirs the same way before opening them.

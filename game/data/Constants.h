@@ -15,6 +15,7 @@ struct Constants {
 
   // Tuning points shared by the three levels, and the levels a new player starts with.
   static constexpr int TUNING_PARAMRETER_MAX = 5;
+  static constexpr int TUNING_LEVEL_MAX = 4;  // the highest level of one attribute
   static constexpr int TUNING_SPEED_INIT = 1;
   static constexpr int TUNING_STEERING_INIT = 3;
   static constexpr int TUNING_ACCEL_INIT = 0;

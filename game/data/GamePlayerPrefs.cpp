@@ -139,6 +139,14 @@ void GamePlayerPrefs::SubtractCoin(int sub) {
   SetInt(KEY_COIN, ClampCoin(static_cast<long long>(GetCoin()) - sub));
 }
 
+namespace {
+// A stored level outside 0 to 4 (an edited or damaged file) is read as the nearest level, so it can
+// neither make the mower faster than the top level nor free points that were never bought.
+int TuningLevel(std::string_view key, int initial) {
+  return std::clamp(GamePlayerPrefs::GetInt(key, initial), 0, Constants::TUNING_LEVEL_MAX);
+}
+}  // namespace
+
 int GamePlayerPrefs::GetTuningParameter() {
   return GetInt(TUNING_PARAMETER_KEY, 0);
 }
@@ -146,19 +154,19 @@ void GamePlayerPrefs::SetTuningParameter(int value) {
   SetInt(TUNING_PARAMETER_KEY, value);
 }
 int GamePlayerPrefs::GetTuningSpeed() {
-  return GetInt(SPEED_KEY, Constants::TUNING_SPEED_INIT);
+  return TuningLevel(SPEED_KEY, Constants::TUNING_SPEED_INIT);
 }
 void GamePlayerPrefs::SetTuningSpeed(int value) {
   SetInt(SPEED_KEY, value);
 }
 int GamePlayerPrefs::GetTuningSteering() {
-  return GetInt(STEERING_KEY, Constants::TUNING_STEERING_INIT);
+  return TuningLevel(STEERING_KEY, Constants::TUNING_STEERING_INIT);
 }
 void GamePlayerPrefs::SetTuningSteering(int value) {
   SetInt(STEERING_KEY, value);
 }
 int GamePlayerPrefs::GetTuningAccel() {
-  return GetInt(ACCEL_KEY, Constants::TUNING_ACCEL_INIT);
+  return TuningLevel(ACCEL_KEY, Constants::TUNING_ACCEL_INIT);
 }
 void GamePlayerPrefs::SetTuningAccel(int value) {
   SetInt(ACCEL_KEY, value);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdlib>
 
 namespace game {
 
@@ -47,7 +48,12 @@ LocalDateTime LocalDateTime::FromTm(const std::tm& tm) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalDateTime LocalDateTime::Now() {
+std::function<LocalDateTime()> LocalDateTime::clock = &LocalDateTime::DeviceNow;
+
+LocalDateTime LocalDateTime::DeviceNow() {
+  if (const char* today = std::getenv("MOWRACE_TODAY")) {
+    if (const std::optional<LocalDateTime> set = Parse(today)) return *set;
+  }
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,12 @@ struct LocalDateTime {
   // "YYYY-MM-DD HH:MM:SS"; "YYYY/MM/DD" and a "T" between date and time are read the same way.
   // Nothing for any other text or an impossible date.
   static std::optional<LocalDateTime> Parse(std::string_view text);
-  static LocalDateTime Now();
+  // What the game takes for the present: `clock`, the device's local time unless a test sets another.
+  // MOWRACE_TODAY (a moment in Parse's form) stands in for the device's time, so a program the tests
+  // start sees the same calendar whatever day the suite runs on.
+  static LocalDateTime Now() { return clock(); }
+  static LocalDateTime DeviceNow();
+  static std::function<LocalDateTime()> clock;
   static LocalDateTime FromTm(const std::tm& tm);
 
   // The form the event screens show: "yyyy/MM/dd HH:mm:ss".

@@ -111,10 +111,16 @@ std::optional<MyCourses::Verdict> VerdictFor(const std::filesystem::path& course
   const auto hash = j.find("hash");
   if (hash == j.end() || !hash->is_number_unsigned() || hash->get<std::uint64_t>() != MyCourses::ContentHash(text))
     return std::nullopt;
+  // A field of the wrong type (written by hand, or by something else) makes the verdict unreadable:
+  // the course is offered only after it is checked again.
+  const auto raceable = j.find("raceable"), lapTime = j.find("lapTime"), reason = j.find("reason");
+  if (raceable == j.end() || !raceable->is_boolean()) return std::nullopt;
+  if (lapTime != j.end() && !lapTime->is_number()) return std::nullopt;
+  if (reason != j.end() && !reason->is_string()) return std::nullopt;
   MyCourses::Verdict v;
-  v.raceable = j.value("raceable", false);
-  v.lapTime = j.value("lapTime", 0.0f);
-  v.reason = j.value("reason", std::string());
+  v.raceable = raceable->get<bool>();
+  if (lapTime != j.end()) v.lapTime = lapTime->get<float>();
+  if (reason != j.end()) v.reason = reason->get<std::string>();
   return v;
 }
 

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Sequence.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/ScreenContracts.h"
 #include "game/core/UIText.h"
@@ -67,8 +69,11 @@ void SchemeEvent::Parse() {
     type = EventType::Challenge;
   } else if (TryParseEvent()) {
     type = EventType::Event;
-    // The event button shows from now on, whether or not this link is ever run.
+    // The event button shows from now on, whether or not this link is ever run: at once, when the
+    // garage is on screen.
     GamePlayerPrefs::OpenEvent(eventId);
+    if (engine::Engine::HasCurrent())
+      if (auto* menu = engine::FindObjectOfType<GlobalMenuView>()) menu->ShowEventButton();
   }
 }
 
@@ -114,6 +119,7 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
   }
   bool notFound = false;
   std::int64_t lookupCode = 200;
+  const int askedUserId = userId;
   if (type == EventType::Challenge) {
     auto answered = std::make_shared<bool>(false);
     auto code = std::make_shared<std::int64_t>(0);
@@ -144,14 +150,16 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
     notFound = lookupCode == 200 && userId == 0;
   }
 
-  if (type == EventType::Challenge && !notFound && (lookupCode != 200 || record <= 0)) {
+  if (type == EventType::Challenge && (notFound || lookupCode != 200 || record <= 0)) {
     // The question would name nobody or a time of nothing, and yes would race without a ghost: say
     // why there is nothing to race instead.
     const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(trackId);
     if (course != nullptr) {
-      const std::string why = lookupCode != 200 ? Localize("challenge_info_0004")
-                                                : fmt::format(fmt::runtime(Localize("challenge_info_0003")),
-                                                              userName, Localize(course->courseName));
+      const std::string why =
+          lookupCode != 200 ? Localize("challenge_info_0004")
+          : notFound        ? fmt::format(fmt::runtime(Localize("challenge_info_0005")), askedUserId)
+                            : fmt::format(fmt::runtime(Localize("challenge_info_0003")), userName,
+                                          Localize(course->courseName));
       Utility::ShowOkMessage(Localize("challenge_info_0002"), why, [self] { self->Done(); });
       ShowPlainMessage(why);
       if (onError) onError();
@@ -161,7 +169,7 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
 
   const std::string message = type == EventType::Event ? GetEventMessage() : GetChallengeMessage();
   if (message.empty() || notFound) {
-    // Nothing to offer: an unknown course or event, or a player nobody knows.
+    // Nothing to offer: an unknown course or event.
     if (onError) onError();
     Done();
     co_return;

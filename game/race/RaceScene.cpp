@@ -30,6 +30,7 @@
 #include "game/race/MowerRig.h"
 #include "game/race/RaceAssembler.h"
 #include "game/race/RacePauseView.h"
+#include "game/services/AnalysticUtility.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
 #include "game/services/Utility.h"
@@ -114,6 +115,11 @@ engine::Sequence RaceScene::OnBeforeEnter() {
     loadFailed = true;
     co_return;
   }
+  const int courseId = raceData.courseData ? raceData.courseData->courseId : 0;
+  if (raceData.isVS)
+    AnalysticUtility::RunVS(courseId);
+  else
+    AnalysticUtility::RunTimeAttack(courseId);
   std::string error;
   std::optional<RaceParts> parts = RaceAssembler::Assemble(*course, raceData, RaceAssembler::Options{}, &error);
   if (!parts) {

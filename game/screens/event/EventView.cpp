@@ -34,7 +34,6 @@
 
 namespace game {
 
-std::function<LocalDateTime()> EventView::clock = [] { return LocalDateTime::Now(); };
 
 // Named, not anonymous: the screens are compiled in unity batches beside the ranking's own helpers.
 namespace event_view {
@@ -145,7 +144,7 @@ bool EventView::CanTry() const {
 }
 
 void EventView::ShowPeriod() {
-  const LocalDateTime now = clock();
+  const LocalDateTime now = LocalDateTime::Now();
   const MasterEvent* event = FindCourseEvent(courseData.courseId, now);
   period = PeriodAt(event, now);
   std::string periodLine;
@@ -235,14 +234,21 @@ void EventView::ArrangeFooter() {
 }
 
 void EventView::RequestPage() {
-  ++requestsSent;
+  const int asked = ++requestsSent;
   engine::Ref<EventView> self(this);
   Ranking::GetRanking(GamePlayerPrefs::GetUserId(), courseIdStr, currentPage,
-                      [self](std::int64_t code, std::optional<Ranking> ranking) {
+                      [self, asked](std::int64_t code, std::optional<Ranking> ranking) {
+                        EventView* view = self.get();
+                        // A page asked for before the latest one is no longer the page shown: its late
+                        // reply is dropped, and the loading mark stays for the page still coming.
+                        if (view != nullptr && asked != view->requestsSent) {
+                          ++view->repliesReceived;
+                          return;
+                        }
                         if (GameSceneManager* manager = GameSceneManager::Instance())
                           manager->StopLoadingForce(false);
                         // A reply for a screen that has been closed meanwhile is dropped.
-                        if (EventView* view = self.get()) view->OnFinish(code, std::move(ranking));
+                        if (view != nullptr) view->OnFinish(code, std::move(ranking));
                       });
 }
 

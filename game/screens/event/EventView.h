@@ -40,8 +40,6 @@ EventPeriod PeriodAt(const MasterEvent* event, const LocalDateTime& now);
 class EventView : public UIView, public IEventScreen, public IAfterRaceScreen {
  public:
   static constexpr int LINES = 50;
-  // The clock the open period is judged by; the device's local time unless a test sets another.
-  static std::function<LocalDateTime()> clock;
 
   engine::GameObject* container = nullptr;
   RankingList* rankingList = nullptr;

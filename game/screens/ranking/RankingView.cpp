@@ -156,13 +156,20 @@ void RankingView::ArrangeFooter() {
 }
 
 void RankingView::RequestPage() {
-  ++requestsSent;
+  const int asked = ++requestsSent;
   engine::Ref<RankingView> self(this);
   Ranking::GetRanking(GamePlayerPrefs::GetUserId(), courseIdStr, currentPage,
-                      [self](std::int64_t code, std::optional<Ranking> ranking) {
+                      [self, asked](std::int64_t code, std::optional<Ranking> ranking) {
+                        RankingView* view = self.get();
+                        // A page asked for before the latest one is no longer the page shown: its late
+                        // reply is dropped, and the loading mark stays for the page still coming.
+                        if (view != nullptr && asked != view->requestsSent) {
+                          ++view->repliesReceived;
+                          return;
+                        }
                         if (GameSceneManager* manager = GameSceneManager::Instance())
                           manager->StopLoadingForce(true);
-                        if (RankingView* view = self.get()) view->OnFinish(code, std::move(ranking));
+                        if (view != nullptr) view->OnFinish(code, std::move(ranking));
                       });
 }
 

@@ -185,7 +185,16 @@ void VSRoomScene::OnSessionState(RoomSessionManager::State s) {
 }
 
 void VSRoomScene::CheckEnterStage(int num, int max) {
-  if (max == 0 || num != max || state != State::Room || enteredStage_) return;
+  if (state != State::Room || transited_) return;
+  if (enteredStage_ && max != 0 && num < max) {
+    // The opponent left after the room filled but before the course came: the room is closed to
+    // anyone else, so leave it and search again (the search resumes once it is left).
+    enteredStage_ = false;
+    searchPending_ = true;
+    if (VSRaceManager* vs = VSRaceManager::Instance()) vs->LeaveRoom();
+    return;
+  }
+  if (max == 0 || num != max || enteredStage_) return;
   enteredStage_ = true;
   if (VSRaceManager* vs = VSRaceManager::Instance()) vs->EnterStage(nullptr);
 }

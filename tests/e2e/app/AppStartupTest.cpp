@@ -18,6 +18,7 @@
 #include "tests/e2e/app/AppProcess.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace {
 
@@ -131,6 +132,26 @@ TEST_F(AppStartupTest, FailuresEndWithOneMessageAndTheirExitCode) {
        "",
        1,
        {"mowrace: a course cannot be loaded: Courses/Track0003.course:"}},
+      // A view layout cut in half is found at start, a layout that parses but lacks a part its view
+      // binds is found when the view first opens; either ends the game with the file.
+      {"view layout cut in half",
+       {"--headless", "--frames", "60"},
+       "UI/Views/menuView.json",
+       [](std::string text) {
+         size_t cut = 0;
+         for (int line = 0; line < 400; ++line) cut = text.find('\n', cut) + 1;
+         return text.substr(0, cut);
+       },
+       "",
+       1,
+       {"mowrace: the game data is broken: ", "UI/Views/menuView.json:401", "line 401"}},
+      {"view layout without a part its view needs",
+       {"--headless", "--frames", "60"},
+       "UI/Views/fadeView.json",
+       [](std::string text) { return text.replace(text.find("\"FadeBg\""), 8, "\"FadeBgX\""); },
+       "",
+       1,
+       {"mowrace: a view layout is broken: ", "UI/Views/fadeView.json: ", "FadeBg"}},
       {"unknown course", {"--headless", "--race", "Track9999", "--frames", "60"}, nullptr, nullptr, "", 2,
        {"mowrace: there is no course named 'Track9999'"}},
   };
@@ -263,7 +284,7 @@ TEST_F(EmbeddedServerTest, AStaleOrLooseServerFileIsIgnored) {
 
 // A listener of another user that answers everything as our server would. Only root can start one.
 TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAll) {
-  if (geteuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+  if (geteuid() != 0) MOWRACE_SKIP_UNLESS_REQUIRED("starting a process as another user needs root");
   const int port = FreePort();
   sockaddr_in a{};
   a.sin_family = AF_INET;

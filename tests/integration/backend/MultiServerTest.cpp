@@ -14,6 +14,7 @@
 #include "tests/integration/backend/ReplayText.h"
 #include "tests/integration/backend/ServerProcess.h"
 #include "tests/integration/backend/TestDatabase.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace backend::test {
 namespace {
@@ -40,7 +41,7 @@ std::vector<Row> RankingFromRows(const std::string& location, const std::string&
 
 TEST(BackendMultiServerTest, TwoServersOnOneDatabaseAgreeWithTheStoredRows) {
   const auto database = TestDatabase::Create(DatabaseKind::kPostgres);
-  if (!database) GTEST_SKIP() << TestDatabase::SkipReason();
+  if (!database) MOWRACE_SKIP_UNLESS_REQUIRED(TestDatabase::SkipReason());
   ServerProcess first(database->Location(), database->Folder() / "first.log");
   ServerProcess second(database->Location(), database->Folder() / "second.log");
   const std::string key(ApiKey::kDefault);

@@ -14,6 +14,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/integration/data/PrefsCrashModel.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestSeed.h"
 
 extern char** environ;
 
@@ -125,7 +126,9 @@ TEST(PreferenceCrashTest, AKilledWriterNeverLosesAFlushedValueNorBreaksTheStore)
       fs::remove_all(dir, ignored);
     }
   } removeAtEnd{dir};
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = mowrace::test::TestSeed();
+  SCOPED_TRACE("MOWRACE_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
   std::uniform_int_distribution<int> acksBeforeKill(0, 120);
   std::uniform_int_distribution<int> extraMicroseconds(0, 3000);
 

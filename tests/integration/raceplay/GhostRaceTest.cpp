@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,25 @@ TEST(GhostRace, GhostFollowsTheAutopilotsRecordedRun) {
   ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, 1200));
   EXPECT_FALSE(h.ghost()->gameObject()->activeSelf());  // no run was loaded
   h.EngageAutopilot();
-  ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, 60 * 120));
   game::ReplayManager& replay = game::ReplayManager::Instance();
+  // Each sample holds the mower's heading and status bits of the frame it was taken in.
+  size_t sampled = replay.recordDataList.size();
+  int statusSeen = 0;
+  float minYaw = 360.0f, maxYaw = -360.0f;
+  for (int frame = 0; frame < 60 * 120 && !h.controller()->endStarted(); ++frame) {
+    h.Frame();
+    if (replay.recordDataList.size() == sampled) continue;
+    sampled = replay.recordDataList.size();
+    const game::ReplayData& last = replay.recordDataList.back();
+    ASSERT_NEAR(last.angleY, h.mower()->GetAngleY(), 1e-4f) << "sample " << sampled;
+    ASSERT_EQ(last.status, h.mower()->status()) << "sample " << sampled;
+    statusSeen |= last.status;
+    minYaw = std::min(minYaw, last.angleY);
+    maxYaw = std::max(maxYaw, last.angleY);
+  }
+  ASSERT_TRUE(h.controller()->endStarted());
+  EXPECT_GT(maxYaw - minYaw, 90.0f) << "the course turns, and so does the recorded heading";
+  EXPECT_NE(statusSeen, 0) << "the autopilot boosts or drifts somewhere on the course";
   const std::vector<game::ReplayData> run = replay.recordDataList;
   ASSERT_GT(run.size(), 50u);
   for (size_t i = 0; i < run.size(); ++i) EXPECT_EQ(run[i].frame, static_cast<int>(11 * (i + 1)));

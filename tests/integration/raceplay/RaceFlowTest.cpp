@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/race/RaceScene.h"
 #include "game/race/RaceView.h"
 #include "game/services/Utility.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
@@ -65,6 +68,25 @@ TEST(RaceFlow, CountDownAnnouncesAndReleasesTheMower) {
 
 // A full three-lap race: each lap has its own record, the result is their sum (not the running clock,
 // which keeps counting through the goal), and it is stored under the track's keys.
+// Every race that is set up is reported once in the analytics log of the player's profile, with its
+// course (the race once reported nothing).
+TEST(RaceFlow, ARaceIsReportedInTheAnalyticsLog) {
+  RaceHarness h;
+  h.Start("Track0002");
+  ASSERT_TRUE(h.RunUntil([&] { return Driving(h); }, kSetupFrames));
+  std::ifstream log(h.profile() / platform::JsonLinesAnalytics::kFileName);
+  ASSERT_TRUE(log) << "no analytics log in " << h.profile();
+  int reported = 0;
+  for (std::string line; std::getline(log, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(event.is_object()) << line;
+    if (event.value("event", "") != "runTimeAttack") continue;
+    ++reported;
+    EXPECT_EQ(event["parameters"], nlohmann::json({{"courseId", 2}})) << line;
+  }
+  EXPECT_EQ(reported, 1);
+}
+
 TEST(RaceFlow, ThreeLapRaceStoresTheSumOfItsLaps) {
   RaceHarness h;
   h.Start("Track0001");

@@ -22,12 +22,13 @@
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace {
 
 // The ad clip half-way and the achievements screen with the share notice, drawn by the GL renderer.
 TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("no display");
   const std::filesystem::path profile = mowrace::test::MakeTempDir("services-shot");
   platform::PlayerPrefs::Open(profile);
   engine::Resources::SetRoot(mowrace::test::AssetDir());

@@ -140,7 +140,7 @@ std::pair<std::string, int> RunEditor(const std::string& args) {
   std::string out;
   if (pipe == nullptr) return {out, -1};
   std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
   const int status = pclose(pipe);
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
@@ -167,6 +167,19 @@ TEST(MowraceEditorValidate, PrintsTheLapTimesOrWhyTheCourseCannotBeRaced) {
   EXPECT_NE(missing.first.find("missing.course"), std::string::npos) << missing.first;
 
   EXPECT_EQ(RunEditor("--frobnicate 2>/dev/null").second, 2);
+
+  // Control bytes and NULs in the file reach the terminal as \xNN, never as themselves.
+  {
+    const std::string hostile = std::string("type \x1b[2J\x1b]0;owned\x07TimeAttack\0\x9b") + "\xc2\x9b" + "\r\n";
+    std::ofstream(dir / "hostile.course", std::ios::binary) << hostile << "size 1\n";
+  }
+  const auto hostile = RunEditor("--validate " + (dir / "hostile.course").string());
+  EXPECT_EQ(hostile.second, 1) << hostile.first;
+  for (char c : hostile.first) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << static_cast<int>(byte) << " in " << hostile.first;
+  }
+  EXPECT_NE(hostile.first.find("\\x1B[2J"), std::string::npos) << hostile.first;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,24 @@ TEST(EventWindowTest, TheFirstOpenEventInDataOrderIsTheOpenOne) {
   EXPECT_TRUE(events.IsOpen(3, At("2027-05-01 10:00:00")));
   EXPECT_FALSE(events.IsOpen(3, At("2027-05-02 00:00:00")));
   EXPECT_FALSE(events.IsOpen(99, At("2027-05-01 10:00:00")));
+}
+
+// The queries without a moment read the game's clock, which the tests set: the test build's day
+// (MOWRACE_TODAY), or a clock set for a scope. The calendar the suite runs on never enters.
+TEST(EventWindowTest, TheQueriesOfNowReadTheGamesClock) {
+  ASSERT_NE(std::getenv("MOWRACE_TODAY"), nullptr) << "every test runs on the test build's day";
+  EXPECT_EQ(LocalDateTime::Now(), At(std::getenv("MOWRACE_TODAY")));
+  MasterEventCollection events = Events();
+  const auto before = LocalDateTime::clock;
+  const std::pair<const char*, int> cases[] = {
+      {"2027-01-04 09:00:00", 1}, {"2027-05-01 10:00:00", 1}, {"2028-05-01 10:00:00", 0}};
+  for (const auto& [now, open] : cases) {
+    LocalDateTime::clock = [at = At(now)] { return at; };
+    const game::MasterEvent* event = events.GetOpen();
+    EXPECT_EQ(event != nullptr ? event->id : 0, open) << now;
+    EXPECT_EQ(events.IsOpen(3), std::string(now) == "2027-05-01 10:00:00") << now;
+  }
+  LocalDateTime::clock = before;
 }
 
 TEST(EventWindowTest, AnUnknownEventIsNullAndLogged) {

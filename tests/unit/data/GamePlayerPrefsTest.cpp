@@ -70,6 +70,21 @@ TEST_F(GamePlayerPrefsTest, TheCoinBalanceNeverGoesBelowZeroNorWrapsRound) {
   }
 }
 
+// A stored tuning level is read inside 0 to 4 whatever the file holds: a level of -3 once freed eight
+// points the player never bought, and a 9 made the mower faster than the top level.
+TEST_F(GamePlayerPrefsTest, AStoredTuningLevelIsReadWithinItsRange) {
+  const std::pair<int, int> cases[] = {{-3, 0}, {-1, 0}, {0, 0}, {2, 2}, {4, 4}, {5, 4}, {9, 4},
+                                       {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 4}};
+  for (const auto& [stored, read] : cases) {
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::SPEED_KEY, stored);
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::STEERING_KEY, stored);
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::ACCEL_KEY, stored);
+    EXPECT_EQ(GamePlayerPrefs::GetTuningSpeed(), read) << stored;
+    EXPECT_EQ(GamePlayerPrefs::GetTuningSteering(), read) << stored;
+    EXPECT_EQ(GamePlayerPrefs::GetTuningAccel(), read) << stored;
+  }
+}
+
 TEST_F(GamePlayerPrefsTest, IntListsReadOnlyThePiecesThatAreNumbers) {
   const std::pair<const char*, std::vector<int>> cases[] = {
       {"3,,x,7", {3, 7}},

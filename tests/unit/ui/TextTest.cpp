@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Strings, TextPlacement,
                                   (info.param.outline ? "Outlined" : "Plain");
                          });
 
-// A line is its words side by side, each as wide as the font measures it (Japanese breaks between any
-// two characters, so each is a word of its own): the width a label wraps at and is centred by. A space
+// A line is its words side by side, each as wide as the font measures it (a Japanese character sits
+// at its own advance): the width a label wraps at and is centred by. A space
 // one pixel too wide once pushed "Later あとで" onto two lines of its button.
 TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
   struct Case {
@@ -257,7 +257,7 @@ TEST(TextTest, ALineIsAsWideAsTheFontMeasuresItsWords) {
   }
 }
 
-// Japanese wraps between any two characters, but an opening bracket never ends a line: at every
+// Japanese wraps between phrases, and an opening bracket never ends a line: at every
 // width, the character after 「 is drawn to its right, on the same line.
 TEST(TextTest, AnOpeningBracketGoesDownWithWhatItOpens) {
   const std::string utf8 = "Chikaさんから挑戦状が届きました！コース「裏庭ループ」のタイムは03:02:576です。";
@@ -301,6 +301,111 @@ TEST(TextTest, AWordWiderThanTheLineIsCutAtItsEdge) {
   engine::TextLayoutRequest words = request;
   words.runs = {{"Saved to your courses folder.", glm::vec4(1), 0.0f, false}};
   EXPECT_EQ(engine::TextLayout::Build(words).lines, 2) << "\"Saved to your\" / \"courses folder.\"";
+}
+
+// Wrapped Japanese breaks between phrases: at no width does a line start inside a katakana word or
+// between a number and its unit (once: 記録のアップ/ロード, タイムアタック/のゴースト, 1分17/秒).
+TEST(TextTest, JapaneseWrapsBetweenPhrasesNeverInsideAWordOrANumberWithItsUnit) {
+  struct Case {
+    std::u32string text;
+    std::vector<std::u32string> whole;  // runs that must stay on one line
+  };
+  const Case cases[] = {
+      {U"記録のアップロード", {U"アップロード", U"記録"}},
+      {U"タイムアタックのゴースト", {U"タイムアタック", U"ゴースト"}},
+      {U"ベストタイム1分17秒", {U"ベストタイム", U"17秒", U"1分"}},
+      {U"ランキングに記録をアップロードしますか？", {U"ランキング", U"アップロード", U"か？"}},
+  };
+  auto utf8 = [](const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    int wrapped = 0;
+    for (int width = 230; width <= 700; width += 6) {  // from the longest word kept whole
+      engine::TextLayoutRequest request;
+      request.runs.push_back({utf8(c.text), glm::vec4(1), 0.0f, false});
+      request.pixelSize = 32;
+      request.maxWidth = static_cast<float>(width);
+      const engine::TextLayoutResult laid = engine::TextLayout::Build(request);
+      ASSERT_EQ(laid.glyphs.size(), c.text.size());
+      if (laid.lines > 1) ++wrapped;
+      // A glyph left of the one before it starts a new line.
+      std::vector<int> line(laid.glyphs.size(), 0);
+      for (size_t i = 1; i < laid.glyphs.size(); ++i)
+        line[i] = line[i - 1] + (laid.glyphs[i].rect.x < laid.glyphs[i - 1].rect.x ? 1 : 0);
+      for (const std::u32string& word : c.whole) {
+        const size_t at = c.text.find(word);
+        ASSERT_NE(at, std::u32string::npos);
+        EXPECT_EQ(line[at], line[at + word.size() - 1])
+            << utf8(word) << " split across lines in " << utf8(c.text) << " at width " << width;
+      }
+    }
+    EXPECT_GT(wrapped, 3) << "the widths tried wrap " << utf8(c.text);
+  }
+}
+
+// A label wider than its box shrinks to stay on one line inside it (メニュー once stuck out of its
+// button); text that cannot fit even at the smallest size wraps at its own size instead.
+TEST(TextTest, ALabelShrinksIntoItsBoxBeforeItWraps) {
+  struct Case {
+    const char* text;
+    glm::vec2 box;
+    int lines;
+    float minScale, maxScale;  // the size the glyphs are drawn at, as a share of the label's own
+  };
+  const Case cases[] = {
+      {"メニュー", {200, 60}, 1, 1.0f, 1.0f},
+      {"メニュー", {130, 60}, 1, 0.7f, 0.85f},
+      {"記録のアップロード", {280, 60}, 1, 0.7f, 0.85f},
+      {"Upload your race data", {330, 60}, 1, 0.7f, 0.95f},
+      {"ランキングに記録をアップロードしますか？レースのデータを送ります。", {420, 300}, 4, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    LabelWorld w;
+    engine::Text* label = w.Label(c.text, c.box);
+    label->alignment = engine::Text::Anchor::MiddleCenter;
+    w.world.Frame();
+    const auto& quads = w.world.renderer.lastList().quads;
+    ASSERT_FALSE(quads.empty()) << c.text;
+    float left = quads.front().rect.x, right = left, top = quads.front().rect.y, tallest = 0;
+    std::vector<float> lineTops;
+    float previousX = 1e9f;
+    for (const auto& q : quads) {
+      left = std::min(left, q.rect.x);
+      right = std::max(right, q.rect.x + q.rect.w);
+      top = std::min(top, q.rect.y);
+      tallest = std::max(tallest, q.rect.h);
+      if (q.rect.x < previousX) lineTops.push_back(q.rect.y);
+      previousX = q.rect.x;
+    }
+    const glm::vec2 screen = w.world.root->screenSize();
+    const float boxLeft = (screen.x - c.box.x) / 2;
+    EXPECT_GE(left, boxLeft - 1) << c.text;
+    EXPECT_LE(right, boxLeft + c.box.x + 1) << c.text;
+    EXPECT_EQ(static_cast<int>(lineTops.size()), c.lines) << c.text;
+    // The glyphs' height against the same text drawn unconstrained.
+    LabelWorld free;
+    free.Label(c.text, {1900, 600})->alignment = engine::Text::Anchor::MiddleCenter;
+    free.world.Frame();
+    float freeTallest = 0;
+    for (const auto& q : free.world.renderer.lastList().quads) freeTallest = std::max(freeTallest, q.rect.h);
+    const float scale = tallest / freeTallest;
+    EXPECT_GE(scale, c.minScale - 0.06f) << c.text;
+    EXPECT_LE(scale, c.maxScale + 0.06f) << c.text;
+  }
 }
 
 TEST(TextTest, ScaleAnimationStretchesGlyphsAndASteadyScaleGetsItsOwnSize) {

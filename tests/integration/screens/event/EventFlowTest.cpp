@@ -14,8 +14,10 @@
 #include "game/core/SceneFactory.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/LocalDateTime.h"
 #include "game/data/MasterEventCollection.h"
 #include "game/data/TipsGroup.h"
 #include "game/race/Main.h"
@@ -26,6 +28,7 @@
 #include "game/screens/tips/TipsView.h"
 #include "game/services/Utility.h"
 #include "tests/integration/raceplay/RaceHarness.h"
+#include "tests/integration/screens/event/EventWorld.h"
 #include "tests/integration/screens/home/HomeHarness.h"
 
 namespace {
@@ -113,15 +116,23 @@ TEST(EventFlow, AOneWayRaceEndsOnTheEventScreenWhichRacesAgainAndGoesHome) {
 }
 
 // The global menu's event button shows on home only while a stored event is open, and opens the screen on
-// the course of event 1 (which becomes the chosen course).
+// the course of the open event stored last (which becomes the chosen course); it once always opened
+// event 1's.
 TEST(EventFlow, TheGlobalMenusEventButtonOpensTheEventScreen) {
   struct Case {
     const char* name;
+    const char* today;
     std::vector<int> stored;
-    bool shown;
-  } cases[] = {{"none stored", {}, false}, {"event 2 only", {2}, false}, {"event 1", {1}, true}};
+    int course;  // the event course the button opens; 0: no button
+  } cases[] = {{"none stored", "2027-01-04 09:00:00", {}, 0},
+               {"event 2 only, before it opens", "2027-01-04 09:00:00", {2}, 0},
+               {"event 1", "2027-01-04 09:00:00", {1}, 10},
+               {"event 2 only, while it is open", "2027-05-01 09:00:00", {2}, 11},
+               {"event 1, then event 2", "2027-05-01 09:00:00", {1, 2}, 11},
+               {"event 1 after event 2 closed", "2027-08-01 09:00:00", {1, 2}, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    mowrace::test::EventClock clock(*game::LocalDateTime::Parse(c.today));
     HomeHarness h;
     h.Boot([&] {
       game::GamePlayerPrefs::SetUploadOption(1);  // no upload question over home
@@ -129,27 +140,42 @@ TEST(EventFlow, TheGlobalMenusEventButtonOpensTheEventScreen) {
     });
     game::GlobalMenuView* menu = h.menu();
     ASSERT_NE(menu, nullptr);
-    const game::MasterEventCollection* events = game::DataManager::Instance().MasterEventCollection();
-    bool anyOpen = false;
-    for (int id : c.stored) anyOpen = anyOpen || events->IsOpen(id);
-    if (anyOpen != c.shown) GTEST_SKIP() << "the shipped events are not where this table expects them today";
-    EXPECT_EQ(menu->eventButton->gameObject()->activeSelf(), c.shown);
-    if (!c.shown) continue;
+    EXPECT_EQ(menu->eventButton->gameObject()->activeSelf(), c.course != 0);
+    if (c.course == 0) continue;
     h.Tap(menu->eventButton->gameObject());
     EventView* view = OpenEventView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->courseData.courseId, events->Get(1)->courseId);
+    EXPECT_EQ(view->courseData.courseId, c.course);
     EXPECT_FALSE(view->afterRace);
-    EXPECT_EQ(view->rankingTitle->text(), fmt::format(fmt::runtime(game::Localize("ranking_info_0003")),
-                                                      game::Localize("course_name_0010")));
+    EXPECT_EQ(view->rankingTitle->text(),
+              fmt::format(fmt::runtime(game::Localize("ranking_info_0003")),
+                          game::Localize(fmt::format("course_name_{:04}", c.course))));
     ASSERT_NE(game::Utility::courseData, nullptr);
-    EXPECT_EQ(game::Utility::courseData->courseId, 10);
+    EXPECT_EQ(game::Utility::courseData->courseId, c.course);
     EXPECT_TRUE(h.RunUntil([&] { return view->repliesReceived >= view->requestsSent; }, 60 * 30));
     h.Frames(70);
     h.Tap(view->closeButton->gameObject());
     EXPECT_EQ(OpenEventView(), nullptr);
     EXPECT_TRUE(Current(game::SceneType::Home)) << "closed from the menu, it stays on home";
   }
+}
+
+// An event link that comes in on home shows the garage's event button at once (it once showed only
+// when home was entered again); its popup's OK opens that event's screen.
+TEST(EventFlow, AnEventLinkShowsTheEventButtonAtOnce) {
+  HomeHarness h;
+  h.Boot([] { game::GamePlayerPrefs::SetUploadOption(1); });
+  game::GlobalMenuView* menu = h.menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->eventButton->gameObject()->activeSelf()) << "no event stored yet";
+  auto link = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "mowrace://event?event_id=1",
+                                                  nullptr, nullptr);
+  EXPECT_TRUE(menu->eventButton->gameObject()->activeSelf());
+  game::GameEventManager::Instance().Add(link);
+  game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
+  h.Frames(3);
+  EXPECT_TRUE(menu->eventButton->gameObject()->activeSelf());
+  EXPECT_EQ(OpenEventView(), nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::shared_ptr<game::SchemeEvent> RunLink(const std::string& url, int* finished
 // the event's course with that course's ranking.
 TEST(EventLink, OpensThePopupAndThenTheEventScreenWithItsRanking) {
   RankingWorld w;
-  if (!EventOneOpenToday()) GTEST_SKIP() << "the shipped event 1 is not on today";
+  ASSERT_TRUE(EventOneOpenToday()) << "the test day (MOWRACE_TODAY) lies inside the shipped event 1";
   w.SeedRuns("0010", 3);
   int finished = 0, failed = 0;
   auto again = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home,
@@ -93,7 +93,7 @@ TEST(EventLink, AnEventThatGoesAwayWhileAskedEndsInANotice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RankingWorld w;
-    if (!EventOneOpenToday()) GTEST_SKIP() << "the shipped event 1 is not on today";
+    ASSERT_TRUE(EventOneOpenToday()) << "the test day (MOWRACE_TODAY) lies inside the shipped event 1";
     int finished = 0, failed = 0;
     RunLink("event_id=1", &finished, &failed);
     ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));

@@ -122,8 +122,8 @@ TEST_P(EventScreenshots, EventScreenAndEventPopup) {
     w.Frame();
   }
 
-  if (!game::DataManager::Instance().MasterEventCollection()->IsOpen(1))
-    GTEST_SKIP() << "event 1 is not on today";
+  ASSERT_TRUE(game::DataManager::Instance().MasterEventCollection()->IsOpen(1))
+      << "the test day (MOWRACE_TODAY) lies inside the shipped event 1";
   auto link =
       std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "event_id=1", nullptr, nullptr);
   game::GameEventManager::Instance().Add(link);

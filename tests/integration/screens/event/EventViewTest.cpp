@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +157,30 @@ TEST(EventView, PagesThroughTheEventCoursesRankingWithThePlayersRow) {
   ASSERT_TRUE(mowrace::test::WaitPage(w, view));
   EXPECT_EQ(view->currentPage, 0);
   EXPECT_EQ(view->rankingDataList.front().rankingData.rank, 1);
+}
+
+// The event ranking drops a late reply for a page no longer asked for as the ranking does: Down then
+// straight back Up while page 2 is slow leaves page 1's rows and ranks.
+TEST(EventView, ALateReplyForAPageNoLongerAskedForIsDropped) {
+  RankingWorld w;
+  EventClock clock(At("2027-01-10 10:00:00"));
+  w.SeedRuns("0010", 120);
+  EventView* view = OpenEvent(w, 10);
+  ASSERT_NE(view, nullptr);
+  w.DelayRankingPage(1, std::chrono::milliseconds(600));
+  w.Tap(view->downButton->gameObject());
+  ASSERT_EQ(view->currentPage, 1);
+  w.Tap(view->upButton->gameObject());
+  ASSERT_EQ(view->currentPage, 0);
+  ASSERT_TRUE(mowrace::test::WaitPage(w, view));
+  w.DelayRankingPage(-1, std::chrono::milliseconds(0));
+  EXPECT_EQ(view->currentPage, 0);
+  ASSERT_EQ(view->rankingDataList.size(), 50u);
+  EXPECT_EQ(view->rankingDataList.front().rankingData.name, "Racer0");
+  EXPECT_EQ(view->rankingDataList.front().rankingData.rank, 1);
+  EXPECT_EQ(view->rankingDataList.back().rankingData.name, "Racer49");
+  EXPECT_FALSE(view->upButton->interactable);
+  EXPECT_TRUE(view->downButton->interactable);
 }
 
 // How many runs the course has decides the paging and the empty notice; without a best time there is

@@ -12,15 +12,16 @@ namespace mowrace::test {
 game::EventView* OpenEvent(RankingWorld& w, int courseId, bool afterRace = false);
 bool WaitPage(RankingWorld& w, game::EventView* view);
 
-// Sets the event screen's clock for one scope and puts the device's clock back after it.
+// Sets the game's clock for one scope and puts the one before back after it.
 class EventClock {
  public:
-  explicit EventClock(const game::LocalDateTime& at) {
-    game::EventView::clock = [at] { return at; };
+  explicit EventClock(const game::LocalDateTime& at) : before_(game::LocalDateTime::clock) {
+    game::LocalDateTime::clock = [at] { return at; };
   }
-  ~EventClock() {
-    game::EventView::clock = [] { return game::LocalDateTime::Now(); };
-  }
+  ~EventClock() { game::LocalDateTime::clock = before_; }
+
+ private:
+  std::function<game::LocalDateTime()> before_;
 };
 
 }  // namespace mowrace::test

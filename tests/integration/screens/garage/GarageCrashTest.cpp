@@ -16,6 +16,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/integration/screens/garage/GarageCrashProgram.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestSeed.h"
 
 extern char** environ;
 
@@ -109,7 +110,9 @@ TEST(GarageCrashTest, AKilledPurchaseOrTuningStepLosesNoCoinsAndGrantsNothingTwi
   const fs::path dir = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
                            ? fs::path("/dev/shm") / ("mowrace-garage-crash-" + std::to_string(::getpid()))
                            : mowrace::test::MakeTempDir("garage-crash");
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = mowrace::test::TestSeed();
+  SCOPED_TRACE("MOWRACE_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
   std::vector<int> seen(GarageCrashProgram::kSteps + 1, 0);
   const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::uniform_int_distribution<long> killAfterMicroseconds(0, 1);

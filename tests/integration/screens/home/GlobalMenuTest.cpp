@@ -38,6 +38,9 @@ class StandInScene : public game::BaseScene {
 struct Booted {
   HomeHarness h;
   Booted() {
+    // Signed in is remembered for the process; each test's games service starts signed out and is
+    // only signed in by a boot that does not find the flag already up.
+    game::AuthUtility::authFlag = false;
     h.Boot([] { game::GamePlayerPrefs::SetUploadOption(1); });
   }
   ~Booted() {
@@ -222,7 +225,7 @@ TEST(GlobalMenuTest, TheAchievementsButtonFollowsSignInAtTheNextModeChange) {
   EXPECT_TRUE(m.playGameOn->activeSelf());
   EXPECT_FALSE(m.playGameOff->activeSelf());
   b.h.Tap(m.playGameButton->gameObject());
-  EXPECT_NE(game::AchievementsView::Current(), nullptr);
+  ASSERT_NE(game::AchievementsView::Current(), nullptr) << "the trophy opened the achievements";
   engine::Destroy(game::AchievementsView::Current()->gameObject());
   b.h.Frames(70);
 

@@ -152,17 +152,23 @@ TEST(Challenge, LinksWithNothingToOfferReportAnError) {
   }
 }
 
-// A link to a player who has no time on the course, or one the server cannot be asked about, says why
-// there is nothing to race; OK ends it and no race starts.
+// A link to a player who has no time on the course, one the server does not know (once the link did
+// nothing at all), or one the server cannot be asked about, says why there is nothing to race; OK ends
+// it and no race starts.
 TEST(Challenge, LinksWithNoRunToRaceSaySo) {
   struct Case {
     bool serverDown;
+    int64_t userId;  // 0: Racer0, who has a time on another course only
     std::string message;
   };
-  for (const Case& c : {Case{false, "Racer0 has no time on Backyard Loop yet, so there is no ghost to race."},
-                        Case{true,
-                             "The challenge could not be loaded because the game server did not answer. "
-                             "Please open the link again later."}}) {
+  for (const Case& c :
+       {Case{false, 0, "Racer0 has no time on Backyard Loop yet, so there is no ghost to race."},
+        Case{false, 987654,
+             "The game server does not know the player of this challenge (ID 987654), so there is no ghost to "
+             "race."},
+        Case{true, 0,
+             "The challenge could not be loaded because the game server did not answer. "
+             "Please open the link again later."}}) {
     SCOPED_TRACE(c.message);
     RankingWorld w;
     // Racer0 has a time on course 2 only.
@@ -171,8 +177,8 @@ TEST(Challenge, LinksWithNoRunToRaceSaySo) {
     int finished = 0, failed = 0;
     auto link = std::make_shared<game::SchemeEvent>(
         game::GameEventSceneType::Home,
-        "mowrace://challenge?user_id=" + std::to_string(other) + "&track_id=1", [&] { ++finished; },
-        [&] { ++failed; });
+        "mowrace://challenge?user_id=" + std::to_string(c.userId != 0 ? c.userId : other) + "&track_id=1",
+        [&] { ++finished; }, [&] { ++failed; });
     game::GameEventManager::Instance().Add(link);
     game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
     ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));

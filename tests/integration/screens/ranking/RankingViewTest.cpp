@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,30 @@ TEST(RankingView, PagesThroughAHundredAndTwentyRecords) {
   EXPECT_EQ(view->currentPage, 0);
   EXPECT_EQ(view->rankingDataList.front().rankingData.rank, 1);
   EXPECT_FALSE(Interactable(view->upButton));
+}
+
+// Down then straight back Up while page 2 is slow to come: page 2's late reply is dropped, and page 1
+// keeps its own rows and ranks (once page 2's rows were built as page 1's, numbered from 1).
+TEST(RankingView, ALateReplyForAPageNoLongerAskedForIsDropped) {
+  RankingWorld w;
+  w.SeedRuns("0001", 120);
+  RankingView* view = w.OpenRanking(1);
+  ASSERT_NE(view, nullptr);
+  w.DelayRankingPage(1, std::chrono::milliseconds(600));
+  w.Tap(view->downButton->gameObject());
+  ASSERT_EQ(view->currentPage, 1);
+  w.Tap(view->upButton->gameObject());
+  ASSERT_EQ(view->currentPage, 0);
+  ASSERT_TRUE(w.WaitPage(view));
+  w.DelayRankingPage(-1, std::chrono::milliseconds(0));
+  EXPECT_EQ(view->currentPage, 0);
+  ASSERT_EQ(view->rankingDataList.size(), 50u);
+  EXPECT_EQ(view->rankingDataList.front().rankingData.name, "Racer0");
+  EXPECT_EQ(view->rankingDataList.front().rankingData.rank, 1);
+  EXPECT_EQ(view->rankingDataList.back().rankingData.name, "Racer49");
+  EXPECT_EQ(ShownRanks(*view).front(), 1);
+  EXPECT_FALSE(Interactable(view->upButton));
+  EXPECT_TRUE(Interactable(view->downButton));
 }
 
 // A course nobody has raced: the no-record text, no list, and no way to page.

@@ -29,7 +29,7 @@ RankingWorld::RankingWorld(bool windowed, int width, int height) {
 
   backend::ServerConfig config;
   config.database = (serverDir_ / "server.sqlite").string();
-  storage_ = std::make_shared<backend::SqliteStorage>(config.database);
+  storage_ = std::make_shared<SlowPages>(config.database);
   server_ = std::make_unique<backend::EmbeddedServer>(config, storage_);
   server_->Start();
 
@@ -46,6 +46,17 @@ RankingWorld::RankingWorld(bool windowed, int width, int height) {
   if (game::Communication* channel = game::Communication::Instance()) channel->Configure(settings);
   // Buttons take no press in the first second after start (their re-press lock starts at 0).
   WaitButtonLock();
+}
+
+backend::RankingPage RankingWorld::SlowPages::Ranking(const std::string& trackId, int64_t page,
+                                                     int64_t askingUserId) {
+  if (page == slowPage.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+  return backend::SqliteStorage::Ranking(trackId, page, askingUserId);
+}
+
+void RankingWorld::DelayRankingPage(int64_t page, std::chrono::milliseconds delay) {
+  storage_->delayMs = static_cast<int>(delay.count());
+  storage_->slowPage = page;
 }
 
 void RankingWorld::StopServer() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,11 +57,22 @@ class RankingWorld {
   game::PopupView* Popup() const;
   // Stops the game's server, so that every later request fails as with no network.
   void StopServer();
+  // The server answers each request for ranking page `page` (from 0) only after `delay`, as over a slow
+  // network; a negative page answers every page at once again.
+  void DelayRankingPage(int64_t page, std::chrono::milliseconds delay);
 
  private:
   std::filesystem::path profile_;
   std::filesystem::path serverDir_;
-  std::shared_ptr<backend::SqliteStorage> storage_;
+  // The real storage, with a pause before the pages the test holds back.
+  class SlowPages : public backend::SqliteStorage {
+   public:
+    using backend::SqliteStorage::SqliteStorage;
+    backend::RankingPage Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) override;
+    std::atomic<int64_t> slowPage{-1};
+    std::atomic<int> delayMs{0};
+  };
+  std::shared_ptr<SlowPages> storage_;
   std::unique_ptr<backend::EmbeddedServer> server_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::GameRuntime> runtime_;

@@ -15,6 +15,7 @@
 
 #include "game/data/Constants.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TestSeed.h"
 
 extern char** environ;
 
@@ -99,7 +100,9 @@ TEST(ResultKillTest, AKilledResultNeitherLosesNorDoublesTheReward) {
   const std::map<std::string, int> nextEarned = {{"", 20},         {"raced", 20}, {"paid", 40},
                                                  {"rewarded", 40}, {"bonus", 40}, {"done", 40}};
   const std::vector<std::string> steps = {"raced", "paid", "rewarded", "bonus", "done"};
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = mowrace::test::TestSeed();
+  SCOPED_TRACE("MOWRACE_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
   std::uniform_int_distribution<int> extraMicroseconds(0, 20000);
   std::map<std::string, int> killedAfter;
   const auto budgetEnd = std::chrono::steady_clock::now() + std::chrono::seconds(90);

@@ -22,6 +22,7 @@
 #include "room/RoomServer.h"
 #include "tests/integration/screens/vs/VsWorld.h"
 #include "tests/support/UiDriver.h"
+#include "tests/integration/room/RecordingClient.h"
 
 namespace mowrace::test {
 namespace {
@@ -101,6 +102,42 @@ TEST(VsLobby, SearchingAgainRightAfterACancelSearchesOnceTheLastRoomIsLeft) {
   ASSERT_TRUE(world.RunUntil([&] { return session->InRoom(); }));
   EXPECT_EQ(scene->state, VSRoomScene::State::Room);
   EXPECT_EQ(scene->noticePopup(), nullptr);
+}
+
+// An opponent who leaves after the room filled but before the course came leaves the searcher in a
+// room closed to everyone else (once for good): the game leaves it and searches again, and the next
+// opponent meets it.
+TEST(VsLobby, AnOpponentLeavingBeforeTheCourseCameSendsTheSearchOn) {
+  VsWorld world;
+  world.Boot([] { game::GamePlayerPrefs::SetCoin(100); });
+  auto scene = world.scene();
+  ASSERT_NE(scene, nullptr);
+  RoomSessionManager* session = RoomSessionManager::Instance();
+  // The opponent's room is there first, so the game joins it and waits for the host's course.
+  room::test::RecordingClient host("host");
+  host.Matchmake(world.roomPort());
+  ASSERT_TRUE(room::test::PumpUntil({&host}, [&] { return host.Count("createdRoom") == 1; }));
+  scene->SetRoomMode();
+  ASSERT_TRUE(world.RunUntil([&] {
+    host.client.Service();
+    return session->InRoom() && host.Count("playerEntered") == 1;
+  }));
+  const std::string hostsRoom = session->Room()->name;
+  host.client.Disconnect();
+  // Within seconds the game is searching again in an open room of its own...
+  ASSERT_TRUE(world.RunUntil([&] { return session->InRoom() && session->Room()->name != hostsRoom; }, 8.0));
+  EXPECT_EQ(scene->state, VSRoomScene::State::Room);
+  EXPECT_FALSE(scene->transited());
+  EXPECT_EQ(scene->noticePopup(), nullptr);
+  // ...where the next opponent finds it and the course comes.
+  room::test::RecordingClient next("next");
+  next.Matchmake(world.roomPort());
+  ASSERT_TRUE(world.RunUntil([&] {
+    next.client.Service();
+    return next.Count("joinedRoom") == 1 && !next.rpcs.empty();
+  }));
+  EXPECT_EQ(next.memberCounts.front(), 2);
+  EXPECT_EQ(next.rpcs.front().name, "RPCEnterStage");
 }
 
 // A service that cannot be reached ends the search with a notice instead of a spinner turning forever.

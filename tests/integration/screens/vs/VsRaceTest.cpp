@@ -3,7 +3,10 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "backend/EmbeddedServer.h"
 #include "backend/SqliteStorage.h"
@@ -64,6 +67,17 @@ class TwoPlayers {
     return wins;
   }
 
+  // The parameters of each `event` in the analytics log of profile `profile`, in order.
+  std::vector<nlohmann::json> Reported(const std::string& profile, const std::string& event) const {
+    std::vector<nlohmann::json> out;
+    std::ifstream log(base_ / "profiles" / profile / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) {
+      const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+      if (entry.is_object() && entry.value("event", "") == event) out.push_back(entry["parameters"]);
+    }
+    return out;
+  }
+
   std::int64_t alice = 0, bob = 0;
 
  private:
@@ -117,6 +131,13 @@ TEST(VsRace, TwoGamesMeetRaceTheHostsCourseAndAgreeOnTheWinner) {
   EXPECT_EQ(Field(backB, 4), "0");
   EXPECT_EQ(a.Wait(), 0);
   EXPECT_EQ(b.Wait(), 0);
+  // Each copy reported its online race on the host's course once, and no time attack.
+  const int courseId = std::stoi(Field(stageA, 1).substr(std::string("Track").size()));
+  for (const char* profile : {"a", "b"}) {
+    SCOPED_TRACE(profile);
+    EXPECT_EQ(world.Reported(profile, "runVS"), std::vector<nlohmann::json>{nlohmann::json({{"courseId", courseId}})});
+    EXPECT_TRUE(world.Reported(profile, "runTimeAttack").empty());
+  }
   const auto wins = world.Wins();
   const std::int64_t winner = rankA == 0 ? world.alice : world.bob;
   const std::int64_t loser = rankA == 0 ? world.bob : world.alice;
