@@ -5,14 +5,6 @@
 
 namespace engine {
 
-AspectRect::Place AspectRect::PlaceOf(const RectTransform& rect) {
-  return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition, rect.sizeDelta};
-}
-
-bool AspectRect::IsNarrow(glm::ivec2 screen) const {
-  return screen.y > 0 && static_cast<float>(screen.x) < belowAspect * static_cast<float>(screen.y);
-}
-
 void AspectRect::Awake() {
   if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->layoutHook = this;
 }
@@ -22,18 +14,30 @@ void AspectRect::OnDestroy() {
     rt->layoutHook = nullptr;
 }
 
+AspectRect::Place AspectRect::Swap(RectTransform& rect, const Place& place) {
+  Place before;
+  auto swap = [](glm::vec2& field, const std::optional<glm::vec2>& value, std::optional<glm::vec2>& old) {
+    if (!value) return;
+    old = field;
+    field = *value;
+  };
+  swap(rect.anchorMin, place.anchorMin, before.anchorMin);
+  swap(rect.anchorMax, place.anchorMax, before.anchorMax);
+  swap(rect.pivot, place.pivot, before.pivot);
+  swap(rect.anchoredPosition, place.anchoredPosition, before.anchoredPosition);
+  swap(rect.sizeDelta, place.sizeDelta, before.sizeDelta);
+  return before;
+}
+
 float AspectRect::AdjustLayout(RectTransform& rect, const PixelRect&, float) {
   const UIRoot* root = UIRoot::Find();
-  const int shape = root != nullptr && IsNarrow(root->screenSize()) ? 1 : 0;
-  if (shape == applied_) return 1.0f;
-  if (applied_ >= 0) (applied_ == 0 ? wide : narrow) = PlaceOf(rect);
-  const Place& place = shape == 1 ? narrow : wide;
-  rect.anchorMin = place.anchorMin;
-  rect.anchorMax = place.anchorMax;
-  rect.pivot = place.pivot;
-  rect.anchoredPosition = place.anchoredPosition;
-  rect.sizeDelta = place.sizeDelta;
-  applied_ = shape;
+  const bool narrowNow = root != nullptr && IsNarrowScreen(root->screenSize(), belowAspect);
+  if (narrowNow == isNarrow_) return 1.0f;
+  if (narrowNow)
+    wide_ = Swap(rect, narrow);
+  else
+    Swap(rect, wide_);
+  isNarrow_ = narrowNow;
   return 1.0f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
@@ -8,23 +9,24 @@
 namespace engine {
 
 // Gives an element a second place for windows narrower than `belowAspect` (width / height): a square or
-// portrait window then reflows the screen (a column moves above a row, a bar grows a second line)
-// instead of squeezing it. The place the layout gives the element is its place in wider windows.
-// The place is switched only when the window crosses the threshold, so a change the screen's code makes
-// to the element in between (a name plate's width) stays until then.
+// portrait window then reflows the screen (a column moves above a row, a strip makes room for a plate)
+// instead of squeezing it. Only the fields the narrow place names are switched, and only when the window
+// crosses the threshold, so what the screen's code sets on the element (a name plate's width) stays.
 class AspectRect : public Component, public RectLayoutHook {
  public:
   struct Place {
-    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{100.0f};
+    std::optional<glm::vec2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
   };
 
-  float belowAspect = 1.2f;
-  Place wide;
-  Place narrow;
+  // Below this width / height a window counts as narrow: square and portrait windows, where a 16:9 row
+  // of controls no longer fits beside a column.
+  static constexpr float kNarrowAspect = 1.2f;
+  static bool IsNarrowScreen(glm::ivec2 screen, float belowAspect = kNarrowAspect) {
+    return screen.y > 0 && static_cast<float>(screen.x) < belowAspect * static_cast<float>(screen.y);
+  }
 
-  static Place PlaceOf(const RectTransform& rect);
-  // Whether a window of this size gets the narrow place.
-  bool IsNarrow(glm::ivec2 screen) const;
+  float belowAspect = kNarrowAspect;
+  Place narrow;
 
   float AdjustLayout(RectTransform& rect, const PixelRect& parent, float parentScale) override;
 
@@ -33,7 +35,11 @@ class AspectRect : public Component, public RectLayoutHook {
   void OnDestroy() override;
 
  private:
-  int applied_ = -1;  // 0 wide, 1 narrow, -1 not yet
+  // Puts `place`'s fields on the rectangle and returns what they were.
+  static Place Swap(RectTransform& rect, const Place& place);
+
+  Place wide_;  // the fields the narrow place took over, as they were before
+  bool isNarrow_ = false;
 };
 
 }  // namespace engine

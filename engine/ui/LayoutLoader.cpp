@@ -76,27 +76,25 @@ void RegisterBuiltins() {
     auto* a = o.AddComponent<SafeArea>();
     a->mode = s.value("mode", std::string("fill")) == "fit" ? SafeArea::Mode::Fit : SafeArea::Mode::Fill;
     a->designSize = Vec2(s.value("designSize", json()), a->designSize);
+    a->narrowDesignSize = Vec2(s.value("narrowDesignSize", json()), a->narrowDesignSize);
     a->margin = s.value("margin", a->margin);
     return a;
   };
   f["AspectRect"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
     auto* a = o.AddComponent<AspectRect>();
     a->belowAspect = s.value("belowAspect", a->belowAspect);
-    if (const auto* rt = o.GetComponent<RectTransform>()) a->wide = a->narrow = AspectRect::PlaceOf(*rt);
     const json r = s.value("rect", json::object());
     AspectRect::Place& n = a->narrow;
-    if (r.value("stretch", false)) {
-      n.anchorMin = {0, 0};
-      n.anchorMax = {1, 1};
-      n.sizeDelta = {0, 0};
-      n.anchoredPosition = {0, 0};
-    }
-    n.anchorMin = Vec2(r.value("anchorMin", json()), n.anchorMin);
-    n.anchorMax = Vec2(r.value("anchorMax", json()), n.anchorMax);
-    if (r.contains("anchor")) n.anchorMin = n.anchorMax = Vec2(r["anchor"], n.anchorMin);
-    n.pivot = Vec2(r.value("pivot", json()), n.pivot);
-    n.anchoredPosition = Vec2(r.value("pos", json()), n.anchoredPosition);
-    n.sizeDelta = Vec2(r.value("size", json()), n.sizeDelta);
+    auto field = [&r](const char* key) -> std::optional<glm::vec2> {
+      if (!r.contains(key)) return std::nullopt;
+      return Vec2(r[key], glm::vec2(0.0f));
+    };
+    n.anchorMin = field("anchorMin");
+    n.anchorMax = field("anchorMax");
+    if (r.contains("anchor")) n.anchorMin = n.anchorMax = field("anchor");
+    n.pivot = field("pivot");
+    n.anchoredPosition = field("pos");
+    n.sizeDelta = field("size");
     return a;
   };
   f["RectMask"] = [](GameObject& o, const json&, LayoutContext&) -> Component* { return o.AddComponent<RectMask>(); };
