@@ -6,12 +6,16 @@
 namespace engine {
 
 void AspectRect::Awake() {
-  if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->layoutHook = this;
+  if (auto* rt = gameObject()->GetComponent<RectTransform>()) {
+    next_ = rt->layoutHook;
+    rt->layoutHook = this;
+  }
 }
 
 void AspectRect::OnDestroy() {
   if (auto* rt = gameObject()->GetComponent<RectTransform>(); rt != nullptr && rt->layoutHook == this)
-    rt->layoutHook = nullptr;
+    rt->layoutHook = next_;
+  next_ = nullptr;
 }
 
 AspectRect::Place AspectRect::Swap(RectTransform& rect, const Place& place) {
@@ -29,16 +33,17 @@ AspectRect::Place AspectRect::Swap(RectTransform& rect, const Place& place) {
   return before;
 }
 
-float AspectRect::AdjustLayout(RectTransform& rect, const PixelRect&, float) {
+float AspectRect::AdjustLayout(RectTransform& rect, const PixelRect& parent, float parentScale) {
   const UIRoot* root = UIRoot::Find();
   const bool narrowNow = root != nullptr && IsNarrowScreen(root->screenSize(), belowAspect);
-  if (narrowNow == isNarrow_) return 1.0f;
-  if (narrowNow)
-    wide_ = Swap(rect, narrow);
-  else
-    Swap(rect, wide_);
-  isNarrow_ = narrowNow;
-  return 1.0f;
+  if (narrowNow != isNarrow_) {
+    if (narrowNow)
+      wide_ = Swap(rect, narrow);
+    else
+      Swap(rect, wide_);
+    isNarrow_ = narrowNow;
+  }
+  return next_ != nullptr ? next_->AdjustLayout(rect, parent, parentScale) : 1.0f;
 }
 
 }  // namespace engine

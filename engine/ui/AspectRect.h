@@ -12,6 +12,8 @@ namespace engine {
 // portrait window then reflows the screen (a column moves above a row, a strip makes room for a plate)
 // instead of squeezing it. Only the fields the narrow place names are switched, and only when the window
 // crosses the threshold, so what the screen's code sets on the element (a name plate's width) stays.
+// Listed after a SafeArea on the same element, it switches the place first and lets the safe area fit
+// the element as placed.
 class AspectRect : public Component, public RectLayoutHook {
  public:
   struct Place {
@@ -39,6 +41,7 @@ class AspectRect : public Component, public RectLayoutHook {
   static Place Swap(RectTransform& rect, const Place& place);
 
   Place wide_;  // the fields the narrow place took over, as they were before
+  RectLayoutHook* next_ = nullptr;  // the safe area of the same element, when it has one
   bool isNarrow_ = false;
 };
 
