@@ -201,5 +201,45 @@ TEST(GlWindow, ARealWindowOpensInsideTheDisplayAndKeepsItsMinimum) {
   EXPECT_GE(shrunk.y, minH);
 }
 
+// F11 and Alt+Enter switch full screen at the next Swap; the windowed rectangle is kept for next time.
+TEST(GlWindow, F11AndAltEnterSwitchFullScreenAndKeepTheWindowedPlace) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  WindowConfig config;
+  config.title = "full screen test";
+  config.width = 640;
+  config.height = 360;
+  config.vsync = false;
+  Window window(config);
+  KeepGlDriverLoaded();
+  const WindowPlacement windowed = window.placement();
+  ASSERT_FALSE(windowed.fullscreen);
+
+  auto press = [&window](SDL_Keycode key, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window.sdlWindow());
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window.Swap();
+  };
+  press(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(window.fullscreen());
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  EXPECT_TRUE(window.placement().fullscreen);
+  EXPECT_EQ(window.placement().size, windowed.size) << "full screen keeps the windowed size to return to";
+
+  press(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(window.fullscreen());
+  EXPECT_EQ(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  press(SDLK_RETURN, KMOD_NONE);  // Enter alone is the game's
+  EXPECT_FALSE(window.fullscreen());
+}
+
 }  // namespace
 }  // namespace engine
