@@ -28,13 +28,14 @@
 namespace mowrace::test {
 namespace {
 
-// The window shapes a player's screen may have, from a phone held upright to an ultra-wide monitor.
+// The window shapes a player's screen may have, from a phone held upright to an ultra-wide monitor, and
+// the square window where the narrow layouts take over.
 struct Shape {
   const char* name;
   int width, height;
 };
 const Shape kShapes[] = {
-    {"Portrait9x16", 720, 1280}, {"Portrait3x4", 768, 1024}, {"Landscape4x3", 1024, 768},
+    {"Portrait9x16", 720, 1280}, {"Portrait3x4", 768, 1024}, {"Square", 900, 900}, {"Landscape4x3", 1024, 768},
     {"Landscape16x10", 1280, 800}, {"Landscape16x9", 1280, 720}, {"Wide21x9", 2560, 1080},
 };
 
