@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "apps/mowrace/LinkStart.h"
+#include "apps/mowrace/WindowMemory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Window.h"
@@ -112,6 +113,13 @@ int RunGameWithAssets(const Options& options) {
   game::GameRuntime::Config config;
   config.windowed = !options.headless;
   config.fullscreen = options.fullscreen;
+  if (options.size) {
+    config.width = options.size->first;
+    config.height = options.size->second;
+  } else {
+    config.sizeFromDisplay = true;
+    config.placement = RememberedWindowPlacement();
+  }
   config.audioDevice = !options.headless;
   config.musicInBackground = !options.headless;
   config.embeddedServer = true;
@@ -211,6 +219,7 @@ int RunGameWithAssets(const Options& options) {
     }
   }
   game::RaceScene::onLeave = nullptr;
+  if (engine::Window* window = runtime->window()) RememberWindowPlacement(window->placement());
   if (noTitle) {
     std::fprintf(stderr, "mowrace: this build has no title screen\n");
     return 1;

@@ -8,13 +8,14 @@ namespace app {
 
 const char* UsageText() {
   return "usage: mowrace [--headless] [--frames N] [--screenshot FILE.png] [--profile NAME]\n"
-         "               [--race TrackNNNN [--autopilot]] [--fullscreen] [--single-instance] [LINK]\n"
+         "               [--race TrackNNNN [--autopilot]] [--fullscreen] [--size WxH] [--single-instance] [LINK]\n"
          "  --headless       no window and no sound; fixed frame step on a virtual clock\n"
          "  --frames N       exit after N frames\n"
          "  --screenshot F   write the last frame drawn to F (PNG)\n"
          "  --profile NAME   keep a separate player, so two windows can race each other\n"
          "  --race TRACK     start the race on TRACK (e.g. Track0001, or MyCourse_NAME for a course of the\n"
          "                   track editor) straight away, not the title\n"
+         "  --size WxH       open the window W by H pixels (e.g. 720x1280), not where it was left last time\n"
          "  --autopilot      with --headless --race: let the autopilot drive and print the times\n"
          "  --single-instance  a scripted run (--headless, --frames) takes part in the hand-over below\n"
          "  LINK             a mowrace:// link to open, e.g. 'mowrace://challenge?user_id=1&track_id=3'.\n"
@@ -65,6 +66,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.profile = *v;
+    } else if (arg == "--size") {
+      const std::string* v = value();
+      if (!v) return std::nullopt;
+      const std::size_t x = v->find('x');
+      int w = 0, h = 0;
+      const char* begin = v->data();
+      const char* end = v->data() + v->size();
+      const bool ok = x != std::string::npos && std::from_chars(begin, begin + x, w).ptr == begin + x &&
+                      std::from_chars(begin + x + 1, end, h).ptr == end && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+      if (!ok) {
+        error = "--size needs WIDTHxHEIGHT in pixels, e.g. 720x1280, got '" + *v + "'";
+        return std::nullopt;
+      }
+      options.size = std::pair{w, h};
     } else if (arg == "--race") {
       const std::string* v = value();
       if (!v) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -15,6 +16,7 @@ struct Options {
   std::string race;           // start straight in this course's race
   bool autopilot = false;
   bool fullscreen = false;
+  std::optional<std::pair<int, int>> size;  // window width and height asked for
   bool help = false;
   // A link the game was opened with ("mowrace://challenge?user_id=1&track_id=3"), as given.
   std::string link;

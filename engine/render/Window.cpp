@@ -16,7 +16,57 @@ void QuitVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
+
+std::vector<DisplayArea> UsableDisplays() {
+  std::vector<DisplayArea> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    if (r.w > 0 && r.h > 0) displays.push_back({{r.x, r.y}, {r.w, r.h}});
+  }
+  return displays;
+}
+
+long long Overlap(glm::ivec2 position, glm::ivec2 size, const DisplayArea& display) {
+  const glm::ivec2 low = glm::max(position, display.position);
+  const glm::ivec2 high = glm::min(position + size, display.position + display.size);
+  if (high.x <= low.x || high.y <= low.y) return 0;
+  return static_cast<long long>(high.x - low.x) * (high.y - low.y);
+}
 }  // namespace
+
+glm::ivec2 SuitedWindowSize(glm::ivec2 usable) {
+  const bool portrait = usable.y > usable.x;
+  const glm::vec2 shape = portrait ? glm::vec2(9.0f, 16.0f) : glm::vec2(16.0f, 9.0f);
+  const glm::vec2 room = glm::vec2(usable) * 0.9f;
+  const float unit = std::min({room.x / shape.x, room.y / shape.y, 1280.0f / 16.0f});
+  return glm::max(glm::ivec2(glm::round(shape * unit)), glm::ivec2(1));
+}
+
+WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition, const std::vector<DisplayArea>& displays,
+                              glm::ivec2 minimum, glm::ivec4 frame) {
+  if (displays.empty()) return wanted;
+  std::size_t best = 0;
+  long long bestOverlap = 0;
+  if (hasPosition)
+    for (std::size_t i = 0; i < displays.size(); ++i)
+      if (const long long o = Overlap(wanted.position, wanted.size, displays[i]); o > bestOverlap) {
+        best = i;
+        bestOverlap = o;
+      }
+  const DisplayArea& display = displays[best];
+  const glm::ivec2 frameLow(frame.x, frame.y);
+  const glm::ivec2 room = glm::max(display.size - glm::ivec2(frame.x + frame.z, frame.y + frame.w), glm::ivec2(1));
+  WindowPlacement placed = wanted;
+  glm::ivec2 size = wanted.size;
+  if (size.x <= 0 || size.y <= 0) size = SuitedWindowSize(room);
+  placed.size = glm::max(glm::min(size, room), glm::min(minimum, room));
+  const glm::ivec2 low = display.position + frameLow;
+  const glm::ivec2 high = low + room - placed.size;
+  placed.position = hasPosition ? glm::clamp(wanted.position, low, high) : low + (room - placed.size) / 2;
+  return placed;
+}
 
 Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -35,11 +85,32 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   // Frames are drawn off-screen with their own depth buffer and copied to the window.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+  // The window opens where all of it can be reached: a remembered place is kept as far as today's
+  // displays allow, a new window is centred on the first display and never larger than its usable area.
+  const std::vector<DisplayArea> displays = UsableDisplays();
+  WindowPlacement wanted;
+  const bool hasPosition = config.placement.has_value();
+  if (hasPosition) {
+    wanted = *config.placement;
+  } else {
+    wanted.size = config.sizeFromDisplay ? glm::ivec2(0) : glm::ivec2(config.width, config.height);
+  }
+  wanted.fullscreen = wanted.fullscreen || config.fullscreen;
+  const bool chosenByTheGame = hasPosition || config.sizeFromDisplay;
+  // A window opened smaller on purpose (a tool, a test) may stay that small.
+  const glm::ivec2 minimum = chosenByTheGame ? glm::ivec2(kMinimumWidth, kMinimumHeight)
+                                             : glm::min(glm::ivec2(kMinimumWidth, kMinimumHeight),
+                                                        glm::ivec2(config.width, config.height));
+  WindowPlacement placed = FitOnDisplays(wanted, hasPosition, displays, minimum);
+  if (placed.size.x <= 0 || placed.size.y <= 0) placed.size = {config.width, config.height};
+  fullscreen_ = placed.fullscreen;
+
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config.width, config.height, flags);
+  if (placed.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = displays.empty() ? SDL_WINDOWPOS_CENTERED : placed.position.x;
+  const int y = displays.empty() ? SDL_WINDOWPOS_CENTERED : placed.position.y;
+  window_ = SDL_CreateWindow(config.title.c_str(), x, y, placed.size.x, placed.size.y, flags);
   if (window_ == nullptr) {
     const std::string reason = Reason();
     QuitVideo();
@@ -54,8 +125,21 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync) SDL_GL_SetSwapInterval(0);
-  // A window opened smaller on purpose (a tool, a test) may stay that small.
-  SDL_SetWindowMinimumSize(window_, std::min(kMinimumWidth, config.width), std::min(kMinimumHeight, config.height));
+  // The window manager refuses a drag below this, so no screen is ever cut by a window too small for it.
+  SDL_SetWindowMinimumSize(window_, std::min(minimum.x, placed.size.x), std::min(minimum.y, placed.size.y));
+  windowedPosition_ = placed.position;
+  windowedSize_ = placed.size;
+  // With its frame known, the title bar is kept on the display too.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!placed.fullscreen && !displays.empty() &&
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
+    const WindowPlacement framed =
+        FitOnDisplays(placed, true, displays, minimum, glm::ivec4(left, top, right, bottom));
+    if (framed.size != placed.size) SDL_SetWindowSize(window_, framed.size.x, framed.size.y);
+    if (framed.position != placed.position) SDL_SetWindowPosition(window_, framed.position.x, framed.position.y);
+    windowedPosition_ = framed.position;
+    windowedSize_ = framed.size;
+  }
   SDL_AddEventWatch(&Window::Watch, this);
 }
 
@@ -68,6 +152,11 @@ Window::~Window() {
 
 int Window::Watch(void* self, SDL_Event* event) {
   auto* window = static_cast<Window*>(self);
+  if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(window->window_) &&
+      (event->window.event == SDL_WINDOWEVENT_MOVED || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    window->RememberWindowedRect();
+    return 0;
+  }
   if (event->type != SDL_KEYDOWN || event->key.repeat != 0) return 0;
   if (event->key.windowID != SDL_GetWindowID(window->window_)) return 0;
   const SDL_Keycode key = event->key.keysym.sym;
@@ -88,6 +177,17 @@ glm::ivec2 Window::drawableSize() const {
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
 }
+
+// Only the plain windowed rectangle is kept: full screen and a maximised window have a size of their own
+// that the window returns from.
+void Window::RememberWindowedRect() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+  SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+}
+
+WindowPlacement Window::placement() const { return {windowedPosition_, windowedSize_, fullscreen_}; }
 
 void Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

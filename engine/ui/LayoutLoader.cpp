@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/AspectRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -75,7 +76,25 @@ void RegisterBuiltins() {
     auto* a = o.AddComponent<SafeArea>();
     a->mode = s.value("mode", std::string("fill")) == "fit" ? SafeArea::Mode::Fit : SafeArea::Mode::Fill;
     a->designSize = Vec2(s.value("designSize", json()), a->designSize);
+    a->narrowDesignSize = Vec2(s.value("narrowDesignSize", json()), a->narrowDesignSize);
     a->margin = s.value("margin", a->margin);
+    return a;
+  };
+  f["AspectRect"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
+    auto* a = o.AddComponent<AspectRect>();
+    a->belowAspect = s.value("belowAspect", a->belowAspect);
+    const json r = s.value("rect", json::object());
+    AspectRect::Place& n = a->narrow;
+    auto field = [&r](const char* key) -> std::optional<glm::vec2> {
+      if (!r.contains(key)) return std::nullopt;
+      return Vec2(r[key], glm::vec2(0.0f));
+    };
+    n.anchorMin = field("anchorMin");
+    n.anchorMax = field("anchorMax");
+    if (r.contains("anchor")) n.anchorMin = n.anchorMax = field("anchor");
+    n.pivot = field("pivot");
+    n.anchoredPosition = field("pos");
+    n.sizeDelta = field("size");
     return a;
   };
   f["RectMask"] = [](GameObject& o, const json&, LayoutContext&) -> Component* { return o.AddComponent<RectMask>(); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectRect.h"
 #include "engine/ui/UIRoot.h"
 
 namespace engine {
@@ -46,9 +47,13 @@ float SafeArea::AdjustLayout(RectTransform& rt, const PixelRect& parent, float p
   const PixelRect safe = SafeRect(parent, parentScale);
   const glm::vec2 area = glm::vec2(safe.w, safe.h) / parentScale;
   if (mode == Mode::Fill) {
+    glm::vec2 design = designSize;
+    if (narrowDesignSize != glm::vec2(0.0f))
+      if (UIRoot* root = UIRoot::Find(); root != nullptr && AspectRect::IsNarrowScreen(root->screenSize()))
+        design = narrowDesignSize;
     float s = 1.0f;
-    if (designSize.x > 0.0f) s = std::min(s, area.x / designSize.x);
-    if (designSize.y > 0.0f) s = std::min(s, area.y / designSize.y);
+    if (design.x > 0.0f) s = std::min(s, area.x / design.x);
+    if (design.y > 0.0f) s = std::min(s, area.y / design.y);
     s = std::max(s, 0.01f);
     // Pinned to the safe rectangle's top-left and sized so that, scaled by s, it covers it exactly.
     rt.anchorMin = rt.anchorMax = {0.0f, 0.0f};

@@ -8,8 +8,8 @@
 namespace engine {
 
 // Keeps a part of a screen readable at any window shape. The layouts are drawn for 1920×1080 and the
-// UI root scales them by the window's height, so a 4:3, square or portrait window is narrower in canvas
-// units than the layout was drawn for; a SafeArea shrinks its element just enough that it still fits.
+// UI root scales them by the window's narrower side, so a 4:3, square or portrait window is narrower in
+// canvas units than the layout was drawn for; a SafeArea shrinks its element just enough that it still fits.
 //
 // Fill: the element covers its parent minus the screen's insets (a phone's notch and rounded corners)
 //   and `margin`. While that area is smaller than `designSize`, the element and its children are scaled
@@ -23,6 +23,9 @@ class SafeArea : public Component, public RectLayoutHook {
 
   Mode mode = Mode::Fill;
   glm::vec2 designSize{0.0f};  // canvas units; 0 in an axis leaves that axis unscaled
+  // Fill, in a narrow (square or portrait) window whose screen reflows its element (AspectRect): the
+  // size laid out there instead of designSize; 0 keeps designSize.
+  glm::vec2 narrowDesignSize{0.0f};
   float margin = 0.0f;         // canvas units kept clear on every side
 
   // Window pixels the platform reserves on each side (left, top, right, bottom); zero on a desktop.

@@ -85,6 +85,11 @@ float Text::preferredHeight() {
   return measured_.y;
 }
 
+glm::vec2 Text::drawnSize() const {
+  if (!hasLayout_ || layoutKey_.pixelScale <= 0.0f) return glm::vec2(0.0f);
+  return glm::vec2(static_cast<float>(layout_.width), static_cast<float>(layout_.height)) / layoutKey_.pixelScale;
+}
+
 void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
   const float pixelScale = std::max(0.0f, context.pixelScale);
   float canvasScale = context.canvasScale > 0 ? context.canvasScale : pixelScale;

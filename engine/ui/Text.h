@@ -39,6 +39,8 @@ class Text : public Graphic {
   // Size the text needs, in canvas units, without wrapping.
   float preferredWidth();
   float preferredHeight();
+  // The box the glyphs took when last drawn (outline included), in the label's own units; zero before.
+  glm::vec2 drawnSize() const;
 
   void Populate(UIDrawList& list, const UIDrawContext& context) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -13,8 +14,8 @@ class Engine;
 class GameObject;
 class UIRenderer;
 
-// Sits on the "RootUI" object: scales the reference resolution (1920×1080) to the window by its height,
-// lays out every canvas, builds the frame's draw list in sort order and answers raycasts. It installs a
+// Sits on the "RootUI" object: scales the reference resolution (1920×1080) to the window by its narrower
+// side, so a landscape window is 1080 units high and a portrait one 1080 units wide, lays out every canvas, builds the frame's draw list in sort order and answers raycasts. It installs a
 // render hook when it wakes, so the app only creates it, sets the window size and the renderer.
 class UIRoot : public Component {
  public:
@@ -28,9 +29,12 @@ class UIRoot : public Component {
 
   void SetScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
   glm::ivec2 screenSize() const { return screenSize_; }
-  // Pixels per canvas unit.
-  float scaleFactor() const { return static_cast<float>(screenSize_.y) / kReferenceResolution.y; }
-  // The root canvas size in canvas units: 1080 high, as wide as the window's aspect makes it.
+  // Pixels per canvas unit: the window's narrower side is 1080 units. A portrait window would otherwise
+  // be only 600 units wide, too narrow for a row of three buttons beside a column.
+  float scaleFactor() const {
+    return static_cast<float>(std::min(screenSize_.x, screenSize_.y)) / kReferenceResolution.y;
+  }
+  // The root canvas size in canvas units: 1080 on the narrower side, the other as the window's aspect makes it.
   glm::vec2 canvasSize() const { return glm::vec2(screenSize_) / scaleFactor(); }
   glm::vec2 ScreenToCanvas(glm::vec2 px) const { return px / scaleFactor(); }
 

@@ -61,6 +61,8 @@ GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
     wc.width = config.width;
     wc.height = config.height;
     wc.fullscreen = config.fullscreen;
+    wc.sizeFromDisplay = config.sizeFromDisplay;
+    wc.placement = config.placement;
     window_ = std::make_unique<engine::Window>(wc);
     backend_ = std::make_unique<engine::GlBackend>(*window_);
   } else {

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 class AudioSystem;
@@ -31,6 +33,10 @@ class GameRuntime {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    // Windowed: open at a size that suits the display instead of width × height, or where the player
+    // left the window last time.
+    bool sizeFromDisplay = false;
+    std::optional<engine::WindowPlacement> placement;
     // Sound through the device (a window) or silent (headless, tests).
     bool audioDevice = false;
     // Synthesise the music at start on worker threads, or only when a track is first played.

@@ -1,5 +1,7 @@
 #include "game/screens/settings/LicenseView.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -106,16 +108,29 @@ void LicenseView::UpdateText() {
     entries.push_back(text);
   }
   entryTemplate->gameObject()->SetActive(!libraries.empty());
-  // Each notice is as tall as its text at the list's width; they stack from the top.
+  StackEntries();
+}
+
+// Each notice is as tall as its text at the list's width (as drawn, once it has been); they stack from
+// the top.
+void LicenseView::StackEntries() {
   float y = kEntryGap;
   for (UIText* entry : entries) {
     auto* rt = entry->gameObject()->GetComponent<engine::RectTransform>();
-    const float height = WrappedHeight(*entry);
+    const float height = std::max(WrappedHeight(*entry), entry->drawnSize().y);
     rt->anchoredPosition.y = y;
     rt->sizeDelta.y = height;
     y += height + kEntryGap;
   }
   content->sizeDelta.y = y;
+}
+
+void LicenseView::LateUpdate() {
+  for (UIText* entry : entries)
+    if (entry->drawnSize().y > entry->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y + 0.5f) {
+      StackEntries();
+      return;
+    }
 }
 
 }  // namespace game

@@ -47,6 +47,12 @@ class LicenseView : public UIView {
 
  protected:
   void Awake() override;
+  // The notices are measured before they are drawn; a window scale that wraps one onto more lines
+  // than measured grows its box once it is drawn, so no line is cut off the end of the list.
+  void LateUpdate() override;
+
+ private:
+  void StackEntries();
 };
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -163,6 +164,81 @@ TEST(GlWindow, NoDisplayIsAnErrorCarryingSdlsReason) {
     EXPECT_NE(message.find("cannot open a window"), std::string::npos) << message;
     EXPECT_GT(message.size(), std::string("cannot open a window: ").size() + 5) << "SDL's reason is missing";
   }
+}
+
+// A real window on the test display (Xvfb): asked for more than the display has, it opens inside it, and
+// the window itself refuses to be made smaller than the minimum.
+TEST(GlWindow, ARealWindowOpensInsideTheDisplayAndKeepsItsMinimum) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  WindowConfig config;
+  config.title = "placement test";
+  config.width = 4000;
+  config.height = 3000;
+  config.vsync = false;
+  Window window(config);
+  KeepGlDriverLoaded();
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window.sdlWindow(), &x, &y);
+  const glm::ivec2 size = window.size();
+  EXPECT_GE(x, usable.x);
+  EXPECT_GE(y, usable.y);
+  EXPECT_LE(x + size.x, usable.x + usable.w);
+  EXPECT_LE(y + size.y, usable.y + usable.h);
+  EXPECT_EQ(window.placement().size, size);
+
+  int minW = 0, minH = 0;
+  SDL_GetWindowMinimumSize(window.sdlWindow(), &minW, &minH);
+  EXPECT_EQ(minW, std::min(Window::kMinimumWidth, size.x));
+  EXPECT_EQ(minH, std::min(Window::kMinimumHeight, size.y));
+  SDL_SetWindowSize(window.sdlWindow(), 200, 150);
+  const glm::ivec2 shrunk = window.size();
+  EXPECT_GE(shrunk.x, minW);
+  EXPECT_GE(shrunk.y, minH);
+}
+
+// F11 and Alt+Enter switch full screen at the next Swap; the windowed rectangle is kept for next time.
+TEST(GlWindow, F11AndAltEnterSwitchFullScreenAndKeepTheWindowedPlace) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  WindowConfig config;
+  config.title = "full screen test";
+  config.width = 640;
+  config.height = 360;
+  config.vsync = false;
+  Window window(config);
+  KeepGlDriverLoaded();
+  const WindowPlacement windowed = window.placement();
+  ASSERT_FALSE(windowed.fullscreen);
+
+  auto press = [&window](SDL_Keycode key, Uint16 mod) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(window.sdlWindow());
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window.Swap();
+  };
+  press(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(window.fullscreen());
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  EXPECT_TRUE(window.placement().fullscreen);
+  EXPECT_EQ(window.placement().size, windowed.size) << "full screen keeps the windowed size to return to";
+
+  press(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(window.fullscreen());
+  EXPECT_EQ(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  press(SDLK_RETURN, KMOD_NONE);  // Enter alone is the game's
+  EXPECT_FALSE(window.fullscreen());
 }
 
 }  // namespace
