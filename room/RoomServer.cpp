@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "room/EnetRuntime.h"
+#include "room/HandshakeGate.h"
 
 namespace room {
 namespace {
@@ -50,16 +51,23 @@ bool TooFarAhead(const ENetPeer* peer, std::uint8_t channelId, std::uint16_t seq
   return lead > kMaxReliableLead;
 }
 
-// Sees every datagram before ENet does and throws away those that could only make ENet hold
-// memory out of proportion: fragments with absurd counts or sizes, messages far ahead of their
-// channel, compressed datagrams (the service never compresses). Returns 1 to drop the datagram.
-thread_local ServerCounters* screeningCounters = nullptr;
+// Sees every datagram before ENet does. The handshake gate answers cookie requests and turns
+// away connects without a cookie; then the datagrams that could only make ENet hold memory out
+// of proportion are thrown away: fragments with absurd counts or sizes, messages far ahead of
+// their channel, compressed datagrams (the service never compresses). Returns 1 to drop the
+// datagram. Set by the host's thread around each service call.
+struct Screening {
+  ServerCounters* counters = nullptr;
+  HandshakeGate* gate = nullptr;
+};
+thread_local Screening screening;
 
 bool ScreenedOut(const ENetHost* host);
 
 int ENET_CALLBACK ScreenDatagram(ENetHost* host, ENetEvent*) {
+  if (screening.gate && !screening.gate->Admit(host)) return 1;
   if (!ScreenedOut(host)) return 0;
-  if (screeningCounters) ServerCounters::Bump(screeningCounters->datagramsScreened);
+  if (screening.counters) ServerCounters::Bump(screening.counters->datagramsScreened);
   return 1;
 }
 
@@ -143,9 +151,10 @@ double ThreadCpuSeconds() {
 
 class RoomServer::Transport : public RoomHub::Sink {
  public:
-  Transport(const RoomServerOptions& options, ServerCounters& counters)
+  Transport(const RoomServerOptions& options, ServerCounters& counters, const CookieJar& cookies)
       : options_(options),
         counters_(counters),
+        gate_(cookies, counters),
         epoch_(std::chrono::steady_clock::now()),
         hub_(
             options.limits, *this, [this] { return Now(); }, counters) {}
@@ -182,11 +191,12 @@ class RoomServer::Transport : public RoomHub::Sink {
     peers_.reserve(peers);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
+    gate_.SetOwnPort(bound.port);
     return bound.port;
   }
 
   void Pump(int waitMs) {
-    screeningCounters = &counters_;
+    screening = Screening{&counters_, &gate_};
     ENetEvent event;
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
     while (result > 0) {
@@ -260,7 +270,7 @@ class RoomServer::Transport : public RoomHub::Sink {
   void Handle(ENetEvent& event) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
-        OnConnect(event.peer, event.data);
+        OnConnect(event.peer);
         break;
       case ENET_EVENT_TYPE_RECEIVE:
         OnReceive(event.peer, event.channelID, event.packet);
@@ -278,12 +288,10 @@ class RoomServer::Transport : public RoomHub::Sink {
     }
   }
 
-  void OnConnect(ENetPeer* peer, enet_uint32 data) {
+  // The gate let this connect through with a valid cookie as its data; the protocol version
+  // was checked when the cookie was asked for.
+  void OnConnect(ENetPeer* peer) {
     enet_peer_timeout(peer, options_.resendLimit, options_.disconnectTimeoutMs, options_.disconnectTimeoutMs);
-    if (data != kProtocolVersion) {
-      Refuse(peer, DisconnectReason::ProtocolMismatch);
-      return;
-    }
     const RoomHub::PeerId id = nextPeerId_++;
     if (!hub_.Accept(id)) {
       Refuse(peer, DisconnectReason::ServerFull);
@@ -387,6 +395,7 @@ class RoomServer::Transport : public RoomHub::Sink {
 
   const RoomServerOptions& options_;
   ServerCounters& counters_;
+  HandshakeGate gate_;
   std::chrono::steady_clock::time_point epoch_;
   RoomHub hub_;
   ENetHost* host_ = nullptr;
@@ -419,7 +428,7 @@ RoomServer::~RoomServer() {
 std::uint16_t RoomServer::Start() {
   if (running_) return port_;
   EnsureEnetInitialized();
-  transport_ = std::make_unique<Transport>(options_, counters_);
+  transport_ = std::make_unique<Transport>(options_, counters_, cookies_);
   port_ = transport_->Bind();
   stopRequested_ = false;
   running_ = true;

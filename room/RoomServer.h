@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "room/CookieJar.h"
 #include "room/RoomHub.h"
 #include "room/ServerStats.h"
 
@@ -60,6 +61,7 @@ class RoomServer {
 
   RoomServerOptions options_;
   ServerCounters counters_;
+  CookieJar cookies_;
   std::unique_ptr<Transport> transport_;
   std::thread thread_;
   std::atomic<bool> running_{false};

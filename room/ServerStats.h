@@ -23,6 +23,8 @@ struct ServerStats {
   std::uint64_t greetingsExpired = 0;     // connections dropped for not greeting in time
   std::uint64_t memoryEvictions = 0;      // connections dropped for holding too much unfinished data
   std::uint64_t datagramsScreened = 0;    // datagrams thrown away before ENet read them
+  std::uint64_t cookiesIssued = 0;        // handshake cookies handed out
+  std::uint64_t handshakesRefused = 0;    // connects without a valid cookie, and requests of another version
   std::uint64_t peakQueuedBytes = 0;      // most ENet held at once for this server's peers
   double cpuSeconds = 0;                  // CPU time of the server thread
 };
@@ -31,9 +33,9 @@ struct ServerStats {
 // any thread, hence relaxed atomics.
 struct ServerCounters {
   std::atomic<std::uint64_t> peers{0}, waitingPeers{0}, rooms{0}, messagesIn{0}, messagesOut{0},
-      malformedDropped{0}, oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0}, rejectedPeers{0},
-      kickedPeers{0}, handshakesExpired{0}, greetingsExpired{0}, memoryEvictions{0}, datagramsScreened{0},
-      peakQueuedBytes{0};
+      malformedDropped{0}, oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0},
+      rejectedPeers{0}, kickedPeers{0}, handshakesExpired{0}, greetingsExpired{0}, memoryEvictions{0},
+      datagramsScreened{0}, cookiesIssued{0}, handshakesRefused{0}, peakQueuedBytes{0};
   std::atomic<double> cpuSeconds{0};
 
   static void Bump(std::atomic<std::uint64_t>& c, std::uint64_t n = 1) {
@@ -58,6 +60,8 @@ struct ServerCounters {
     s.greetingsExpired = get(greetingsExpired);
     s.memoryEvictions = get(memoryEvictions);
     s.datagramsScreened = get(datagramsScreened);
+    s.cookiesIssued = get(cookiesIssued);
+    s.handshakesRefused = get(handshakesRefused);
     s.peakQueuedBytes = get(peakQueuedBytes);
     s.cpuSeconds = cpuSeconds.load(std::memory_order_relaxed);
     return s;

@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
   std::printf(
       "mowrace-room stopped: %llu messages in, %llu out; dropped %llu malformed, %llu oversized, "
       "%llu out of order, %llu unauthorized; %llu peers refused, %llu kicked; %llu handshakes and "
-      "%llu greetings expired, %llu dropped for memory, %llu datagrams screened out; queues peaked at "
-      "%llu bytes\n",
+      "%llu greetings expired, %llu dropped for memory, %llu datagrams screened out; %llu cookies issued, "
+      "%llu connects refused at the door; queues peaked at %llu bytes\n",
       static_cast<unsigned long long>(stats.messagesIn), static_cast<unsigned long long>(stats.messagesOut),
       static_cast<unsigned long long>(stats.malformedDropped),
       static_cast<unsigned long long>(stats.oversizedDropped),
@@ -159,6 +159,8 @@ int main(int argc, char** argv) {
       static_cast<unsigned long long>(stats.greetingsExpired),
       static_cast<unsigned long long>(stats.memoryEvictions),
       static_cast<unsigned long long>(stats.datagramsScreened),
+      static_cast<unsigned long long>(stats.cookiesIssued),
+      static_cast<unsigned long long>(stats.handshakesRefused),
       static_cast<unsigned long long>(stats.peakQueuedBytes));
   return 0;
 }

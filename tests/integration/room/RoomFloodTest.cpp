@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "room/EnetRuntime.h"
+#include "room/Handshake.h"
 #include "room/Protocol.h"
 #include "tests/integration/room/ChildProcess.h"
+#include "tests/integration/room/ForgedFlood.h"
 #include "tests/integration/room/RecordingClient.h"
 #include "tests/support/TestPaths.h"
 
@@ -103,13 +106,26 @@ class RawSocket {
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
     sendto(fd_, data, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   }
+  // The cookie the service hands this socket's address; 0 when none came within a second.
+  std::uint32_t Cookie(std::uint16_t port) const {
+    const auto request = EncodeCookieRequest(CookieRequest{kProtocolVersion, 42});
+    SendTo(port, request.data(), request.size());
+    timeval wait{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::uint8_t answer[64];
+    const auto length = recv(fd_, answer, sizeof answer, 0);
+    if (length <= 0) return 0;
+    const auto decoded = DecodeCookieAnswer({answer, static_cast<std::size_t>(length)});
+    const auto* grant = decoded ? std::get_if<CookieGrant>(&*decoded) : nullptr;
+    return grant ? grant->cookie : 0;
+  }
 
  private:
   int fd_ = -1;
 };
 
 // The first datagram of an ENet handshake, never followed up.
-std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t slot) {
+std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t slot, std::uint32_t data) {
   ENetProtocolHeader header{};
   header.peerID = htons(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | int{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME});
   header.sentTime = htons(1);
@@ -127,18 +143,21 @@ std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t
   connect.packetThrottleAcceleration = htonl(2);
   connect.packetThrottleDeceleration = htonl(2);
   connect.connectID = connectId;
-  connect.data = htonl(kProtocolVersion);
+  connect.data = htonl(data);
   std::vector<std::uint8_t> bytes(sizeof header + sizeof connect);
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, &connect, sizeof connect);
   return bytes;
 }
 
-// `count` handshakes opened from one socket within about 0.1 s.
+// `count` handshakes opened from one socket within about 0.1 s, each with the socket's own
+// valid cookie: the sender is real, it only never finishes.
 void HalfOpenFlood(const RawSocket& socket, std::uint16_t port, int count) {
   std::mt19937 random(7);
+  const std::uint32_t cookie = socket.Cookie(port);
+  ASSERT_NE(cookie, 0u);
   for (int i = 0; i < count; ++i) {
-    const auto datagram = ConnectDatagram(random(), static_cast<std::uint16_t>(i));
+    const auto datagram = ConnectDatagram(random(), static_cast<std::uint16_t>(i), cookie);
     socket.SendTo(port, datagram.data(), datagram.size());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -156,7 +175,7 @@ class RawPeer {
     ENetAddress server{};
     enet_address_set_host_ip(&server, "127.0.0.1");
     server.port = port;
-    if (host_) peer_ = enet_host_connect(host_, &server, kChannelCount, kProtocolVersion);
+    if (host_) peer_ = ConnectWithCookie(host_, server);
   }
   ~RawPeer() {
     if (host_) enet_host_destroy(host_);
@@ -252,6 +271,36 @@ TEST(RoomFlood, ExpiredHandshakesGiveTheirSlotsBack) {
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 5.0);
   const auto stop = daemon.Stop();
   EXPECT_GE(CountBefore(stop, "handshakes"), 16u) << stop;
+}
+
+TEST(RoomFlood, APairMeetsDuringAForgedConnectFloodAndTheFloodGetsNoMoreBackThanItSent) {
+  // The daemon as an operator runs it, with every connection slot ENet has.
+  RunningDaemon daemon({});
+  ASSERT_NE(daemon.port, 0);
+  ForgedFlood flood({daemon.port, 6000, 10'000});
+  // One second of it: before the cookie exchange, each forged connect held a slot for 5 s and
+  // 4,095 of them filled the daemon for good.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto started = Clock::now();
+  EXPECT_TRUE(TwoPlayersMeet(daemon.port, 3.0));
+  const double met = std::chrono::duration<double>(Clock::now() - started).count();
+  EXPECT_LT(met, 3.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  flood.Stop();
+  EXPECT_GT(flood.Rate(), 5000.0) << "the flood fell short of its rate";
+  EXPECT_LE(flood.DatagramsBack(), flood.DatagramsSent());
+  EXPECT_LE(flood.BytesBack(), flood.BytesSent());
+  const auto stop = daemon.Stop();
+  // Two thirds of the flood are connects and each is turned away at the door; none held a slot.
+  EXPECT_GE(CountBefore(stop, "connects refused"), flood.DatagramsSent() / 2) << stop;
+  EXPECT_EQ(CountBefore(stop, "handshakes"), 0u) << stop;
+  std::printf(
+      "forged flood: %.0f datagrams/s from 10,000 addresses, %llu sent (%llu bytes), %llu answered "
+      "(%llu bytes); a pair met %.3f s into it\n",
+      flood.Rate(), static_cast<unsigned long long>(flood.DatagramsSent()),
+      static_cast<unsigned long long>(flood.BytesSent()),
+      static_cast<unsigned long long>(flood.DatagramsBack()),
+      static_cast<unsigned long long>(flood.BytesBack()), met);
 }
 
 TEST(RoomFlood, ConnectionsThatNeverGreetHoldNoPlayersPlaceAndAreLetGo) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "room/EnetRuntime.h"
+#include "room/HandshakeGate.h"
 #include "room/RoomServer.h"
 #include "tests/integration/room/RecordingClient.h"
 
@@ -248,10 +249,13 @@ TEST(RoomClientAlone, ConnectingToNobodyFailsOnceAfterTheTimeOut) {
   EXPECT_EQ(a.endings, (std::vector<DisconnectCause>{DisconnectCause::Timeout}));
 }
 
+// The door of the one scripted server being pumped on this thread.
+thread_local HandshakeGate* scriptedDoor = nullptr;
+
 // Speaks just enough of the service's side to hand a client crafted stream updates.
 class ScriptedServer {
  public:
-  ScriptedServer() {
+  ScriptedServer() : door_(cookies_, counters_) {
     EnsureEnetInitialized();
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
@@ -259,11 +263,14 @@ class ScriptedServer {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port = bound.port;
+    door_.SetOwnPort(port);
+    host_->intercept = [](ENetHost* host, ENetEvent*) { return scriptedDoor->Admit(host) ? 0 : 1; };
   }
   ~ScriptedServer() { enet_host_destroy(host_); }
 
   // Answers the greeting and the join; returns once the client has joined.
   void Pump(const std::function<void(const ClientMessage&)>& onMessage) {
+    scriptedDoor = &door_;
     ENetEvent event;
     while (enet_host_service(host_, &event, 0) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) peer_ = event.peer;
@@ -283,6 +290,9 @@ class ScriptedServer {
   std::uint16_t port = 0;
 
  private:
+  CookieJar cookies_;
+  ServerCounters counters_;
+  HandshakeGate door_;
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
 };
