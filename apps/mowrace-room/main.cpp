@@ -2,16 +2,21 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "apps/mowrace-room/MetricsListener.h"
 #include "room/RoomServer.h"
+#include "room/StatsReport.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ void Usage() {
       "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
       "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
       "                    [--max-waiting N] [--max-peers-per-address N] [--greeting-timeout-ms N]\n"
-      "                    [--memory-budget-mb N]\n"
+      "                    [--memory-budget-mb N] [--log-interval-ms N] [--metrics-listen HOST:PORT]\n"
       "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
       "  --max-rooms          rooms held at once (default 2048)\n"
       "  --max-players        connected clients (default 4000)\n"
@@ -40,7 +45,9 @@ void Usage() {
       "                       limit (default 16)\n"
       "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 5000)\n"
       "  --memory-budget-mb   what all clients together may leave waiting in the server's queues;\n"
-      "                       past it the heaviest connections are dropped (default 64)\n");
+      "                       past it the heaviest connections are dropped (default 64)\n"
+      "  --log-interval-ms    how often a line of rooms, players and drops is logged (default 60000)\n"
+      "  --metrics-listen     serve GET /metrics (Prometheus text) on this address; off by default\n");
 }
 
 bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -52,15 +59,25 @@ bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigne
   return true;
 }
 
-bool ParseListen(std::string_view text, room::RoomServerOptions& options) {
+bool ParseListen(std::string_view text, std::string& host, std::uint16_t& port) {
   const auto colon = text.rfind(':');
   if (colon == std::string_view::npos) return false;
-  unsigned long port = 0;
+  unsigned long number = 0;
   const std::string portText(text.substr(colon + 1));
-  if (!ParseNumber(portText.c_str(), 0, 65535, port)) return false;
-  options.host = std::string(text.substr(0, colon));
-  options.port = static_cast<std::uint16_t>(port);
-  return !options.host.empty();
+  if (!ParseNumber(portText.c_str(), 0, 65535, number)) return false;
+  host = std::string(text.substr(0, colon));
+  port = static_cast<std::uint16_t>(number);
+  return !host.empty();
+}
+
+// "2027-01-04T02:15:00Z": log lines carry UTC, whatever the machine's zone.
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
 }
 
 }  // namespace
@@ -70,6 +87,9 @@ int main(int argc, char** argv) {
   options.host = "0.0.0.0";
   options.port = 7350;
   options.limits.maxPlayers = 4000;
+  unsigned long logIntervalMs = 60'000;
+  std::string metricsHost;
+  std::uint16_t metricsPort = 0;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -85,7 +105,11 @@ int main(int argc, char** argv) {
     unsigned long n = 0;
     bool ok = true;
     if (arg == "--listen") {
-      ok = ParseListen(value, options);
+      ok = ParseListen(value, options.host, options.port);
+    } else if (arg == "--metrics-listen") {
+      ok = ParseListen(value, metricsHost, metricsPort);
+    } else if (arg == "--log-interval-ms") {
+      ok = ParseNumber(value, 100, 86'400'000, logIntervalMs);
     } else if (arg == "--max-rooms") {
       ok = ParseNumber(value, 1, 1'000'000, n);
       options.limits.maxRooms = n;
@@ -139,7 +163,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  while (stopSignal == 0) usleep(100'000);
+  MetricsListener metrics([&server] { return server.Stats(); });
+  if (!metricsHost.empty()) {
+    try {
+      const auto port = metrics.Start(metricsHost, metricsPort);
+      std::printf("mowrace-room metrics on %s:%u\n", metricsHost.c_str(), static_cast<unsigned>(port));
+      std::fflush(stdout);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mowrace-room: %s\n", e.what());
+      server.Stop();
+      return 1;
+    }
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::milliseconds(logIntervalMs);
+  auto nextLog = Clock::now() + interval;
+  while (stopSignal == 0) {
+    usleep(std::min<unsigned long>(100'000, logIntervalMs * 1000));
+    if (Clock::now() < nextLog) continue;
+    nextLog += interval;
+    std::printf("mowrace-room status %s: %s\n", UtcNow().c_str(), room::StatusLine(server.Stats()).c_str());
+    std::fflush(stdout);
+  }
+
+  metrics.Stop();
 
   server.Stop();
   const auto stats = server.Stats();

@@ -27,56 +27,13 @@
 #include "tests/integration/room/ChildProcess.h"
 #include "tests/integration/room/ForgedFlood.h"
 #include "tests/integration/room/RecordingClient.h"
+#include "tests/integration/room/RunningDaemon.h"
 #include "tests/support/TestPaths.h"
 
 namespace room::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Daemon() {
-  if (std::getenv("MOWRACE_BUILD_DIR")) return mowrace::test::BuiltBinary("apps/mowrace-room/mowrace-room").string();
-  const auto self = std::filesystem::read_symlink("/proc/self/exe");
-  return (self.parent_path().parent_path().parent_path().parent_path() / "apps/mowrace-room/mowrace-room").string();
-}
-
-// The daemon on loopback with the given extra options; the port it chose.
-struct RunningDaemon {
-  explicit RunningDaemon(std::vector<std::string> extra) {
-    std::vector<std::string> argv{Daemon(), "--listen", "127.0.0.1:0"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    process = std::make_unique<ChildProcess>(argv);
-    const auto line = process->WaitForLine("mowrace-room listening on 127.0.0.1:");
-    if (line) port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
-  }
-
-  // Resident memory in kilobytes ("VmRSS" or "VmHWM" from /proc).
-  long MemoryKb(const std::string& field) const {
-    std::ifstream status("/proc/" + std::to_string(process->Pid()) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return -1;
-  }
-
-  // Stops the daemon and returns the numbers of its closing line, by the word before each.
-  std::string Stop() {
-    process->Signal(SIGTERM);
-    const auto line = process->WaitForLine("mowrace-room stopped:");
-    process->Wait();
-    return line.value_or("");
-  }
-
-  std::unique_ptr<ChildProcess> process;
-  std::uint16_t port = 0;
-};
-
-// The number just before `label` in the daemon's closing line.
-unsigned long long CountBefore(const std::string& line, const std::string& label) {
-  const auto at = line.find(" " + label);
-  if (at == std::string::npos) return ~0ull;
-  const auto start = line.rfind(' ', at - 1);
-  return std::stoull(line.substr(start + 1, at - start - 1));
-}
 
 // Two real players meet in a room through the daemon; false when they could not in `seconds`.
 bool TwoPlayersMeet(std::uint16_t port, double seconds) {
