@@ -58,6 +58,8 @@ std::string StatusLine(const ServerStats& s) {
 std::string PrometheusText(const ServerStats& s) {
   Exposition e;
   e.Metric("mowrace_room_rooms", "gauge", "Rooms open now.", static_cast<double>(s.rooms));
+  e.Metric("mowrace_room_rooms_waiting", "gauge", "Rooms a random join could enter: open, visible, not full.",
+           static_cast<double>(s.joinableRooms));
   e.Metric("mowrace_room_players", "gauge", "Connected clients that have greeted.",
            static_cast<double>(s.peers));
   e.Metric("mowrace_room_connecting", "gauge", "Connections that have not greeted yet.",

@@ -32,10 +32,11 @@ void Usage() {
       "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
       "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
       "                    [--max-waiting N] [--max-peers-per-address N] [--greeting-timeout-ms N]\n"
-      "                    [--memory-budget-mb N] [--log-interval-ms N] [--metrics-listen HOST:PORT]\n"
+      "                    [--memory-budget-mb N] [--hosts N] [--log-interval-ms N]\n"
+      "                    [--metrics-listen HOST:PORT]\n"
       "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
       "  --max-rooms          rooms held at once (default 2048)\n"
-      "  --max-players        connected clients (default 4000)\n"
+      "  --max-players        connected clients (default 4000; at most 4000 per host)\n"
       "  --max-room-capacity  largest room a client may create (default 16)\n"
       "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
       "  --timeout-ms         silence after which a client is gone (default 5000)\n"
@@ -46,6 +47,8 @@ void Usage() {
       "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 5000)\n"
       "  --memory-budget-mb   what all clients together may leave waiting in the server's queues;\n"
       "                       past it the heaviest connections are dropped (default 64)\n"
+      "  --hosts              ENet hosts, each on its own thread, on PORT, PORT+1, ...; clients connect\n"
+      "                       to PORT and are sent on to one of them (default 1)\n"
       "  --log-interval-ms    how often a line of rooms, players and drops is logged (default 60000)\n"
       "  --metrics-listen     serve GET /metrics (Prometheus text) on this address; off by default\n");
 }
@@ -114,9 +117,13 @@ int main(int argc, char** argv) {
       ok = ParseNumber(value, 1, 1'000'000, n);
       options.limits.maxRooms = n;
     } else if (arg == "--max-players") {
-      // ENet addresses at most 4095 peers per host, a few of which stay free to refuse others.
-      ok = ParseNumber(value, 1, 4000, n);
+      // ENet addresses at most 4095 peers per host, a few of which stay free to refuse others;
+      // checked against the number of hosts below.
+      ok = ParseNumber(value, 1, 4000 * 16, n);
       options.limits.maxPlayers = n;
+    } else if (arg == "--hosts") {
+      ok = ParseNumber(value, 1, 16, n);
+      options.hosts = n;
     } else if (arg == "--max-room-capacity") {
       ok = ParseNumber(value, 1, room::kMaxPlayersPerRoom, n);
       options.limits.maxRoomCapacity = n;
@@ -149,6 +156,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (options.limits.maxPlayers > 4000 * options.hosts) {
+    std::fprintf(stderr,
+                 "mowrace-room: --max-players %zu needs --hosts %zu or more (4000 players per host)\n",
+                 options.limits.maxPlayers, (options.limits.maxPlayers + 3999) / 4000);
+    return 2;
+  }
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -157,6 +171,11 @@ int main(int argc, char** argv) {
     const auto port = server.Start();
     // Scripts and tests read this line to learn the port when they asked for port 0.
     std::printf("mowrace-room listening on %s:%u\n", options.host.c_str(), static_cast<unsigned>(port));
+    if (options.hosts > 1) {
+      std::string ports;
+      for (const auto p : server.Ports()) ports += (ports.empty() ? "" : ",") + std::to_string(p);
+      std::printf("mowrace-room hosts on ports %s\n", ports.c_str());
+    }
     std::fflush(stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mowrace-room: %s\n", e.what());

@@ -1,5 +1,5 @@
 // Streaming load on one room server: every room holds two clients, each sending its mower's
-// state 30 times a second, as in a race. Reports the server thread's CPU per 1,000 messages
+// state 30 times a second, as in a race. Reports the service threads' CPU per 1,000 messages
 // (in plus out) and the send-to-receive latency through the server.
 
 #include <benchmark/benchmark.h>
@@ -55,23 +55,27 @@ void ServiceAll(std::vector<std::unique_ptr<LoadClient>>& clients, const std::fu
 
 // Load clients poll on a fixed tick rather than flat out: a Service() that finds nothing still
 // costs a socket read, and 2,000 clients polling every few hundred microseconds spent the
-// machine on empty reads and fell well short of the rate they were meant to send. The tick
-// only adds to the load clients' own latency; the probe pair below measures the server.
-constexpr auto kLoadTick = std::chrono::milliseconds(2);
+// machine on empty reads and fell well short of the rate they were meant to send. At 10,000
+// clients even a 2 ms tick was five million reads a second and the clients sent half their
+// rate, so they poll four times per update. The tick only adds to the load clients' own latency
+// (latency_p50/p99); the probe pair below measures what the server adds.
+constexpr auto kLoadTick = std::chrono::milliseconds(8);
 constexpr int kClientsPerThread = 125;
 constexpr int kMaxLoadThreads = 16;
 constexpr double kStreamRate = 30;
 
-// Range 0: rooms; range 1: servers in the process, each an ENet host on its own thread and port,
-// with the rooms split evenly across them (a room's two clients always share a server).
+// Range 0: rooms; range 1: ENet hosts of the one service in the process, each on its own thread
+// and port. Every client connects to the service's one port and is sent on to a host by its
+// handshake cookie; a room's two clients always share a host.
 void BM_StreamLoad(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
-  const int shards = std::max<int>(1, static_cast<int>(state.range(1)));
+  const int hosts = std::max<int>(1, static_cast<int>(state.range(1)));
   const int threads = std::clamp(rooms * 2 / kClientsPerThread, 1, kMaxLoadThreads);
   // Load clients: every client but the first pair, spread over the worker threads.
   room::RoomServerOptions options;
-  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 / static_cast<std::size_t>(shards) + 8;
-  options.limits.maxRooms = static_cast<std::size_t>(rooms) / static_cast<std::size_t>(shards) + 8;
+  options.hosts = static_cast<std::size_t>(hosts);
+  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 + 8;
+  options.limits.maxRooms = static_cast<std::size_t>(rooms) + 8;
   // Every load client comes from 127.0.0.1 and they all connect at once.
   options.limits.maxWaiting = options.limits.maxPlayers;
   options.maxPeersPerAddress = 0;
@@ -79,39 +83,30 @@ void BM_StreamLoad(benchmark::State& state) {
   // Thousands of clients connecting in the same instant on a shared machine: the deadlines are for
   // floods, not for measuring capacity.
   options.handshakeTimeoutMs = options.greetingTimeoutMs = 30'000;
-  std::vector<std::unique_ptr<room::RoomServer>> servers;
-  std::vector<std::uint16_t> ports;
-  for (int s = 0; s < shards; ++s) {
-    servers.push_back(std::make_unique<room::RoomServer>(options));
-    ports.push_back(servers.back()->Start());
-  }
+  room::RoomServer server(options);
+  const std::uint16_t port = server.Start();
   auto total = [&] {
-    room::ServerStats sum;
     std::vector<double> cpu;
-    for (auto& server : servers) {
-      const auto s = server->Stats();
-      sum.peers += s.peers;
-      sum.rooms += s.rooms;
-      sum.messagesIn += s.messagesIn;
-      sum.messagesOut += s.messagesOut;
-      sum.outOfOrderDropped += s.outOfOrderDropped;
-      sum.cpuSeconds += s.cpuSeconds;
-      cpu.push_back(s.cpuSeconds);
-    }
-    return std::pair{sum, cpu};
+    for (std::size_t h = 0; h < static_cast<std::size_t>(hosts); ++h)
+      cpu.push_back(server.HostStats(h).cpuSeconds);
+    return std::pair{server.Stats(), cpu};
   };
 
   std::vector<std::unique_ptr<LoadClient>> clients;
   for (int i = 0; i < rooms * 2; ++i) {
     auto c = std::make_unique<LoadClient>();
     room::ConnectSettings settings;
-    settings.port = ports[static_cast<std::size_t>(i / 2 % shards)];
+    settings.port = port;
     settings.appVersion = "0.1";
     settings.playerName = "load" + std::to_string(i);
     c->client.Connect(settings);
     auto* raw = c.get();
     c->client.Callbacks().onStream = [raw](const room::StreamUpdate& u) {
       if (raw->measuring) raw->latenciesUs.push_back(MicrosSinceEpoch() - Unstamp(u.values));
+    };
+    // A joiner whose host has no open room left opens one, as the game does.
+    c->client.Callbacks().onJoinRandomFailed = [raw](room::ErrorCode) {
+      raw->client.CreateRoom({"", 2, {}, true, true});
     };
     clients.push_back(std::move(c));
   }
@@ -213,9 +208,9 @@ void BM_StreamLoad(benchmark::State& state) {
       clients, [&] { return allIn(room::RoomClient::State::Disconnected, 0, 1); }, 5);
 }
 
-// Rooms until the probe's p99 passes 5 ms: run with --benchmark_filter and read the counters.
+// Rooms until the probe's p99 passes 2 ms: run with --benchmark_filter and read the counters.
 BENCHMARK(BM_StreamLoad)
-    ->ArgNames({"rooms", "servers"})
+    ->ArgNames({"rooms", "hosts"})
     ->Args({1, 1})
     ->Args({250, 1})
     ->Args({500, 1})
@@ -225,9 +220,12 @@ BENCHMARK(BM_StreamLoad)
     ->Args({1000, 4})
     ->Args({1500, 4})
     ->Args({2000, 4})
-    // Past one ENet host's 4,095 peers: only several servers can hold these.
+    // Past one ENet host's 4,095 peers: only several hosts can hold these.
     ->Args({3000, 4})
     ->Args({4000, 4})
+    ->Args({5000, 4})
+    ->Args({5000, 6})
+    ->Args({5000, 8})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/integration/room/RecordingClient.h"
@@ -56,6 +57,26 @@ TEST(RoomDaemon, LogsItsFiguresAtEveryIntervalAndServesThemAsMetrics) {
   EXPECT_EQ(other->status, 404);
 
   daemon.Stop();
+}
+
+TEST(RoomDaemon, SeveralHostsListenOnPortsAfterTheFirstAndPlayersStillOnlyNeedTheFirst) {
+  RunningDaemon daemon({"--hosts", "3", "--max-players", "12"});
+  ASSERT_NE(daemon.port, 0);
+  const auto ports = daemon.process->WaitForLine("mowrace-room hosts on ports ");
+  ASSERT_TRUE(ports);
+  EXPECT_EQ(std::count(ports->begin(), ports->end(), ','), 2) << *ports;
+  RecordingClient a("a"), b("b");
+  a.Matchmake(daemon.port);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.InRoom(); }));
+  b.Matchmake(daemon.port);
+  EXPECT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.InRoom() && a.client.Room()->PlayerCount() == 2; }));
+  const auto stop = daemon.Stop();
+  EXPECT_EQ(CountBefore(stop, "cookies issued"), 2u) << stop;
+}
+
+TEST(RoomDaemon, MorePlayersThanItsHostsCanHoldIsRefusedAtStart) {
+  ChildProcess daemon({RunningDaemon::Binary(), "--listen", "127.0.0.1:0", "--max-players", "8000"});
+  EXPECT_EQ(daemon.Wait(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "room/EnetRuntime.h"
 #include "room/HandshakeGate.h"
 #include "room/RoomServer.h"
@@ -247,6 +251,63 @@ TEST(RoomClientAlone, ConnectingToNobodyFailsOnceAfterTheTimeOut) {
       {&a}, [] { return false; }, 0.2);
   EXPECT_EQ(a.events, (Strings{"connectFailed"}));
   EXPECT_EQ(a.endings, (std::vector<DisconnectCause>{DisconnectCause::Timeout}));
+}
+
+// A service of several ENet hosts behind one port: every client asks the first host, and the
+// cookie sends it on. Players meet only within a host, so the first pairs must all land on one
+// host while it has room, and a full service must have every host at its share.
+TEST(RoomServiceHosts, PairsMeetOnOneHostAndFillTheHostsInTurn) {
+  RoomServerOptions options;
+  options.hosts = 3;
+  options.limits.maxPlayers = 12;  // four a host
+  RoomServer server(options);
+  const auto port = server.Start();
+  ASSERT_EQ(server.Ports().size(), 3u);
+  std::vector<std::unique_ptr<RecordingClient>> players;
+  for (int pair = 0; pair < 6; ++pair) {
+    auto a = std::make_unique<RecordingClient>("a" + std::to_string(pair));
+    auto b = std::make_unique<RecordingClient>("b" + std::to_string(pair));
+    a->Matchmake(port);
+    ASSERT_TRUE(PumpUntil({a.get()}, [&] { return a->client.InRoom(); })) << "pair " << pair;
+    b->Matchmake(port);
+    ASSERT_TRUE(PumpUntil({a.get(), b.get()},
+                          [&] { return b->client.InRoom() && a->client.Room()->PlayerCount() == 2; }))
+        << "pair " << pair << " did not meet";
+    EXPECT_EQ(a->client.Room()->name, b->client.Room()->name) << "pair " << pair;
+    players.push_back(std::move(a));
+    players.push_back(std::move(b));
+  }
+  for (std::size_t host = 0; host < 3; ++host) {
+    const auto stats = server.HostStats(host);
+    EXPECT_EQ(stats.peers, 4u) << "host " << host;
+    EXPECT_EQ(stats.rooms, 2u) << "host " << host;
+  }
+  EXPECT_EQ(server.Stats().peers, 12u);
+}
+
+// A lone player waits on a later host while the first has room again: the next arrival is
+// sent to the waiting player rather than to the emptier host.
+TEST(RoomServiceHosts, AnArrivalIsSentWhereAPartnerWaits) {
+  RoomServerOptions options;
+  options.hosts = 2;
+  options.limits.maxPlayers = 4;  // two a host
+  RoomServer server(options);
+  const auto port = server.Start();
+  RecordingClient a("a"), b("b"), lone("lone"), late("late");
+  a.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.InRoom(); }));
+  b.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.InRoom(); }));
+  lone.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a, &b, &lone}, [&] { return lone.client.InRoom(); }));
+  ASSERT_EQ(server.HostStats(1).peers, 1u);
+  a.client.Disconnect();
+  b.client.Disconnect();
+  ASSERT_TRUE(PumpUntil({&a, &b, &lone}, [&] { return server.HostStats(0).peers == 0; }));
+  late.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&lone, &late},
+                        [&] { return late.client.InRoom() && lone.client.Room()->PlayerCount() == 2; }));
+  EXPECT_EQ(server.HostStats(1).peers, 2u);
 }
 
 // The door of the one scripted server being pumped on this thread.

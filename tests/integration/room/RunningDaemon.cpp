@@ -9,9 +9,8 @@
 #include "tests/support/TestPaths.h"
 
 namespace room::test {
-namespace {
 
-std::string Daemon() {
+std::string RunningDaemon::Binary() {
   if (std::getenv("MOWRACE_BUILD_DIR"))
     return mowrace::test::BuiltBinary("apps/mowrace-room/mowrace-room").string();
   const auto self = std::filesystem::read_symlink("/proc/self/exe");
@@ -19,10 +18,8 @@ std::string Daemon() {
       .string();
 }
 
-}  // namespace
-
 RunningDaemon::RunningDaemon(std::vector<std::string> extra) {
-  std::vector<std::string> argv{Daemon(), "--listen", "127.0.0.1:0"};
+  std::vector<std::string> argv{Binary(), "--listen", "127.0.0.1:0"};
   argv.insert(argv.end(), extra.begin(), extra.end());
   process = std::make_unique<ChildProcess>(argv);
   const auto line = process->WaitForLine("mowrace-room listening on 127.0.0.1:");

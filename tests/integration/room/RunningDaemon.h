@@ -12,6 +12,8 @@ namespace room::test {
 // The mowrace-room daemon on loopback with the given extra options; the port it chose.
 struct RunningDaemon {
   explicit RunningDaemon(std::vector<std::string> extra);
+  // Where the built daemon is.
+  static std::string Binary();
 
   // Resident memory in kilobytes ("VmRSS" or "VmHWM" from /proc).
   long MemoryKb(const std::string& field) const;
