@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/room/LoadPlayers.h"
 #include "room/RoomClient.h"
 #include "room/RoomServer.h"
 
@@ -53,14 +54,11 @@ void ServiceAll(std::vector<std::unique_ptr<LoadClient>>& clients, const std::fu
   }
 }
 
-// Load clients poll on a fixed tick rather than flat out: a Service() that finds nothing still
-// costs a socket read, and 2,000 clients polling every few hundred microseconds spent the
-// machine on empty reads and fell well short of the rate they were meant to send. At 10,000
-// clients even a 2 ms tick was five million reads a second and the clients sent half their
-// rate, so they poll four times per update. The tick only adds to the load clients' own latency
-// (latency_p50/p99); the probe pair below measures what the server adds.
-constexpr auto kLoadTick = std::chrono::milliseconds(8);
-constexpr int kClientsPerThread = 125;
+// Load players poll on a fixed tick rather than flat out, a group of them per thread on one
+// socket. The tick only adds to the load players' own latency (latency_p50/p99); the probe pair
+// measures what the service adds.
+constexpr auto kLoadTick = std::chrono::milliseconds(2);
+constexpr int kClientsPerThread = 625;
 constexpr int kMaxLoadThreads = 16;
 constexpr double kStreamRate = 30;
 
@@ -92,102 +90,131 @@ void BM_StreamLoad(benchmark::State& state) {
     return std::pair{server.Stats(), cpu};
   };
 
-  std::vector<std::unique_ptr<LoadClient>> clients;
-  for (int i = 0; i < rooms * 2; ++i) {
+  // The probe pair first, with the real client library: it meets on the first host and is
+  // serviced in a tight loop of its own, so its latency is what the loaded service adds rather
+  // than how often the load players poll.
+  std::vector<std::unique_ptr<LoadClient>> probe;
+  for (int i = 0; i < 2; ++i) {
     auto c = std::make_unique<LoadClient>();
     room::ConnectSettings settings;
     settings.port = port;
     settings.appVersion = "0.1";
-    settings.playerName = "load" + std::to_string(i);
+    settings.playerName = "probe" + std::to_string(i);
     c->client.Connect(settings);
     auto* raw = c.get();
     c->client.Callbacks().onStream = [raw](const room::StreamUpdate& u) {
       if (raw->measuring) raw->latenciesUs.push_back(MicrosSinceEpoch() - Unstamp(u.values));
     };
-    // A joiner whose host has no open room left opens one, as the game does.
-    c->client.Callbacks().onJoinRandomFailed = [raw](room::ErrorCode) {
-      raw->client.CreateRoom({"", 2, {}, true, true});
-    };
-    clients.push_back(std::move(c));
+    probe.push_back(std::move(c));
   }
-  auto allIn = [&](room::RoomClient::State s, int from, int step) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < clients.size();
-         i += static_cast<std::size_t>(step))
-      if (clients[i]->client.GetState() != s) return false;
-    return true;
+  using S = room::RoomClient::State;
+  ServiceAll(
+      probe,
+      [&] {
+        return probe[0]->client.GetState() == S::ConnectedMaster &&
+               probe[1]->client.GetState() == S::ConnectedMaster;
+      },
+      30);
+  probe[0]->client.CreateRoom({"", 2, {}, true, true});
+  ServiceAll(
+      probe, [&] { return probe[0]->client.InRoom(); }, 30);
+  probe[1]->client.JoinRandomRoom();
+  ServiceAll(
+      probe, [&] { return probe[1]->client.InRoom(); }, 30);
+
+  // Every other room's players, a group per worker thread, each group on one socket.
+  std::vector<std::unique_ptr<room::bench::LoadPlayers>> groups;
+  std::vector<std::vector<std::uint32_t>> groupLatencies(static_cast<std::size_t>(threads));
+  std::atomic<bool> measuring{false};
+  const int loadRooms = rooms - 1;
+  for (int t = 0; t < threads; ++t) {
+    const int groupRooms = loadRooms / threads + (t < loadRooms % threads ? 1 : 0);
+    auto* latencies = &groupLatencies[static_cast<std::size_t>(t)];
+    groups.push_back(std::make_unique<room::bench::LoadPlayers>(
+        port, groupRooms * 2, Stamp, [latencies, &measuring](const std::vector<float>& v) {
+          if (measuring.load(std::memory_order_relaxed))
+            latencies->push_back(MicrosSinceEpoch() - Unstamp(v));
+        }));
+  }
+  using Stage = room::bench::LoadPlayers::Stage;
+  auto pumpGroupsUntil = [&](const std::function<bool()>& done, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && Clock::now() < deadline) {
+      for (auto& g : groups) g->Pump();
+      for (auto& c : probe) c->client.Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::ConnectedMaster, 0, 1); }, 60);
-  // Even clients open the rooms, then odd ones fill them: the server hands each an open room.
-  for (std::size_t i = 0; i < clients.size(); i += 2) clients[i]->client.CreateRoom({"", 2, {}, true, true});
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 2); }, 60);
-  for (std::size_t i = 1; i < clients.size(); i += 2) clients[i]->client.JoinRandomRoom();
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 1); }, 60);
-  if (!allIn(room::RoomClient::State::InRoom, 0, 1)) {
-    std::size_t inRoom = 0;
-    for (auto& c : clients) inRoom += c->client.InRoom() ? 1 : 0;
+  auto reached = [&](Stage stage, int parity) {
+    std::size_t n = 0;
+    for (auto& g : groups) n += g->Reached(stage, parity);
+    return n;
+  };
+  const std::size_t loadPlayers = static_cast<std::size_t>(loadRooms) * 2;
+  pumpGroupsUntil([&] { return reached(Stage::Greeted, 2) == loadPlayers; }, 60);
+  // Even players open the rooms, then odd ones fill them: the service hands each an open room.
+  for (auto& g : groups) g->OpenRooms();
+  pumpGroupsUntil([&] { return reached(Stage::InRoom, 0) == loadPlayers / 2; }, 60);
+  for (auto& g : groups) g->JoinRooms();
+  pumpGroupsUntil([&] { return reached(Stage::InRoom, 2) == loadPlayers; }, 60);
+  if (reached(Stage::InRoom, 2) != loadPlayers || !probe[1]->client.InRoom()) {
     const auto stats = total().first;
-    state.SkipWithError(("only " + std::to_string(inRoom) + " of " + std::to_string(clients.size()) +
-                         " clients reached a room; server holds " + std::to_string(stats.peers) + " peers, " +
-                         std::to_string(stats.rooms) + " rooms")
+    state.SkipWithError(("only " + std::to_string(reached(Stage::InRoom, 2)) + " of " +
+                         std::to_string(loadPlayers) + " load players reached a room (" +
+                         std::to_string(reached(Stage::Greeted, 2)) + " greeted); the service holds " +
+                         std::to_string(stats.peers) + " players, " + std::to_string(stats.rooms) + " rooms")
                             .c_str());
     return;
   }
-  for (auto& c : clients) {
+  for (auto& c : probe) {
     const auto id = c->client.Instantiate("Machines/LawnMower");
     c->client.SetStreamWriter(id, Stamp);
   }
-  ServiceAll(
-      clients, [] { return false; }, 1.0);  // objects announced, streams flowing
+  for (auto& g : groups) g->StartStreams(kStreamRate);
+  pumpGroupsUntil([] { return false; }, 1.0);  // objects announced, streams flowing
 
   constexpr double kSeconds = 5.0;
   for (auto _ : state) {
-    for (auto& c : clients) c->measuring = true;
+    measuring = true;
+    for (auto& c : probe) c->measuring = true;
     const auto [before, cpuBefore] = total();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
-        std::vector<LoadClient*> mine;
-        for (std::size_t i = 2 + static_cast<std::size_t>(t); i < clients.size();
-             i += static_cast<std::size_t>(threads))
-          mine.push_back(clients[i].get());
+        auto& group = *groups[static_cast<std::size_t>(t)];
         const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
         for (auto tick = Clock::now(); tick < deadline; tick += kLoadTick) {
-          for (auto* c : mine) c->client.Service();
+          group.Pump();
           std::this_thread::sleep_until(tick + kLoadTick);
         }
       });
     }
-    // The first room is the probe: its pair is serviced in a tight loop of its own, so its
-    // latency is what the loaded server adds rather than how slowly the load clients poll.
     workers.emplace_back([&] {
       const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
       while (Clock::now() < deadline) {
-        clients[0]->client.Service();
-        clients[1]->client.Service();
+        probe[0]->client.Service();
+        probe[1]->client.Service();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
     for (auto& w : workers) w.join();
-    for (auto& c : clients) c->measuring = false;
+    measuring = false;
+    for (auto& c : probe) c->measuring = false;
     const auto [after, cpuAfter] = total();
 
     const double messages = static_cast<double>((after.messagesIn - before.messagesIn) +
                                                 (after.messagesOut - before.messagesOut));
-    std::vector<std::uint32_t> all, probe;
-    for (auto& c : clients) all.insert(all.end(), c->latenciesUs.begin(), c->latenciesUs.end());
-    for (int i = 0; i < 2; ++i)
-      probe.insert(probe.end(), clients[i]->latenciesUs.begin(), clients[i]->latenciesUs.end());
+    std::vector<std::uint32_t> all, probeLatencies;
+    for (auto& g : groupLatencies) all.insert(all.end(), g.begin(), g.end());
+    for (auto& c : probe)
+      probeLatencies.insert(probeLatencies.end(), c->latenciesUs.begin(), c->latenciesUs.end());
     std::sort(all.begin(), all.end());
-    std::sort(probe.begin(), probe.end());
+    std::sort(probeLatencies.begin(), probeLatencies.end());
     auto pctOf = [](const std::vector<std::uint32_t>& v, double p) {
       return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))] / 1000.0;
     };
-    auto pct = [&](double p) { return pctOf(all, p); };
-    state.counters["probe_latency_p50_ms"] = pctOf(probe, 0.5);
-    state.counters["probe_latency_p99_ms"] = pctOf(probe, 0.99);
+    state.counters["probe_latency_p50_ms"] = pctOf(probeLatencies, 0.5);
+    state.counters["probe_latency_p99_ms"] = pctOf(probeLatencies, 0.99);
     // Every update goes in once and out to the one other member.
     const double nominal = rooms * 2 * kStreamRate * 2;
     state.counters["msgs_per_s"] = messages / kSeconds;
@@ -196,16 +223,21 @@ void BM_StreamLoad(benchmark::State& state) {
         messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
     state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;
     double busiest = 0;
-    for (std::size_t s = 0; s < cpuAfter.size(); ++s) busiest = std::max(busiest, cpuAfter[s] - cpuBefore[s]);
+    for (std::size_t h = 0; h < cpuAfter.size(); ++h) busiest = std::max(busiest, cpuAfter[h] - cpuBefore[h]);
     state.counters["busiest_server_core_share"] = busiest / kSeconds;
-    state.counters["latency_p50_ms"] = pct(0.5);
-    state.counters["latency_p99_ms"] = pct(0.99);
-    state.counters["updates_received"] = static_cast<double>(all.size());
+    state.counters["latency_p50_ms"] = pctOf(all, 0.5);
+    state.counters["latency_p99_ms"] = pctOf(all, 0.99);
+    state.counters["updates_received"] = static_cast<double>(all.size() + probeLatencies.size());
     state.counters["dropped_out_of_order"] = static_cast<double>(after.outOfOrderDropped);
   }
-  for (auto& c : clients) c->client.Disconnect();
+  for (auto& c : probe) c->client.Disconnect();
   ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::Disconnected, 0, 1); }, 5);
+      probe,
+      [&] {
+        return probe[0]->client.GetState() == S::Disconnected &&
+               probe[1]->client.GetState() == S::Disconnected;
+      },
+      5);
 }
 
 // Rooms until the probe's p99 passes 2 ms: run with --benchmark_filter and read the counters.
