@@ -142,6 +142,13 @@ void LoadPlayers::Handle(std::size_t i, const std::uint8_t* data, std::size_t si
     onRelay_(relay->values);
   } else if (std::holds_alternative<msg::Welcome>(*decoded)) {
     p.stage = Stage::Greeted;
+    if (phase_ >= (i % 2 == 0 ? 1 : 2)) {
+      p.stage = Stage::Joining;
+      EncodeInto(i % 2 == 0 ? ClientMessage{msg::CreateRoom{"", 2, {}, true, true}}
+                            : ClientMessage{msg::JoinRandom{}},
+                 buffer_);
+      Send(i, buffer_, true);
+    }
   } else if (auto* joined = std::get_if<msg::RoomJoined>(&*decoded)) {
     p.stage = Stage::InRoom;
     p.objectId = MakeObjectId(joined->localPlayer, 1);
@@ -163,6 +170,7 @@ void LoadPlayers::Send(std::size_t i, const std::vector<std::uint8_t>& bytes, bo
 }
 
 void LoadPlayers::OpenRooms() {
+  phase_ = 1;
   for (std::size_t i = 0; i < players_.size(); i += 2) {
     if (players_[i].stage != Stage::Greeted) continue;
     players_[i].stage = Stage::Joining;
@@ -173,6 +181,7 @@ void LoadPlayers::OpenRooms() {
 }
 
 void LoadPlayers::JoinRooms() {
+  phase_ = 2;
   for (std::size_t i = 1; i < players_.size(); i += 2) {
     if (players_[i].stage != Stage::Greeted) continue;
     players_[i].stage = Stage::Joining;

@@ -59,6 +59,9 @@ class LoadPlayers {
   std::function<std::vector<float>()> stamp_;
   std::function<void(const std::vector<float>&)> onRelay_;
   double streamPeriod_ = 0;
+  // 0: nothing asked yet; 1: even players open rooms; 2: odd ones join too. A player that lost
+  // its connection and greets again picks up where the others are.
+  int phase_ = 0;
   double nextAskAt_ = 0;
   std::vector<std::uint8_t> buffer_;
 };

@@ -3,10 +3,16 @@
 // (in plus out) and the send-to-receive latency through the server.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +68,54 @@ constexpr int kClientsPerThread = 625;
 constexpr int kMaxLoadThreads = 16;
 constexpr double kStreamRate = 30;
 
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// On a machine shared with other work the service threads wait for a core behind it, and the
+// relay latency measures the machine more than the service. MOWRACE_BENCH_SERVICE_NICE=-10
+// (as root) lifts the service threads and the probe above the rest, as on a machine that runs
+// only the service; the load players stay at the normal priority.
+// MOWRACE_BENCH_SERVICE_RT=1 goes further and runs them in the real-time class (SCHED_FIFO), so
+// that no other work on the machine delays them at all.
+int ServiceNice() {
+  const char* text = std::getenv("MOWRACE_BENCH_SERVICE_NICE");
+  return text ? std::atoi(text) : 0;
+}
+
+bool ServiceRealTime() {
+  const char* text = std::getenv("MOWRACE_BENCH_SERVICE_RT");
+  return text && std::string(text) == "1";
+}
+
+void Raise(int tid, int nice) {
+  if (ServiceRealTime()) {
+    sched_param param{};
+    param.sched_priority = 10;
+    sched_setscheduler(tid, SCHED_FIFO, &param);
+  } else if (nice != 0) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice);
+  }
+}
+
+void RaiseServiceThreads(int nice) {
+  if (nice == 0 && !ServiceRealTime()) return;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return;
+  while (const dirent* entry = readdir(tasks)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == "..") continue;
+    std::ifstream comm("/proc/self/task/" + tid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "room-server") Raise(std::stoi(tid), nice);
+  }
+  closedir(tasks);
+}
+
 // Range 0: rooms; range 1: ENet hosts of the one service in the process, each on its own thread
 // and port. Every client connects to the service's one port and is sent on to a host by its
 // handshake cookie; a room's two clients always share a host.
@@ -83,6 +137,8 @@ void BM_StreamLoad(benchmark::State& state) {
   options.handshakeTimeoutMs = options.greetingTimeoutMs = 30'000;
   room::RoomServer server(options);
   const std::uint16_t port = server.Start();
+  const int serviceNice = ServiceNice();
+  RaiseServiceThreads(serviceNice);
   auto total = [&] {
     std::vector<double> cpu;
     for (std::size_t h = 0; h < static_cast<std::size_t>(hosts); ++h)
@@ -178,6 +234,7 @@ void BM_StreamLoad(benchmark::State& state) {
     measuring = true;
     for (auto& c : probe) c->measuring = true;
     const auto [before, cpuBefore] = total();
+    const double processCpuBefore = ProcessCpuSeconds();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
@@ -190,6 +247,7 @@ void BM_StreamLoad(benchmark::State& state) {
       });
     }
     workers.emplace_back([&] {
+      Raise(gettid(), serviceNice);
       const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
       while (Clock::now() < deadline) {
         probe[0]->client.Service();
@@ -201,6 +259,7 @@ void BM_StreamLoad(benchmark::State& state) {
     measuring = false;
     for (auto& c : probe) c->measuring = false;
     const auto [after, cpuAfter] = total();
+    const double processCpu = ProcessCpuSeconds() - processCpuBefore;
 
     const double messages = static_cast<double>((after.messagesIn - before.messagesIn) +
                                                 (after.messagesOut - before.messagesOut));
@@ -222,6 +281,10 @@ void BM_StreamLoad(benchmark::State& state) {
     state.counters["server_cpu_ms_per_1k_msgs"] =
         messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
     state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;
+    // What the load players and the probe took besides.
+    state.counters["load_core_share"] = (processCpu - (after.cpuSeconds - before.cpuSeconds)) / kSeconds;
+    state.counters["service_nice"] = serviceNice;
+    state.counters["service_realtime"] = ServiceRealTime() ? 1 : 0;
     double busiest = 0;
     for (std::size_t h = 0; h < cpuAfter.size(); ++h) busiest = std::max(busiest, cpuAfter[h] - cpuBefore[h]);
     state.counters["busiest_server_core_share"] = busiest / kSeconds;
