@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "room/Handshake.h"
@@ -40,8 +41,20 @@ HandshakeGate::Verdict HandshakeGate::Screen(std::span<const std::uint8_t> datag
   const auto reason =
       IsCookie(connect->data) ? DisconnectReason::HandshakeRefused : DisconnectReason::ProtocolMismatch;
   ServerCounters::Bump(counters_.handshakesRefused);
+  if (!MayRefuse(ip, now)) return Verdict::Drop;
   EncodeConnectRefusal(connect->clientSlot, reason, answer_);
   return Verdict::Answer;
+}
+
+bool HandshakeGate::MayRefuse(std::uint32_t ip, double now) {
+  // Multiplicative hashing spreads neighbouring addresses over the table.
+  Bucket& bucket = refusals_[(ip * 2654435761u) >> 20 & (kRefusalBuckets - 1)];
+  const double elapsed = std::max(0.0, now - bucket.at);
+  bucket.tokens = std::min(kRefusalsPerSecond, bucket.tokens + elapsed * kRefusalsPerSecond);
+  bucket.at = std::max(bucket.at, now);
+  if (bucket.tokens < 1) return false;
+  bucket.tokens -= 1;
+  return true;
 }
 
 HandshakeGate::Verdict HandshakeGate::OnRequest(std::span<const std::uint8_t> datagram, std::uint32_t ip,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -16,6 +17,12 @@ namespace room {
 // answered with a cookie for the sender's address; ENet connects pass only with such a cookie,
 // so a forged source never gets a connection slot. Everything else is ENet's. The gate holds no
 // state per sender, and each answer is one datagram no larger than the one it answers.
+//
+// A refused connect is answered with ENet's disconnect, which a client already connected from
+// that address and port would also obey if the session bits happened to match (one chance in
+// four). So that nobody can spray forged connects at a player's address to cut them off, each
+// address gets only a few refusals a second, counted in a fixed table of buckets shared by
+// addresses that hash alike; a client from before the cookie exchange needs one.
 class HandshakeGate {
  public:
   enum class Verdict {
@@ -45,8 +52,19 @@ class HandshakeGate {
  private:
   Verdict OnRequest(std::span<const std::uint8_t> datagram, std::uint32_t ip, std::uint16_t port, double now);
 
+  // True when `ip` may still be sent a refusal now; takes one from its bucket.
+  bool MayRefuse(std::uint32_t ip, double now);
+
+  static constexpr std::size_t kRefusalBuckets = 4096;
+  static constexpr double kRefusalsPerSecond = 4;
+  struct Bucket {
+    double at = 0;
+    double tokens = kRefusalsPerSecond;
+  };
+
   const CookieJar& jar_;
   ServerCounters& counters_;
+  std::array<Bucket, kRefusalBuckets> refusals_{};
   std::uint16_t ownPort_ = 0;
   std::function<std::uint16_t()> choosePort_;
   std::vector<std::uint8_t> answer_;

@@ -99,6 +99,20 @@ TEST(HandshakeGate, OnlyAConnectWithTheCookieOfItsOwnAddressPasses) {
   EXPECT_EQ(door.counters.cookiesIssued.load(), 1u);
 }
 
+// Refusals are ENet disconnects, which a player connected from that address could obey, so a
+// spray of forged connects at one address gets only a few answers a second.
+TEST(HandshakeGate, OneAddressGetsOnlyAFewRefusalsASecond) {
+  Door door;
+  using V = HandshakeGate::Verdict;
+  std::vector<V> verdicts;
+  for (int i = 0; i < 6; ++i) verdicts.push_back(door.gate.Screen(Connect(1), kIp, kPort + i, kNow));
+  EXPECT_EQ(verdicts, (std::vector<V>{V::Answer, V::Answer, V::Answer, V::Answer, V::Drop, V::Drop}));
+  EXPECT_EQ(door.gate.Screen(Connect(1), 0x0200007F, kPort, kNow), V::Answer) << "another address";
+  EXPECT_EQ(door.gate.Screen(Connect(1), kIp, kPort, kNow + 0.5), V::Answer) << "half a second later";
+  EXPECT_EQ(door.counters.handshakesRefused.load(), 8u)
+      << "every refused connect is counted, answered or not";
+}
+
 TEST(HandshakeGate, ARequestOfAnotherVersionIsRefusedByName) {
   Door door;
   const auto request = EncodeCookieRequest({kProtocolVersion + 1, 77});
