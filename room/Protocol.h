@@ -11,9 +11,10 @@
 
 namespace room {
 
-// Bumped whenever a message layout changes. It travels in the connect request itself, so a
-// mismatched client is turned away before it can send anything the server would misread.
-inline constexpr std::uint32_t kProtocolVersion = 1;
+// Bumped whenever a message layout or the handshake changes. It travels in the cookie request
+// (Handshake.h), so a mismatched client is turned away before it holds anything on the server;
+// version 1 clients sent it as ENet's connect data, and are told the same without a cookie.
+inline constexpr std::uint32_t kProtocolVersion = 2;
 
 inline constexpr std::size_t kMaxNameBytes = 64;
 inline constexpr std::size_t kMaxAppVersionBytes = 32;
@@ -34,7 +35,8 @@ enum class DisconnectReason : std::uint32_t {
   ProtocolMismatch = 3,
   ServerFull = 4,
   Misbehaving = 5,
-  Unreachable = 6,  // client side only: the address could not be resolved or used
+  Unreachable = 6,       // client side only: the address could not be resolved or used
+  HandshakeRefused = 7,  // the connect carried no valid cookie: forged, or older than its lifetime
 };
 
 enum class RpcTarget : std::uint8_t {

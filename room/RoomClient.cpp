@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "room/EnetRuntime.h"
 
@@ -17,6 +18,11 @@ constexpr double kBurstProbeInterval = 0.05;
 constexpr double kSteadyProbeInterval = 2.0;
 // How long a polite disconnect may wait for the service's acknowledgement.
 constexpr double kDisconnectGrace = 1.0;
+// A lost cookie request is asked again after this; ENet's own connect is resent by ENet.
+constexpr double kCookieAskInterval = 0.25;
+
+// The client whose host is being serviced on this thread, for the cookie answer's catcher.
+thread_local RoomClient* servicing = nullptr;
 
 bool AllFinite(const std::vector<float>& values) {
   for (float v : values)
@@ -61,15 +67,82 @@ bool RoomClient::Connect(const ConnectSettings& settings) {
   ENetAddress address{};
   address.port = settings.port;
   host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-  if (!host_ || enet_address_set_host(&address, settings.host.c_str()) != 0 ||
-      !(peer_ = enet_host_connect(host_, &address, kChannelCount, kProtocolVersion))) {
+  if (!host_ || enet_address_set_host(&address, settings.host.c_str()) != 0) {
     Finish([this] {
       if (callbacks_.onConnectFailed) callbacks_.onConnectFailed(DisconnectCause::Unreachable);
     });
     return true;
   }
-  enet_peer_timeout(peer_, settings.resendLimit, settings.disconnectTimeoutMs, settings.disconnectTimeoutMs);
+  // ENet's connect waits for the cookie; the first request goes out now.
+  host_->intercept = CatchCookieAnswer;
+  serverIp_ = address.host;
+  std::random_device entropy;
+  cookieNonce_ = (std::uint64_t{entropy()} << 32) | entropy();
+  cookieAnswer_.reset();
+  awaitingCookie_ = true;
+  nextCookieAskAt_ = 0;
+  cookieDeadline_ = LocalNow() + settings.disconnectTimeoutMs / 1000.0;
+  AskForCookie();
   return true;
+}
+
+void RoomClient::AskForCookie() {
+  const double now = LocalNow();
+  if (now < nextCookieAskAt_) return;
+  nextCookieAskAt_ = now + kCookieAskInterval;
+  const auto request = EncodeCookieRequest(CookieRequest{kProtocolVersion, cookieNonce_});
+  ENetAddress to{};
+  to.host = serverIp_;
+  to.port = settings_.port;
+  ENetBuffer buffer{};
+  buffer.data = const_cast<std::uint8_t*>(request.data());
+  buffer.dataLength = request.size();
+  enet_socket_send(host_->socket, &to, &buffer, 1);
+}
+
+int RoomClient::CatchCookieAnswer(ENetHost* host, ENetEvent*) {
+  const std::span<const std::uint8_t> datagram{host->receivedData, host->receivedDataLength};
+  if (!IsHandshakeDatagram(datagram)) return 0;
+  RoomClient* self = servicing;
+  // Only an answer from the service, to this attempt's request, counts.
+  if (self && self->awaitingCookie_ && host->receivedAddress.host == self->serverIp_ &&
+      host->receivedAddress.port == self->settings_.port) {
+    auto answer = DecodeCookieAnswer(datagram);
+    const std::uint64_t nonce = !answer ? 0 : std::visit([](const auto& a) { return a.nonce; }, *answer);
+    if (answer && nonce == self->cookieNonce_) self->cookieAnswer_ = answer;
+  }
+  return 1;
+}
+
+void RoomClient::UseCookieAnswer() {
+  if (!cookieAnswer_) {
+    if (LocalNow() < cookieDeadline_) return;
+    awaitingCookie_ = false;
+    Finish([this] {
+      if (callbacks_.onConnectFailed) callbacks_.onConnectFailed(DisconnectCause::Timeout);
+    });
+    return;
+  }
+  awaitingCookie_ = false;
+  if (const auto* refusal = std::get_if<CookieRefusal>(&*cookieAnswer_)) {
+    Finish([this, cause = refusal->reason] {
+      if (callbacks_.onConnectFailed) callbacks_.onConnectFailed(cause);
+    });
+    return;
+  }
+  const auto& grant = std::get<CookieGrant>(*cookieAnswer_);
+  ENetAddress address{};
+  address.host = serverIp_;
+  address.port = grant.port != 0 ? grant.port : settings_.port;
+  peer_ = enet_host_connect(host_, &address, kChannelCount, grant.cookie);
+  if (!peer_) {
+    Finish([this] {
+      if (callbacks_.onConnectFailed) callbacks_.onConnectFailed(DisconnectCause::Unreachable);
+    });
+    return;
+  }
+  enet_peer_timeout(peer_, settings_.resendLimit, settings_.disconnectTimeoutMs,
+                    settings_.disconnectTimeoutMs);
 }
 
 void RoomClient::Disconnect() {
@@ -97,6 +170,7 @@ void RoomClient::Disconnect() {
 
 void RoomClient::Finish(std::function<void()> notify) {
   state_ = State::Disconnected;
+  awaitingCookie_ = false;
   ClearRoom();
   peer_ = nullptr;
   welcomed_ = false;
@@ -119,9 +193,13 @@ void RoomClient::ClearRoom() {
 
 void RoomClient::Service() {
   if (host_ && state_ != State::Disconnected) {
+    if (awaitingCookie_) AskForCookie();
     if (welcomed_) ProbeClock();
     if (state_ == State::InRoom) RunStreamWriters();
+    servicing = this;
     HandleEvents();
+    servicing = nullptr;
+    if (awaitingCookie_) UseCookieAnswer();
     if (state_ == State::Disconnecting && LocalNow() > disconnectDeadline_) {
       enet_peer_reset(peer_);
       Finish([this] {

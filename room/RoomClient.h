@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "room/ClockSync.h"
+#include "room/Handshake.h"
 #include "room/RoomCallbacks.h"
 #include "room/RoomTypes.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace room {
 
@@ -112,6 +114,9 @@ class RoomClient {
   };
 
   double LocalNow() const;
+  void AskForCookie();
+  void UseCookieAnswer();
+  static int CatchCookieAnswer(ENetHost* host, ENetEvent* event);
   void Send(const ClientMessage& message, Channel channel = Channel::Control);
   void HandleEvents();
   void HandleMessage(const std::uint8_t* data, std::size_t size);
@@ -136,6 +141,15 @@ class RoomClient {
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool welcomed_ = false;
+
+  // The cookie exchange before ENet's handshake: asked again every little while, given up
+  // at the connect time-out.
+  bool awaitingCookie_ = false;
+  std::uint32_t serverIp_ = 0;  // where the answer must come from, as ENet holds it
+  std::uint64_t cookieNonce_ = 0;
+  double nextCookieAskAt_ = 0;
+  double cookieDeadline_ = 0;
+  std::optional<CookieAnswer> cookieAnswer_;
   double disconnectDeadline_ = 0;
 
   RoomInfo room_;

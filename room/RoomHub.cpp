@@ -31,6 +31,7 @@ struct RoomHub::Room {
   std::uint8_t maxPlayers = 2;
   bool open = true;
   bool visible = true;
+  bool joinable = false;  // as last counted in joinableRooms_
   Properties properties;
   std::int32_t host = 0;
   std::int32_t nextNumber = 1;
@@ -152,6 +153,16 @@ void RoomHub::Handle(Peer& peer, msg::Hello& m) {
   SendTo(peer, msg::Welcome{clock_()});
 }
 
+// Kept up to date at every change, so a service of several hosts can send arrivals to one where a
+// partner waits.
+void RoomHub::Recount(Room& room, bool gone) {
+  const bool joinable = !gone && room.open && room.visible && !room.Full();
+  if (joinable == room.joinable) return;
+  room.joinable = joinable;
+  joinable ? ++joinableRooms_ : --joinableRooms_;
+  counters_.joinableRooms.store(joinableRooms_, std::memory_order_relaxed);
+}
+
 void RoomHub::Handle(Peer& peer, msg::JoinRandom& m) {
   if (peer.room) {
     SendTo(peer, msg::JoinRandomFailed{ErrorCode::WrongState});
@@ -214,6 +225,7 @@ void RoomHub::Join(Peer& peer, Room& room, bool created) {
   peer.room = &room;
   peer.number = room.nextNumber++;
   room.members.push_back(&peer);
+  Recount(room);
   // The creator hosts; a room whose host left already passed the role on, so only an empty
   // room's first member takes it here.
   if (room.host == 0) room.host = peer.number;
@@ -245,6 +257,7 @@ void RoomHub::Leave(Peer& peer) {
   const std::int32_t number = peer.number;
   peer.room = nullptr;
   peer.number = 0;
+  Recount(*room, room->members.empty());
   if (room->members.empty()) {
     roomsByAge_.erase(room->serial);
     rooms_.erase(room->name);
@@ -275,6 +288,7 @@ void RoomHub::Handle(Peer& peer, msg::SetRoomFlags& m) {
   // Closing only keeps strangers out; the members go on playing in it.
   peer.room->open = m.open;
   peer.room->visible = m.visible;
+  Recount(*peer.room);
   SendToRoom(*peer.room, msg::RoomFlagsChanged{m.open, m.visible});
 }
 

@@ -58,6 +58,8 @@ class RoomHub {
   void Drop(PeerId peer);
 
   std::size_t RoomCount() const { return rooms_.size(); }
+  // Rooms a random join could enter now: open, visible and not full.
+  std::size_t JoinableRoomCount() const { return joinableRooms_; }
   std::size_t PeerCount() const { return peers_.size(); }
   std::size_t PlayerCount() const { return players_; }
   bool Greeted(PeerId peer) const;
@@ -81,6 +83,7 @@ class RoomHub {
   void Handle(Peer& peer, msg::TimeRequest& m);
 
   void Join(Peer& peer, Room& room, bool created);
+  void Recount(Room& room, bool gone = false);
   void Leave(Peer& peer);
   Peer* Member(Room& room, std::int32_t number);
   bool Unauthorized();
@@ -97,6 +100,7 @@ class RoomHub {
   ServerCounters& counters_;
   std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;
   std::size_t players_ = 0;  // greeted peers
+  std::size_t joinableRooms_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
   // Rooms in creation order, so random joins fill the oldest open room first.
   std::map<std::uint64_t, Room*> roomsByAge_;

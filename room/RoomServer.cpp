@@ -8,10 +8,12 @@
 #include <chrono>
 #include <span>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "room/EnetRuntime.h"
+#include "room/HandshakeGate.h"
 
 namespace room {
 namespace {
@@ -50,16 +52,23 @@ bool TooFarAhead(const ENetPeer* peer, std::uint8_t channelId, std::uint16_t seq
   return lead > kMaxReliableLead;
 }
 
-// Sees every datagram before ENet does and throws away those that could only make ENet hold
-// memory out of proportion: fragments with absurd counts or sizes, messages far ahead of their
-// channel, compressed datagrams (the service never compresses). Returns 1 to drop the datagram.
-thread_local ServerCounters* screeningCounters = nullptr;
+// Sees every datagram before ENet does. The handshake gate answers cookie requests and turns
+// away connects without a cookie; then the datagrams that could only make ENet hold memory out
+// of proportion are thrown away: fragments with absurd counts or sizes, messages far ahead of
+// their channel, compressed datagrams (the service never compresses). Returns 1 to drop the
+// datagram. Set by the host's thread around each service call.
+struct Screening {
+  ServerCounters* counters = nullptr;
+  HandshakeGate* gate = nullptr;
+};
+thread_local Screening screening;
 
 bool ScreenedOut(const ENetHost* host);
 
 int ENET_CALLBACK ScreenDatagram(ENetHost* host, ENetEvent*) {
+  if (screening.gate && !screening.gate->Admit(host)) return 1;
   if (!ScreenedOut(host)) return 0;
-  if (screeningCounters) ServerCounters::Bump(screeningCounters->datagramsScreened);
+  if (screening.counters) ServerCounters::Bump(screening.counters->datagramsScreened);
   return 1;
 }
 
@@ -143,12 +152,16 @@ double ThreadCpuSeconds() {
 
 class RoomServer::Transport : public RoomHub::Sink {
  public:
-  Transport(const RoomServerOptions& options, ServerCounters& counters)
+  Transport(const RoomServerOptions& options, ServerCounters& counters, const CookieJar& cookies,
+            std::function<std::uint16_t()> choosePort)
       : options_(options),
         counters_(counters),
+        gate_(cookies, counters),
         epoch_(std::chrono::steady_clock::now()),
         hub_(
-            options.limits, *this, [this] { return Now(); }, counters) {}
+            options.limits, *this, [this] { return Now(); }, counters) {
+    gate_.SetPortChooser(std::move(choosePort));
+  }
 
   ~Transport() override {
     if (host_) enet_host_destroy(host_);
@@ -182,11 +195,12 @@ class RoomServer::Transport : public RoomHub::Sink {
     peers_.reserve(peers);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
+    gate_.SetOwnPort(bound.port);
     return bound.port;
   }
 
   void Pump(int waitMs) {
-    screeningCounters = &counters_;
+    screening = Screening{&counters_, &gate_};
     ENetEvent event;
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs));
     while (result > 0) {
@@ -260,7 +274,7 @@ class RoomServer::Transport : public RoomHub::Sink {
   void Handle(ENetEvent& event) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
-        OnConnect(event.peer, event.data);
+        OnConnect(event.peer);
         break;
       case ENET_EVENT_TYPE_RECEIVE:
         OnReceive(event.peer, event.channelID, event.packet);
@@ -278,12 +292,11 @@ class RoomServer::Transport : public RoomHub::Sink {
     }
   }
 
-  void OnConnect(ENetPeer* peer, enet_uint32 data) {
+  // The gate let this connect through with a valid cookie as its data; the protocol version
+  // was checked when the cookie was asked for.
+  void OnConnect(ENetPeer* peer) {
+    ServerCounters::Bump(counters_.connectsAccepted);
     enet_peer_timeout(peer, options_.resendLimit, options_.disconnectTimeoutMs, options_.disconnectTimeoutMs);
-    if (data != kProtocolVersion) {
-      Refuse(peer, DisconnectReason::ProtocolMismatch);
-      return;
-    }
     const RoomHub::PeerId id = nextPeerId_++;
     if (!hub_.Accept(id)) {
       Refuse(peer, DisconnectReason::ServerFull);
@@ -387,6 +400,7 @@ class RoomServer::Transport : public RoomHub::Sink {
 
   const RoomServerOptions& options_;
   ServerCounters& counters_;
+  HandshakeGate gate_;
   std::chrono::steady_clock::time_point epoch_;
   RoomHub hub_;
   ENetHost* host_ = nullptr;
@@ -410,7 +424,29 @@ class RoomServer::Transport : public RoomHub::Sink {
   std::size_t peakHeld_ = 0;
 };
 
-RoomServer::RoomServer(RoomServerOptions options) : options_(std::move(options)) {}
+struct RoomServer::Host {
+  RoomServerOptions options;  // this host's share of the limits, and its own port
+  ServerCounters counters;
+  std::unique_ptr<Transport> transport;
+  std::thread thread;
+  std::uint16_t port = 0;
+  // Cookies naming this host in the steering window, and its accepted connects before the
+  // window began: their difference is the clients on their way that its figures miss.
+  std::uint64_t windowGrants = 0;
+  std::uint64_t connectsBeforeWindow = 0;
+};
+
+namespace {
+
+std::size_t Share(std::size_t total, std::size_t hosts) {
+  return (total + hosts - 1) / hosts;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(RoomServerOptions options) : options_(std::move(options)) {
+  options_.hosts = std::max<std::size_t>(1, options_.hosts);
+}
 
 RoomServer::~RoomServer() {
   Stop();
@@ -419,30 +455,131 @@ RoomServer::~RoomServer() {
 std::uint16_t RoomServer::Start() {
   if (running_) return port_;
   EnsureEnetInitialized();
-  transport_ = std::make_unique<Transport>(options_, counters_);
-  port_ = transport_->Bind();
+  const std::size_t n = options_.hosts;
+  hosts_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto host = std::make_unique<Host>();
+    host->options = options_;
+    if (n > 1) {
+      // A burst of arrivals is steered on figures a moment old, so a host may take a little more
+      // than its share before the others are chosen.
+      auto& limits = host->options.limits;
+      limits.maxPlayers = Share(options_.limits.maxPlayers, n) * 5 / 4;
+      limits.maxRooms = Share(options_.limits.maxRooms, n) * 5 / 4;
+      limits.maxWaiting = Share(options_.limits.maxWaiting, n) * 5 / 4;
+      if (options_.port != 0) host->options.port = static_cast<std::uint16_t>(options_.port + i);
+    }
+    host->transport = std::make_unique<Transport>(host->options, host->counters, cookies_,
+                                                  [this] { return ChooseHostPort(); });
+    host->port = host->transport->Bind();
+    hosts_.push_back(std::move(host));
+  }
+  port_ = hosts_.front()->port;
   stopRequested_ = false;
   running_ = true;
-  thread_ = std::thread([this] { Run(); });
+  for (auto& host : hosts_) host->thread = std::thread([this, h = host.get()] { Run(*h); });
   return port_;
 }
 
 void RoomServer::Stop() {
-  if (!thread_.joinable()) return;
+  if (!running_) return;
   stopRequested_ = true;
-  thread_.join();
-  transport_.reset();
+  // The hosts' figures stay readable after the stop; only the transports go.
+  for (auto& host : hosts_) {
+    if (host->thread.joinable()) host->thread.join();
+    host->transport.reset();
+  }
   running_ = false;
 }
 
-void RoomServer::Run() {
-  // Named so that top -H and profilers can tell the service thread from the game's.
+std::vector<std::uint16_t> RoomServer::Ports() const {
+  std::vector<std::uint16_t> ports;
+  for (const auto& host : hosts_) ports.push_back(host->port);
+  return ports;
+}
+
+ServerStats RoomServer::HostStats(std::size_t host) const {
+  return host < hosts_.size() ? hosts_[host]->counters.Snapshot() : ServerStats{};
+}
+
+ServerStats RoomServer::Stats() const {
+  ServerStats sum;
+  for (const auto& host : hosts_) {
+    const ServerStats s = host->counters.Snapshot();
+    sum.peers += s.peers;
+    sum.waitingPeers += s.waitingPeers;
+    sum.rooms += s.rooms;
+    sum.joinableRooms += s.joinableRooms;
+    sum.messagesIn += s.messagesIn;
+    sum.messagesOut += s.messagesOut;
+    sum.malformedDropped += s.malformedDropped;
+    sum.oversizedDropped += s.oversizedDropped;
+    sum.outOfOrderDropped += s.outOfOrderDropped;
+    sum.unauthorizedDropped += s.unauthorizedDropped;
+    sum.rejectedPeers += s.rejectedPeers;
+    sum.kickedPeers += s.kickedPeers;
+    sum.handshakesExpired += s.handshakesExpired;
+    sum.greetingsExpired += s.greetingsExpired;
+    sum.memoryEvictions += s.memoryEvictions;
+    sum.datagramsScreened += s.datagramsScreened;
+    sum.cookiesIssued += s.cookiesIssued;
+    sum.handshakesRefused += s.handshakesRefused;
+    sum.connectsAccepted += s.connectsAccepted;
+    sum.peakQueuedBytes = std::max(sum.peakQueuedBytes, s.peakQueuedBytes);
+    sum.cpuSeconds += s.cpuSeconds;
+  }
+  return sum;
+}
+
+// Random matchmaking only pairs players of one host, so arrivals go where a partner waits, else
+// to the first host below its share: a handful of players all meet on the first host, and a full
+// service has every host at its share.
+std::uint16_t RoomServer::ChooseHostPort() {
+  if (hosts_.size() == 1) return 0;
+  std::lock_guard lock(steering_);
+  const double now = HandshakeGate::Now();
+  // Cookies handed out in the last second or so count towards a host's load until their
+  // clients connect and show up in its figures; those that never come are forgotten with the
+  // window.
+  if (now - steeringWindowStart_ >= 1.0) {
+    steeringWindowStart_ = now;
+    for (auto& host : hosts_) {
+      host->windowGrants = 0;
+      host->connectsBeforeWindow = host->counters.connectsAccepted.load(std::memory_order_relaxed);
+    }
+  }
+  const std::size_t share = Share(options_.limits.maxPlayers, hosts_.size());
+  auto load = [](const Host& h) {
+    const std::uint64_t arrived =
+        h.counters.connectsAccepted.load(std::memory_order_relaxed) - h.connectsBeforeWindow;
+    const std::uint64_t onTheirWay = h.windowGrants > arrived ? h.windowGrants - arrived : 0;
+    return h.counters.peers.load(std::memory_order_relaxed) +
+           h.counters.waitingPeers.load(std::memory_order_relaxed) + onTheirWay;
+  };
+  Host* chosen = nullptr;
+  for (auto& host : hosts_)
+    if (host->counters.joinableRooms.load(std::memory_order_relaxed) > 0 && load(*host) < share) {
+      chosen = host.get();
+      break;
+    }
+  for (auto it = hosts_.begin(); !chosen && it != hosts_.end(); ++it)
+    if (load(**it) < share) chosen = it->get();
+  if (!chosen)
+    chosen = std::min_element(hosts_.begin(), hosts_.end(), [&](const auto& a, const auto& b) {
+               return load(*a) < load(*b);
+             })->get();
+  ++chosen->windowGrants;
+  return chosen->port;
+}
+
+void RoomServer::Run(Host& host) {
+  // Named so that top -H and profilers can tell the service threads from the game's.
   pthread_setname_np(pthread_self(), "room-server");
   while (!stopRequested_.load(std::memory_order_relaxed)) {
-    transport_->Pump(5);
-    counters_.cpuSeconds.store(ThreadCpuSeconds(), std::memory_order_relaxed);
+    host.transport->Pump(5);
+    host.counters.cpuSeconds.store(ThreadCpuSeconds(), std::memory_order_relaxed);
   }
-  transport_->Shutdown();
+  host.transport->Shutdown();
 }
 
 }  // namespace room

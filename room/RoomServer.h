@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "room/CookieJar.h"
 #include "room/RoomHub.h"
 #include "room/ServerStats.h"
 
@@ -14,6 +16,13 @@ namespace room {
 struct RoomServerOptions {
   std::string host = "127.0.0.1";  // "0.0.0.0" listens on every interface
   std::uint16_t port = 0;          // 0 lets the system pick a free port
+  // ENet hosts in the service, each on its own thread and port: the first on `port`, the others
+  // on the ports after it (or ports the system picks, for port 0). ENet numbers at most 4,095
+  // peers per host, so a service for more players needs several. Clients only ever ask the
+  // first; the cookie it hands out names the host to connect to.
+  std::size_t hosts = 1;
+  // For the whole service. With several hosts each takes an even share of the players, rooms
+  // and waiting connections, and may run a quarter over it when arrivals come in a burst.
   HubLimits limits;
   std::size_t maxMessageBytes = 4096;
   // A peer silent for this long is gone; the same figure the client uses.
@@ -30,7 +39,8 @@ struct RoomServerOptions {
   // Data a peer may have waiting in ENet's queues (unfinished fragments, messages out of order).
   std::size_t maxWaitingBytesPerPeer = 32 * 1024;
   // What all peers together may make ENet hold; past it the heaviest connections are dropped,
-  // and at twice it ENet's allocations fail rather than grow.
+  // and at twice it ENet's allocations fail rather than grow. ENet's memory is counted for the
+  // whole process, so this holds for all hosts together.
   std::size_t memoryBudgetBytes = 64u << 20;
 };
 
@@ -50,18 +60,27 @@ class RoomServer {
   void Stop();
 
   bool Running() const { return running_.load(); }
+  // The port clients connect to: the first host's.
   std::uint16_t Port() const { return port_; }
-  ServerStats Stats() const { return counters_.Snapshot(); }
+  // Every host's port, the first one first.
+  std::vector<std::uint16_t> Ports() const;
+  // The whole service's figures, summed over its hosts.
+  ServerStats Stats() const;
+  ServerStats HostStats(std::size_t host) const;
 
  private:
   class Transport;
+  struct Host;
 
-  void Run();
+  void Run(Host& host);
+  // The port of the host a newly arriving client is sent to.
+  std::uint16_t ChooseHostPort();
 
   RoomServerOptions options_;
-  ServerCounters counters_;
-  std::unique_ptr<Transport> transport_;
-  std::thread thread_;
+  CookieJar cookies_;
+  std::vector<std::unique_ptr<Host>> hosts_;
+  std::mutex steering_;
+  double steeringWindowStart_ = 0;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopRequested_{false};
   std::uint16_t port_ = 0;

@@ -11,13 +11,15 @@ const char* ToString(DisconnectCause cause) {
     case DisconnectCause::ServerShutdown:
       return "service shut down";
     case DisconnectCause::ProtocolMismatch:
-      return "protocol version mismatch";
+      return "protocol version mismatch: this game is older or newer than the room service";
     case DisconnectCause::ServerFull:
       return "service full";
     case DisconnectCause::Misbehaving:
       return "dropped for bad messages";
     case DisconnectCause::Unreachable:
       return "address unreachable";
+    case DisconnectCause::HandshakeRefused:
+      return "handshake refused (stale cookie)";
   }
   return "unknown";
 }

@@ -11,6 +11,7 @@ struct ServerStats {
   std::uint64_t peers = 0;         // players: connections that have greeted
   std::uint64_t waitingPeers = 0;  // connections that have not greeted yet
   std::uint64_t rooms = 0;
+  std::uint64_t joinableRooms = 0;  // open, visible and not full, as of the last sweep
   std::uint64_t messagesIn = 0;
   std::uint64_t messagesOut = 0;
   std::uint64_t malformedDropped = 0;     // not exactly one well-formed message
@@ -23,6 +24,9 @@ struct ServerStats {
   std::uint64_t greetingsExpired = 0;     // connections dropped for not greeting in time
   std::uint64_t memoryEvictions = 0;      // connections dropped for holding too much unfinished data
   std::uint64_t datagramsScreened = 0;    // datagrams thrown away before ENet read them
+  std::uint64_t cookiesIssued = 0;        // handshake cookies handed out
+  std::uint64_t handshakesRefused = 0;    // connects without a valid cookie, and requests of another version
+  std::uint64_t connectsAccepted = 0;     // ENet connections opened with a valid cookie
   std::uint64_t peakQueuedBytes = 0;      // most ENet held at once for this server's peers
   double cpuSeconds = 0;                  // CPU time of the server thread
 };
@@ -30,10 +34,10 @@ struct ServerStats {
 // The live counters behind ServerStats. Written by the server thread only and read from
 // any thread, hence relaxed atomics.
 struct ServerCounters {
-  std::atomic<std::uint64_t> peers{0}, waitingPeers{0}, rooms{0}, messagesIn{0}, messagesOut{0},
-      malformedDropped{0}, oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0}, rejectedPeers{0},
-      kickedPeers{0}, handshakesExpired{0}, greetingsExpired{0}, memoryEvictions{0}, datagramsScreened{0},
-      peakQueuedBytes{0};
+  std::atomic<std::uint64_t> peers{0}, waitingPeers{0}, rooms{0}, joinableRooms{0}, messagesIn{0},
+      messagesOut{0}, malformedDropped{0}, oversizedDropped{0}, outOfOrderDropped{0}, unauthorizedDropped{0},
+      rejectedPeers{0}, kickedPeers{0}, handshakesExpired{0}, greetingsExpired{0}, memoryEvictions{0},
+      datagramsScreened{0}, cookiesIssued{0}, handshakesRefused{0}, connectsAccepted{0}, peakQueuedBytes{0};
   std::atomic<double> cpuSeconds{0};
 
   static void Bump(std::atomic<std::uint64_t>& c, std::uint64_t n = 1) {
@@ -46,6 +50,7 @@ struct ServerCounters {
     s.peers = get(peers);
     s.waitingPeers = get(waitingPeers);
     s.rooms = get(rooms);
+    s.joinableRooms = get(joinableRooms);
     s.messagesIn = get(messagesIn);
     s.messagesOut = get(messagesOut);
     s.malformedDropped = get(malformedDropped);
@@ -58,6 +63,9 @@ struct ServerCounters {
     s.greetingsExpired = get(greetingsExpired);
     s.memoryEvictions = get(memoryEvictions);
     s.datagramsScreened = get(datagramsScreened);
+    s.cookiesIssued = get(cookiesIssued);
+    s.handshakesRefused = get(handshakesRefused);
+    s.connectsAccepted = get(connectsAccepted);
     s.peakQueuedBytes = get(peakQueuedBytes);
     s.cpuSeconds = cpuSeconds.load(std::memory_order_relaxed);
     return s;

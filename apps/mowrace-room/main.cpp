@@ -2,16 +2,21 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "apps/mowrace-room/MetricsListener.h"
 #include "room/RoomServer.h"
+#include "room/StatsReport.h"
 
 namespace {
 
@@ -27,10 +32,11 @@ void Usage() {
       "usage: mowrace-room [--listen HOST:PORT] [--max-rooms N] [--max-players N]\n"
       "                    [--max-room-capacity N] [--max-message-bytes N] [--timeout-ms N]\n"
       "                    [--max-waiting N] [--max-peers-per-address N] [--greeting-timeout-ms N]\n"
-      "                    [--memory-budget-mb N]\n"
+      "                    [--memory-budget-mb N] [--hosts N] [--log-interval-ms N]\n"
+      "                    [--metrics-listen HOST:PORT]\n"
       "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
       "  --max-rooms          rooms held at once (default 2048)\n"
-      "  --max-players        connected clients (default 4000)\n"
+      "  --max-players        connected clients (default 4000; at most 4000 per host)\n"
       "  --max-room-capacity  largest room a client may create (default 16)\n"
       "  --max-message-bytes  larger messages are dropped and count against the sender (default 4096)\n"
       "  --timeout-ms         silence after which a client is gone (default 5000)\n"
@@ -40,7 +46,11 @@ void Usage() {
       "                       limit (default 16)\n"
       "  --greeting-timeout-ms  time to finish the handshake, and again to greet (default 5000)\n"
       "  --memory-budget-mb   what all clients together may leave waiting in the server's queues;\n"
-      "                       past it the heaviest connections are dropped (default 64)\n");
+      "                       past it the heaviest connections are dropped (default 64)\n"
+      "  --hosts              ENet hosts, each on its own thread, on PORT, PORT+1, ...; clients connect\n"
+      "                       to PORT and are sent on to one of them (default 1)\n"
+      "  --log-interval-ms    how often a line of rooms, players and drops is logged (default 60000)\n"
+      "  --metrics-listen     serve GET /metrics (Prometheus text) on this address; off by default\n");
 }
 
 bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -52,15 +62,25 @@ bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigne
   return true;
 }
 
-bool ParseListen(std::string_view text, room::RoomServerOptions& options) {
+bool ParseListen(std::string_view text, std::string& host, std::uint16_t& port) {
   const auto colon = text.rfind(':');
   if (colon == std::string_view::npos) return false;
-  unsigned long port = 0;
+  unsigned long number = 0;
   const std::string portText(text.substr(colon + 1));
-  if (!ParseNumber(portText.c_str(), 0, 65535, port)) return false;
-  options.host = std::string(text.substr(0, colon));
-  options.port = static_cast<std::uint16_t>(port);
-  return !options.host.empty();
+  if (!ParseNumber(portText.c_str(), 0, 65535, number)) return false;
+  host = std::string(text.substr(0, colon));
+  port = static_cast<std::uint16_t>(number);
+  return !host.empty();
+}
+
+// "2027-01-04T02:15:00Z": log lines carry UTC, whatever the machine's zone.
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
 }
 
 }  // namespace
@@ -70,6 +90,9 @@ int main(int argc, char** argv) {
   options.host = "0.0.0.0";
   options.port = 7350;
   options.limits.maxPlayers = 4000;
+  unsigned long logIntervalMs = 60'000;
+  std::string metricsHost;
+  std::uint16_t metricsPort = 0;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -85,14 +108,22 @@ int main(int argc, char** argv) {
     unsigned long n = 0;
     bool ok = true;
     if (arg == "--listen") {
-      ok = ParseListen(value, options);
+      ok = ParseListen(value, options.host, options.port);
+    } else if (arg == "--metrics-listen") {
+      ok = ParseListen(value, metricsHost, metricsPort);
+    } else if (arg == "--log-interval-ms") {
+      ok = ParseNumber(value, 100, 86'400'000, logIntervalMs);
     } else if (arg == "--max-rooms") {
       ok = ParseNumber(value, 1, 1'000'000, n);
       options.limits.maxRooms = n;
     } else if (arg == "--max-players") {
-      // ENet addresses at most 4095 peers per host, a few of which stay free to refuse others.
-      ok = ParseNumber(value, 1, 4000, n);
+      // ENet addresses at most 4095 peers per host, a few of which stay free to refuse others;
+      // checked against the number of hosts below.
+      ok = ParseNumber(value, 1, 4000 * 16, n);
       options.limits.maxPlayers = n;
+    } else if (arg == "--hosts") {
+      ok = ParseNumber(value, 1, 16, n);
+      options.hosts = n;
     } else if (arg == "--max-room-capacity") {
       ok = ParseNumber(value, 1, room::kMaxPlayersPerRoom, n);
       options.limits.maxRoomCapacity = n;
@@ -125,6 +156,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (options.limits.maxPlayers > 4000 * options.hosts) {
+    std::fprintf(stderr,
+                 "mowrace-room: --max-players %zu needs --hosts %zu or more (4000 players per host)\n",
+                 options.limits.maxPlayers, (options.limits.maxPlayers + 3999) / 4000);
+    return 2;
+  }
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -133,21 +171,50 @@ int main(int argc, char** argv) {
     const auto port = server.Start();
     // Scripts and tests read this line to learn the port when they asked for port 0.
     std::printf("mowrace-room listening on %s:%u\n", options.host.c_str(), static_cast<unsigned>(port));
+    if (options.hosts > 1) {
+      std::string ports;
+      for (const auto p : server.Ports()) ports += (ports.empty() ? "" : ",") + std::to_string(p);
+      std::printf("mowrace-room hosts on ports %s\n", ports.c_str());
+    }
     std::fflush(stdout);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mowrace-room: %s\n", e.what());
     return 1;
   }
 
-  while (stopSignal == 0) usleep(100'000);
+  MetricsListener metrics([&server] { return server.Stats(); });
+  if (!metricsHost.empty()) {
+    try {
+      const auto port = metrics.Start(metricsHost, metricsPort);
+      std::printf("mowrace-room metrics on %s:%u\n", metricsHost.c_str(), static_cast<unsigned>(port));
+      std::fflush(stdout);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mowrace-room: %s\n", e.what());
+      server.Stop();
+      return 1;
+    }
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::milliseconds(logIntervalMs);
+  auto nextLog = Clock::now() + interval;
+  while (stopSignal == 0) {
+    usleep(std::min<unsigned long>(100'000, logIntervalMs * 1000));
+    if (Clock::now() < nextLog) continue;
+    nextLog += interval;
+    std::printf("mowrace-room status %s: %s\n", UtcNow().c_str(), room::StatusLine(server.Stats()).c_str());
+    std::fflush(stdout);
+  }
+
+  metrics.Stop();
 
   server.Stop();
   const auto stats = server.Stats();
   std::printf(
       "mowrace-room stopped: %llu messages in, %llu out; dropped %llu malformed, %llu oversized, "
       "%llu out of order, %llu unauthorized; %llu peers refused, %llu kicked; %llu handshakes and "
-      "%llu greetings expired, %llu dropped for memory, %llu datagrams screened out; queues peaked at "
-      "%llu bytes\n",
+      "%llu greetings expired, %llu dropped for memory, %llu datagrams screened out; %llu cookies issued, "
+      "%llu connects refused at the door; queues peaked at %llu bytes\n",
       static_cast<unsigned long long>(stats.messagesIn), static_cast<unsigned long long>(stats.messagesOut),
       static_cast<unsigned long long>(stats.malformedDropped),
       static_cast<unsigned long long>(stats.oversizedDropped),
@@ -159,6 +226,8 @@ int main(int argc, char** argv) {
       static_cast<unsigned long long>(stats.greetingsExpired),
       static_cast<unsigned long long>(stats.memoryEvictions),
       static_cast<unsigned long long>(stats.datagramsScreened),
+      static_cast<unsigned long long>(stats.cookiesIssued),
+      static_cast<unsigned long long>(stats.handshakesRefused),
       static_cast<unsigned long long>(stats.peakQueuedBytes));
   return 0;
 }

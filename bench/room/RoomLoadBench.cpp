@@ -1,12 +1,18 @@
 // Streaming load on one room server: every room holds two clients, each sending its mower's
-// state 30 times a second, as in a race. Reports the server thread's CPU per 1,000 messages
+// state 30 times a second, as in a race. Reports the service threads' CPU per 1,000 messages
 // (in plus out) and the send-to-receive latency through the server.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/room/LoadPlayers.h"
 #include "room/RoomClient.h"
 #include "room/RoomServer.h"
 
@@ -53,25 +60,74 @@ void ServiceAll(std::vector<std::unique_ptr<LoadClient>>& clients, const std::fu
   }
 }
 
-// Load clients poll on a fixed tick rather than flat out: a Service() that finds nothing still
-// costs a socket read, and 2,000 clients polling every few hundred microseconds spent the
-// machine on empty reads and fell well short of the rate they were meant to send. The tick
-// only adds to the load clients' own latency; the probe pair below measures the server.
+// Load players poll on a fixed tick rather than flat out, a group of them per thread on one
+// socket. The tick only adds to the load players' own latency (latency_p50/p99); the probe pair
+// measures what the service adds.
 constexpr auto kLoadTick = std::chrono::milliseconds(2);
-constexpr int kClientsPerThread = 125;
+constexpr int kClientsPerThread = 625;
 constexpr int kMaxLoadThreads = 16;
 constexpr double kStreamRate = 30;
 
-// Range 0: rooms; range 1: servers in the process, each an ENet host on its own thread and port,
-// with the rooms split evenly across them (a room's two clients always share a server).
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// On a machine shared with other work the service threads wait for a core behind it, and the
+// relay latency measures the machine more than the service. MOWRACE_BENCH_SERVICE_NICE=-10
+// (as root) lifts the service threads and the probe above the rest, as on a machine that runs
+// only the service; the load players stay at the normal priority.
+// MOWRACE_BENCH_SERVICE_RT=1 goes further and runs them in the real-time class (SCHED_FIFO), so
+// that no other work on the machine delays them at all.
+int ServiceNice() {
+  const char* text = std::getenv("MOWRACE_BENCH_SERVICE_NICE");
+  return text ? std::atoi(text) : 0;
+}
+
+bool ServiceRealTime() {
+  const char* text = std::getenv("MOWRACE_BENCH_SERVICE_RT");
+  return text && std::string(text) == "1";
+}
+
+void Raise(int tid, int nice) {
+  if (ServiceRealTime()) {
+    sched_param param{};
+    param.sched_priority = 10;
+    sched_setscheduler(tid, SCHED_FIFO, &param);
+  } else if (nice != 0) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice);
+  }
+}
+
+void RaiseServiceThreads(int nice) {
+  if (nice == 0 && !ServiceRealTime()) return;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return;
+  while (const dirent* entry = readdir(tasks)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == "..") continue;
+    std::ifstream comm("/proc/self/task/" + tid + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "room-server") Raise(std::stoi(tid), nice);
+  }
+  closedir(tasks);
+}
+
+// Range 0: rooms; range 1: ENet hosts of the one service in the process, each on its own thread
+// and port. Every client connects to the service's one port and is sent on to a host by its
+// handshake cookie; a room's two clients always share a host.
 void BM_StreamLoad(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
-  const int shards = std::max<int>(1, static_cast<int>(state.range(1)));
+  const int hosts = std::max<int>(1, static_cast<int>(state.range(1)));
   const int threads = std::clamp(rooms * 2 / kClientsPerThread, 1, kMaxLoadThreads);
   // Load clients: every client but the first pair, spread over the worker threads.
   room::RoomServerOptions options;
-  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 / static_cast<std::size_t>(shards) + 8;
-  options.limits.maxRooms = static_cast<std::size_t>(rooms) / static_cast<std::size_t>(shards) + 8;
+  options.hosts = static_cast<std::size_t>(hosts);
+  options.limits.maxPlayers = static_cast<std::size_t>(rooms) * 2 + 8;
+  options.limits.maxRooms = static_cast<std::size_t>(rooms) + 8;
   // Every load client comes from 127.0.0.1 and they all connect at once.
   options.limits.maxWaiting = options.limits.maxPlayers;
   options.maxPeersPerAddress = 0;
@@ -79,120 +135,145 @@ void BM_StreamLoad(benchmark::State& state) {
   // Thousands of clients connecting in the same instant on a shared machine: the deadlines are for
   // floods, not for measuring capacity.
   options.handshakeTimeoutMs = options.greetingTimeoutMs = 30'000;
-  std::vector<std::unique_ptr<room::RoomServer>> servers;
-  std::vector<std::uint16_t> ports;
-  for (int s = 0; s < shards; ++s) {
-    servers.push_back(std::make_unique<room::RoomServer>(options));
-    ports.push_back(servers.back()->Start());
-  }
+  room::RoomServer server(options);
+  const std::uint16_t port = server.Start();
+  const int serviceNice = ServiceNice();
+  RaiseServiceThreads(serviceNice);
   auto total = [&] {
-    room::ServerStats sum;
     std::vector<double> cpu;
-    for (auto& server : servers) {
-      const auto s = server->Stats();
-      sum.peers += s.peers;
-      sum.rooms += s.rooms;
-      sum.messagesIn += s.messagesIn;
-      sum.messagesOut += s.messagesOut;
-      sum.outOfOrderDropped += s.outOfOrderDropped;
-      sum.cpuSeconds += s.cpuSeconds;
-      cpu.push_back(s.cpuSeconds);
-    }
-    return std::pair{sum, cpu};
+    for (std::size_t h = 0; h < static_cast<std::size_t>(hosts); ++h)
+      cpu.push_back(server.HostStats(h).cpuSeconds);
+    return std::pair{server.Stats(), cpu};
   };
 
-  std::vector<std::unique_ptr<LoadClient>> clients;
-  for (int i = 0; i < rooms * 2; ++i) {
+  // The probe pair first, with the real client library: it meets on the first host and is
+  // serviced in a tight loop of its own, so its latency is what the loaded service adds rather
+  // than how often the load players poll.
+  std::vector<std::unique_ptr<LoadClient>> probe;
+  for (int i = 0; i < 2; ++i) {
     auto c = std::make_unique<LoadClient>();
     room::ConnectSettings settings;
-    settings.port = ports[static_cast<std::size_t>(i / 2 % shards)];
+    settings.port = port;
     settings.appVersion = "0.1";
-    settings.playerName = "load" + std::to_string(i);
+    settings.playerName = "probe" + std::to_string(i);
     c->client.Connect(settings);
     auto* raw = c.get();
     c->client.Callbacks().onStream = [raw](const room::StreamUpdate& u) {
       if (raw->measuring) raw->latenciesUs.push_back(MicrosSinceEpoch() - Unstamp(u.values));
     };
-    clients.push_back(std::move(c));
+    probe.push_back(std::move(c));
   }
-  auto allIn = [&](room::RoomClient::State s, int from, int step) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < clients.size();
-         i += static_cast<std::size_t>(step))
-      if (clients[i]->client.GetState() != s) return false;
-    return true;
+  using S = room::RoomClient::State;
+  ServiceAll(
+      probe,
+      [&] {
+        return probe[0]->client.GetState() == S::ConnectedMaster &&
+               probe[1]->client.GetState() == S::ConnectedMaster;
+      },
+      30);
+  probe[0]->client.CreateRoom({"", 2, {}, true, true});
+  ServiceAll(
+      probe, [&] { return probe[0]->client.InRoom(); }, 30);
+  probe[1]->client.JoinRandomRoom();
+  ServiceAll(
+      probe, [&] { return probe[1]->client.InRoom(); }, 30);
+
+  // Every other room's players, a group per worker thread, each group on one socket.
+  std::vector<std::unique_ptr<room::bench::LoadPlayers>> groups;
+  std::vector<std::vector<std::uint32_t>> groupLatencies(static_cast<std::size_t>(threads));
+  std::atomic<bool> measuring{false};
+  const int loadRooms = rooms - 1;
+  for (int t = 0; t < threads; ++t) {
+    const int groupRooms = loadRooms / threads + (t < loadRooms % threads ? 1 : 0);
+    auto* latencies = &groupLatencies[static_cast<std::size_t>(t)];
+    groups.push_back(std::make_unique<room::bench::LoadPlayers>(
+        port, groupRooms * 2, Stamp, [latencies, &measuring](const std::vector<float>& v) {
+          if (measuring.load(std::memory_order_relaxed))
+            latencies->push_back(MicrosSinceEpoch() - Unstamp(v));
+        }));
+  }
+  using Stage = room::bench::LoadPlayers::Stage;
+  auto pumpGroupsUntil = [&](const std::function<bool()>& done, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && Clock::now() < deadline) {
+      for (auto& g : groups) g->Pump();
+      for (auto& c : probe) c->client.Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::ConnectedMaster, 0, 1); }, 60);
-  // Even clients open the rooms, then odd ones fill them: the server hands each an open room.
-  for (std::size_t i = 0; i < clients.size(); i += 2) clients[i]->client.CreateRoom({"", 2, {}, true, true});
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 2); }, 60);
-  for (std::size_t i = 1; i < clients.size(); i += 2) clients[i]->client.JoinRandomRoom();
-  ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::InRoom, 0, 1); }, 60);
-  if (!allIn(room::RoomClient::State::InRoom, 0, 1)) {
-    std::size_t inRoom = 0;
-    for (auto& c : clients) inRoom += c->client.InRoom() ? 1 : 0;
+  auto reached = [&](Stage stage, int parity) {
+    std::size_t n = 0;
+    for (auto& g : groups) n += g->Reached(stage, parity);
+    return n;
+  };
+  const std::size_t loadPlayers = static_cast<std::size_t>(loadRooms) * 2;
+  pumpGroupsUntil([&] { return reached(Stage::Greeted, 2) == loadPlayers; }, 60);
+  // Even players open the rooms, then odd ones fill them: the service hands each an open room.
+  for (auto& g : groups) g->OpenRooms();
+  pumpGroupsUntil([&] { return reached(Stage::InRoom, 0) == loadPlayers / 2; }, 60);
+  for (auto& g : groups) g->JoinRooms();
+  pumpGroupsUntil([&] { return reached(Stage::InRoom, 2) == loadPlayers; }, 60);
+  if (reached(Stage::InRoom, 2) != loadPlayers || !probe[1]->client.InRoom()) {
     const auto stats = total().first;
-    state.SkipWithError(("only " + std::to_string(inRoom) + " of " + std::to_string(clients.size()) +
-                         " clients reached a room; server holds " + std::to_string(stats.peers) + " peers, " +
-                         std::to_string(stats.rooms) + " rooms")
+    state.SkipWithError(("only " + std::to_string(reached(Stage::InRoom, 2)) + " of " +
+                         std::to_string(loadPlayers) + " load players reached a room (" +
+                         std::to_string(reached(Stage::Greeted, 2)) + " greeted); the service holds " +
+                         std::to_string(stats.peers) + " players, " + std::to_string(stats.rooms) + " rooms")
                             .c_str());
     return;
   }
-  for (auto& c : clients) {
+  for (auto& c : probe) {
     const auto id = c->client.Instantiate("Machines/LawnMower");
     c->client.SetStreamWriter(id, Stamp);
   }
-  ServiceAll(
-      clients, [] { return false; }, 1.0);  // objects announced, streams flowing
+  for (auto& g : groups) g->StartStreams(kStreamRate);
+  pumpGroupsUntil([] { return false; }, 1.0);  // objects announced, streams flowing
 
   constexpr double kSeconds = 5.0;
   for (auto _ : state) {
-    for (auto& c : clients) c->measuring = true;
+    measuring = true;
+    for (auto& c : probe) c->measuring = true;
     const auto [before, cpuBefore] = total();
+    const double processCpuBefore = ProcessCpuSeconds();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
       workers.emplace_back([&, t] {
-        std::vector<LoadClient*> mine;
-        for (std::size_t i = 2 + static_cast<std::size_t>(t); i < clients.size();
-             i += static_cast<std::size_t>(threads))
-          mine.push_back(clients[i].get());
+        auto& group = *groups[static_cast<std::size_t>(t)];
         const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
         for (auto tick = Clock::now(); tick < deadline; tick += kLoadTick) {
-          for (auto* c : mine) c->client.Service();
+          group.Pump();
           std::this_thread::sleep_until(tick + kLoadTick);
         }
       });
     }
-    // The first room is the probe: its pair is serviced in a tight loop of its own, so its
-    // latency is what the loaded server adds rather than how slowly the load clients poll.
     workers.emplace_back([&] {
+      Raise(gettid(), serviceNice);
       const auto deadline = Clock::now() + std::chrono::duration<double>(kSeconds);
       while (Clock::now() < deadline) {
-        clients[0]->client.Service();
-        clients[1]->client.Service();
+        probe[0]->client.Service();
+        probe[1]->client.Service();
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
     for (auto& w : workers) w.join();
-    for (auto& c : clients) c->measuring = false;
+    measuring = false;
+    for (auto& c : probe) c->measuring = false;
     const auto [after, cpuAfter] = total();
+    const double processCpu = ProcessCpuSeconds() - processCpuBefore;
 
     const double messages = static_cast<double>((after.messagesIn - before.messagesIn) +
                                                 (after.messagesOut - before.messagesOut));
-    std::vector<std::uint32_t> all, probe;
-    for (auto& c : clients) all.insert(all.end(), c->latenciesUs.begin(), c->latenciesUs.end());
-    for (int i = 0; i < 2; ++i)
-      probe.insert(probe.end(), clients[i]->latenciesUs.begin(), clients[i]->latenciesUs.end());
+    std::vector<std::uint32_t> all, probeLatencies;
+    for (auto& g : groupLatencies) all.insert(all.end(), g.begin(), g.end());
+    for (auto& c : probe)
+      probeLatencies.insert(probeLatencies.end(), c->latenciesUs.begin(), c->latenciesUs.end());
     std::sort(all.begin(), all.end());
-    std::sort(probe.begin(), probe.end());
+    std::sort(probeLatencies.begin(), probeLatencies.end());
     auto pctOf = [](const std::vector<std::uint32_t>& v, double p) {
       return v.empty() ? 0.0 : v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))] / 1000.0;
     };
-    auto pct = [&](double p) { return pctOf(all, p); };
-    state.counters["probe_latency_p50_ms"] = pctOf(probe, 0.5);
-    state.counters["probe_latency_p99_ms"] = pctOf(probe, 0.99);
+    state.counters["probe_latency_p50_ms"] = pctOf(probeLatencies, 0.5);
+    state.counters["probe_latency_p99_ms"] = pctOf(probeLatencies, 0.99);
     // Every update goes in once and out to the one other member.
     const double nominal = rooms * 2 * kStreamRate * 2;
     state.counters["msgs_per_s"] = messages / kSeconds;
@@ -200,22 +281,31 @@ void BM_StreamLoad(benchmark::State& state) {
     state.counters["server_cpu_ms_per_1k_msgs"] =
         messages > 0 ? (after.cpuSeconds - before.cpuSeconds) * 1e6 / messages : 0;
     state.counters["server_core_share"] = (after.cpuSeconds - before.cpuSeconds) / kSeconds;
+    // What the load players and the probe took besides.
+    state.counters["load_core_share"] = (processCpu - (after.cpuSeconds - before.cpuSeconds)) / kSeconds;
+    state.counters["service_nice"] = serviceNice;
+    state.counters["service_realtime"] = ServiceRealTime() ? 1 : 0;
     double busiest = 0;
-    for (std::size_t s = 0; s < cpuAfter.size(); ++s) busiest = std::max(busiest, cpuAfter[s] - cpuBefore[s]);
+    for (std::size_t h = 0; h < cpuAfter.size(); ++h) busiest = std::max(busiest, cpuAfter[h] - cpuBefore[h]);
     state.counters["busiest_server_core_share"] = busiest / kSeconds;
-    state.counters["latency_p50_ms"] = pct(0.5);
-    state.counters["latency_p99_ms"] = pct(0.99);
-    state.counters["updates_received"] = static_cast<double>(all.size());
+    state.counters["latency_p50_ms"] = pctOf(all, 0.5);
+    state.counters["latency_p99_ms"] = pctOf(all, 0.99);
+    state.counters["updates_received"] = static_cast<double>(all.size() + probeLatencies.size());
     state.counters["dropped_out_of_order"] = static_cast<double>(after.outOfOrderDropped);
   }
-  for (auto& c : clients) c->client.Disconnect();
+  for (auto& c : probe) c->client.Disconnect();
   ServiceAll(
-      clients, [&] { return allIn(room::RoomClient::State::Disconnected, 0, 1); }, 5);
+      probe,
+      [&] {
+        return probe[0]->client.GetState() == S::Disconnected &&
+               probe[1]->client.GetState() == S::Disconnected;
+      },
+      5);
 }
 
-// Rooms until the probe's p99 passes 5 ms: run with --benchmark_filter and read the counters.
+// Rooms until the probe's p99 passes 2 ms: run with --benchmark_filter and read the counters.
 BENCHMARK(BM_StreamLoad)
-    ->ArgNames({"rooms", "servers"})
+    ->ArgNames({"rooms", "hosts"})
     ->Args({1, 1})
     ->Args({250, 1})
     ->Args({500, 1})
@@ -225,9 +315,12 @@ BENCHMARK(BM_StreamLoad)
     ->Args({1000, 4})
     ->Args({1500, 4})
     ->Args({2000, 4})
-    // Past one ENet host's 4,095 peers: only several servers can hold these.
+    // Past one ENet host's 4,095 peers: only several hosts can hold these.
     ->Args({3000, 4})
     ->Args({4000, 4})
+    ->Args({5000, 4})
+    ->Args({5000, 6})
+    ->Args({5000, 8})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,59 +22,18 @@
 #include <vector>
 
 #include "room/EnetRuntime.h"
+#include "room/Handshake.h"
 #include "room/Protocol.h"
 #include "tests/integration/room/ChildProcess.h"
+#include "tests/integration/room/ForgedFlood.h"
 #include "tests/integration/room/RecordingClient.h"
+#include "tests/integration/room/RunningDaemon.h"
 #include "tests/support/TestPaths.h"
 
 namespace room::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Daemon() {
-  if (std::getenv("MOWRACE_BUILD_DIR")) return mowrace::test::BuiltBinary("apps/mowrace-room/mowrace-room").string();
-  const auto self = std::filesystem::read_symlink("/proc/self/exe");
-  return (self.parent_path().parent_path().parent_path().parent_path() / "apps/mowrace-room/mowrace-room").string();
-}
-
-// The daemon on loopback with the given extra options; the port it chose.
-struct RunningDaemon {
-  explicit RunningDaemon(std::vector<std::string> extra) {
-    std::vector<std::string> argv{Daemon(), "--listen", "127.0.0.1:0"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    process = std::make_unique<ChildProcess>(argv);
-    const auto line = process->WaitForLine("mowrace-room listening on 127.0.0.1:");
-    if (line) port = static_cast<std::uint16_t>(std::stoi(line->substr(line->rfind(':') + 1)));
-  }
-
-  // Resident memory in kilobytes ("VmRSS" or "VmHWM" from /proc).
-  long MemoryKb(const std::string& field) const {
-    std::ifstream status("/proc/" + std::to_string(process->Pid()) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    return -1;
-  }
-
-  // Stops the daemon and returns the numbers of its closing line, by the word before each.
-  std::string Stop() {
-    process->Signal(SIGTERM);
-    const auto line = process->WaitForLine("mowrace-room stopped:");
-    process->Wait();
-    return line.value_or("");
-  }
-
-  std::unique_ptr<ChildProcess> process;
-  std::uint16_t port = 0;
-};
-
-// The number just before `label` in the daemon's closing line.
-unsigned long long CountBefore(const std::string& line, const std::string& label) {
-  const auto at = line.find(" " + label);
-  if (at == std::string::npos) return ~0ull;
-  const auto start = line.rfind(' ', at - 1);
-  return std::stoull(line.substr(start + 1, at - start - 1));
-}
 
 // Two real players meet in a room through the daemon; false when they could not in `seconds`.
 bool TwoPlayersMeet(std::uint16_t port, double seconds) {
@@ -103,13 +63,26 @@ class RawSocket {
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
     sendto(fd_, data, size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   }
+  // The cookie the service hands this socket's address; 0 when none came within a second.
+  std::uint32_t Cookie(std::uint16_t port) const {
+    const auto request = EncodeCookieRequest(CookieRequest{kProtocolVersion, 42});
+    SendTo(port, request.data(), request.size());
+    timeval wait{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::uint8_t answer[64];
+    const auto length = recv(fd_, answer, sizeof answer, 0);
+    if (length <= 0) return 0;
+    const auto decoded = DecodeCookieAnswer({answer, static_cast<std::size_t>(length)});
+    const auto* grant = decoded ? std::get_if<CookieGrant>(&*decoded) : nullptr;
+    return grant ? grant->cookie : 0;
+  }
 
  private:
   int fd_ = -1;
 };
 
 // The first datagram of an ENet handshake, never followed up.
-std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t slot) {
+std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t slot, std::uint32_t data) {
   ENetProtocolHeader header{};
   header.peerID = htons(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | int{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME});
   header.sentTime = htons(1);
@@ -127,18 +100,21 @@ std::vector<std::uint8_t> ConnectDatagram(std::uint32_t connectId, std::uint16_t
   connect.packetThrottleAcceleration = htonl(2);
   connect.packetThrottleDeceleration = htonl(2);
   connect.connectID = connectId;
-  connect.data = htonl(kProtocolVersion);
+  connect.data = htonl(data);
   std::vector<std::uint8_t> bytes(sizeof header + sizeof connect);
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, &connect, sizeof connect);
   return bytes;
 }
 
-// `count` handshakes opened from one socket within about 0.1 s.
+// `count` handshakes opened from one socket within about 0.1 s, each with the socket's own
+// valid cookie: the sender is real, it only never finishes.
 void HalfOpenFlood(const RawSocket& socket, std::uint16_t port, int count) {
   std::mt19937 random(7);
+  const std::uint32_t cookie = socket.Cookie(port);
+  ASSERT_NE(cookie, 0u);
   for (int i = 0; i < count; ++i) {
-    const auto datagram = ConnectDatagram(random(), static_cast<std::uint16_t>(i));
+    const auto datagram = ConnectDatagram(random(), static_cast<std::uint16_t>(i), cookie);
     socket.SendTo(port, datagram.data(), datagram.size());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -156,7 +132,7 @@ class RawPeer {
     ENetAddress server{};
     enet_address_set_host_ip(&server, "127.0.0.1");
     server.port = port;
-    if (host_) peer_ = enet_host_connect(host_, &server, kChannelCount, kProtocolVersion);
+    if (host_) peer_ = ConnectWithCookie(host_, server);
   }
   ~RawPeer() {
     if (host_) enet_host_destroy(host_);
@@ -252,6 +228,37 @@ TEST(RoomFlood, ExpiredHandshakesGiveTheirSlotsBack) {
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 5.0);
   const auto stop = daemon.Stop();
   EXPECT_GE(CountBefore(stop, "handshakes"), 16u) << stop;
+}
+
+TEST(RoomFlood, APairMeetsDuringAForgedConnectFloodAndTheFloodGetsNoMoreBackThanItSent) {
+  // The daemon as an operator runs it, with every connection slot ENet has.
+  RunningDaemon daemon({});
+  ASSERT_NE(daemon.port, 0);
+  ForgedFlood flood({daemon.port, 6000, 10'000});
+  // One second of it: before the cookie exchange, each forged connect held a slot for 5 s and
+  // 4,095 of them filled the daemon for good.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto started = Clock::now();
+  EXPECT_TRUE(TwoPlayersMeet(daemon.port, 3.0));
+  const double met = std::chrono::duration<double>(Clock::now() - started).count();
+  EXPECT_LT(met, 3.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  flood.Stop();
+  EXPECT_GT(flood.Rate(), 5000.0) << "the flood fell short of its rate";
+  EXPECT_LE(flood.DatagramsBack(), flood.DatagramsSent());
+  EXPECT_LE(flood.BytesBack(), flood.BytesSent());
+  const auto stop = daemon.Stop();
+  // Two thirds of the flood are connects, each turned away at the door (some may be lost in the
+  // kernel on a busy machine); none held a slot.
+  EXPECT_GE(CountBefore(stop, "connects refused"), flood.DatagramsSent() / 4) << stop;
+  EXPECT_EQ(CountBefore(stop, "handshakes"), 0u) << stop;
+  std::printf(
+      "forged flood: %.0f datagrams/s from 10,000 addresses, %llu sent (%llu bytes), %llu answered "
+      "(%llu bytes); a pair met %.3f s into it\n",
+      flood.Rate(), static_cast<unsigned long long>(flood.DatagramsSent()),
+      static_cast<unsigned long long>(flood.BytesSent()),
+      static_cast<unsigned long long>(flood.DatagramsBack()),
+      static_cast<unsigned long long>(flood.BytesBack()), met);
 }
 
 TEST(RoomFlood, ConnectionsThatNeverGreetHoldNoPlayersPlaceAndAreLetGo) {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "room/EnetRuntime.h"
+#include "room/Handshake.h"
 #include "room/RoomServer.h"
 #include "tests/integration/room/ChildProcess.h"
 #include "tests/integration/room/RecordingClient.h"
@@ -128,7 +131,7 @@ class Intruder {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = port;
-    peer_ = enet_host_connect(host_, &address, kChannelCount, kProtocolVersion);
+    peer_ = ConnectWithCookie(host_, address);
   }
   ~Intruder() { enet_host_destroy(host_); }
 
@@ -204,6 +207,46 @@ TEST(RoomProcesses, AGarbageSenderIsDroppedWhileTheRoomPlaysOn) {
   EXPECT_EQ(stats.unauthorizedDropped, 3u);
   EXPECT_EQ(stats.malformedDropped + stats.oversizedDropped, 4u);
   EXPECT_EQ(stats.oversizedDropped, 1u);
+}
+
+// A client that opens ENet's handshake without a cookie, as every client did before the cookie
+// exchange: it hears why at once, instead of waiting out its time-out, and holds no slot.
+TEST(RoomHandshake, AConnectWithoutACookieIsRefusedAtOnceWithItsReason) {
+  RoomServer server;
+  const auto port = server.Start();
+  const struct {
+    const char* what;
+    std::uint32_t data;
+    DisconnectReason reason;
+  } cases[] = {
+      {"a client of protocol 1", 1, DisconnectReason::ProtocolMismatch},
+      {"a guessed cookie", kCookieMark | 0x1234567u, DisconnectReason::HandshakeRefused},
+  };
+  for (const auto& c : cases) {
+    EnsureEnetInitialized();
+    ENetHost* host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+    enet_host_connect(host, &address, kChannelCount, c.data);
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<DisconnectReason> reason;
+    bool connected = false;
+    ENetEvent event;
+    while (!reason && std::chrono::steady_clock::now() - started < std::chrono::seconds(3)) {
+      if (enet_host_service(host, &event, 10) <= 0) continue;
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) reason = static_cast<DisconnectReason>(event.data);
+    }
+    enet_host_destroy(host);
+    EXPECT_FALSE(connected) << c.what;
+    EXPECT_EQ(reason, c.reason) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.what;
+  }
+  const auto stats = server.Stats();
+  EXPECT_EQ(stats.handshakesRefused, 2u);
+  EXPECT_EQ(stats.waitingPeers, 0u);
+  EXPECT_EQ(stats.rejectedPeers, 0u);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "room/EnetRuntime.h"
+#include "room/HandshakeGate.h"
 #include "room/RoomServer.h"
 #include "tests/integration/room/RecordingClient.h"
 
@@ -248,10 +253,70 @@ TEST(RoomClientAlone, ConnectingToNobodyFailsOnceAfterTheTimeOut) {
   EXPECT_EQ(a.endings, (std::vector<DisconnectCause>{DisconnectCause::Timeout}));
 }
 
+// A service of several ENet hosts behind one port: every client asks the first host, and the
+// cookie sends it on. Players meet only within a host, so the first pairs must all land on one
+// host while it has room, and a full service must have every host at its share.
+TEST(RoomServiceHosts, PairsMeetOnOneHostAndFillTheHostsInTurn) {
+  RoomServerOptions options;
+  options.hosts = 3;
+  options.limits.maxPlayers = 12;  // four a host
+  RoomServer server(options);
+  const auto port = server.Start();
+  ASSERT_EQ(server.Ports().size(), 3u);
+  std::vector<std::unique_ptr<RecordingClient>> players;
+  for (int pair = 0; pair < 6; ++pair) {
+    auto a = std::make_unique<RecordingClient>("a" + std::to_string(pair));
+    auto b = std::make_unique<RecordingClient>("b" + std::to_string(pair));
+    a->Matchmake(port);
+    ASSERT_TRUE(PumpUntil({a.get()}, [&] { return a->client.InRoom(); })) << "pair " << pair;
+    b->Matchmake(port);
+    ASSERT_TRUE(PumpUntil({a.get(), b.get()},
+                          [&] { return b->client.InRoom() && a->client.Room()->PlayerCount() == 2; }))
+        << "pair " << pair << " did not meet";
+    EXPECT_EQ(a->client.Room()->name, b->client.Room()->name) << "pair " << pair;
+    players.push_back(std::move(a));
+    players.push_back(std::move(b));
+  }
+  for (std::size_t host = 0; host < 3; ++host) {
+    const auto stats = server.HostStats(host);
+    EXPECT_EQ(stats.peers, 4u) << "host " << host;
+    EXPECT_EQ(stats.rooms, 2u) << "host " << host;
+  }
+  EXPECT_EQ(server.Stats().peers, 12u);
+}
+
+// A lone player waits on a later host while the first has room again: the next arrival is
+// sent to the waiting player rather than to the emptier host.
+TEST(RoomServiceHosts, AnArrivalIsSentWhereAPartnerWaits) {
+  RoomServerOptions options;
+  options.hosts = 2;
+  options.limits.maxPlayers = 4;  // two a host
+  RoomServer server(options);
+  const auto port = server.Start();
+  RecordingClient a("a"), b("b"), lone("lone"), late("late");
+  a.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.InRoom(); }));
+  b.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.InRoom(); }));
+  lone.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&a, &b, &lone}, [&] { return lone.client.InRoom(); }));
+  ASSERT_EQ(server.HostStats(1).peers, 1u);
+  a.client.Disconnect();
+  b.client.Disconnect();
+  ASSERT_TRUE(PumpUntil({&a, &b, &lone}, [&] { return server.HostStats(0).peers == 0; }));
+  late.Matchmake(port);
+  ASSERT_TRUE(PumpUntil({&lone, &late},
+                        [&] { return late.client.InRoom() && lone.client.Room()->PlayerCount() == 2; }));
+  EXPECT_EQ(server.HostStats(1).peers, 2u);
+}
+
+// The door of the one scripted server being pumped on this thread.
+thread_local HandshakeGate* scriptedDoor = nullptr;
+
 // Speaks just enough of the service's side to hand a client crafted stream updates.
 class ScriptedServer {
  public:
-  ScriptedServer() {
+  ScriptedServer() : door_(cookies_, counters_) {
     EnsureEnetInitialized();
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
@@ -259,11 +324,14 @@ class ScriptedServer {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port = bound.port;
+    door_.SetOwnPort(port);
+    host_->intercept = [](ENetHost* host, ENetEvent*) { return scriptedDoor->Admit(host) ? 0 : 1; };
   }
   ~ScriptedServer() { enet_host_destroy(host_); }
 
   // Answers the greeting and the join; returns once the client has joined.
   void Pump(const std::function<void(const ClientMessage&)>& onMessage) {
+    scriptedDoor = &door_;
     ENetEvent event;
     while (enet_host_service(host_, &event, 0) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) peer_ = event.peer;
@@ -283,6 +351,9 @@ class ScriptedServer {
   std::uint16_t port = 0;
 
  private:
+  CookieJar cookies_;
+  ServerCounters counters_;
+  HandshakeGate door_;
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
 };
