@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shapes.h"
 
@@ -141,7 +142,60 @@ bool FocusNavigator::keysClaimedThisFrame() const { return claimedFrame_ == Time
 
 void FocusNavigator::SetFocus(Selectable* selectable) {
   focused_ = selectable;
+  if (selectable != nullptr) {
+    std::erase_if(recent_, [selectable](const Ref<Selectable>& s) { return !s || s.get() == selectable; });
+    constexpr size_t kRemembered = 32;
+    if (recent_.size() >= kRemembered) recent_.erase(recent_.begin());
+    recent_.emplace_back(selectable);
+  }
   ShowHighlight();
+}
+
+void FocusNavigator::MoveFocus(Selectable* selectable) {
+  SetFocus(selectable);
+  if (ScrollRect* list = ScrollRect::Around(selectable->gameObject()))
+    list->ScrollIntoView(selectable->gameObject()->GetComponent<RectTransform>()->screenRect());
+}
+
+Selectable* FocusNavigator::Remembered(const std::vector<Selectable*>& layer) const {
+  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
+    if (Selectable* s = it->get(); s != nullptr && std::find(layer.begin(), layer.end(), s) != layer.end()) return s;
+  return nullptr;
+}
+
+bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* current, int direction) {
+  // The list the focus is in, else the first list of the layer.
+  ScrollRect* list = current != nullptr ? ScrollRect::Around(current->gameObject()) : nullptr;
+  if (list == nullptr)
+    for (Selectable* s : layer)
+      if ((list = ScrollRect::Around(s->gameObject())) != nullptr) break;
+  if (list == nullptr) return false;
+  const float moved = list->Page(direction);
+  if (moved == 0.0f) return false;
+  // The focus goes to the row that now comes to where the focused one was (the rects are last frame's,
+  // from before the move); a focus outside the list goes to the row nearest the list's near edge.
+  const bool vertical = list->vertical;
+  glm::vec2 want{0};
+  if (current != nullptr && ScrollRect::Around(current->gameObject()) == list) {
+    want = Center(current->gameObject()->GetComponent<RectTransform>()->screenRect());
+  } else {
+    const RectTransform* view = list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<RectTransform>();
+    want = {view->screenRect().x, view->screenRect().y};
+  }
+  if (vertical) want.y += moved;
+  else want.x += moved;
+  Selectable* best = nullptr;
+  float bestDistance = 0.0f;
+  for (Selectable* s : layer) {
+    if (ScrollRect::Around(s->gameObject()) != list) continue;
+    const float d = glm::length(Center(s->gameObject()->GetComponent<RectTransform>()->screenRect()) - want);
+    if (best == nullptr || d < bestDistance) {
+      best = s;
+      bestDistance = d;
+    }
+  }
+  if (best != nullptr) SetFocus(best);
+  return true;
 }
 
 bool FocusNavigator::Navigate(NavigationCommand command) {
@@ -166,6 +220,13 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
       }
       Press(*current);
       return true;
+    case NavigationCommand::PageUp:
+    case NavigationCommand::PageDown:
+      return Page(layer, current, command == NavigationCommand::PageDown ? 1 : -1);
+    case NavigationCommand::Left:
+    case NavigationCommand::Right:
+      if (current != nullptr && current->Step(command == NavigationCommand::Right ? 1 : -1)) return true;
+      break;
     default: break;
   }
   if (layer.empty()) return false;
@@ -185,7 +246,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
   }
   std::optional<size_t> next = NearestInDirection(rects, from, direction);
   if (!next) return false;
-  SetFocus(layer[*next]);
+  MoveFocus(layer[*next]);
   return true;
 }
 
@@ -224,6 +285,8 @@ void FocusNavigator::ReadInput() {
           case KeyCode::DownArrow: run(NavigationCommand::Down); break;
           case KeyCode::LeftArrow: run(NavigationCommand::Left); break;
           case KeyCode::RightArrow: run(NavigationCommand::Right); break;
+          case KeyCode::PageUp: run(NavigationCommand::PageUp); break;
+          case KeyCode::PageDown: run(NavigationCommand::PageDown); break;
           case KeyCode::Return:
           case KeyCode::KeypadEnter:
             if (!e.repeat) run(NavigationCommand::Submit);
@@ -275,11 +338,19 @@ void FocusNavigator::LateUpdate() {
     ShowHighlight();
     return;
   }
-  // A popup that opens takes the focus to its first control; one that closes hands it back below.
+  // A popup that opens takes the focus to its first control; one that closes hands it back to the
+  // control below that had it last.
   std::vector<Selectable*> layer = InTopLayer();
   Selectable* current = focused_.get();
-  if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end())
-    focused_ = layer.empty() ? nullptr : FirstFocus(layer);
+  if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end()) {
+    if (layer.empty()) {
+      focused_ = nullptr;
+    } else {
+      Selectable* remembered = Remembered(layer);
+      SetFocus(remembered != nullptr ? remembered : FirstFocus(layer));
+      return;
+    }
+  }
   ShowHighlight();
 }
 

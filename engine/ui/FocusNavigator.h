@@ -15,7 +15,7 @@ class GameObject;
 class Selectable;
 
 // What the arrow keys, Enter, Esc and a gamepad's d-pad, stick, A and B ask of the UI.
-enum class NavigationCommand { Up, Down, Left, Right, Submit, Cancel };
+enum class NavigationCommand { Up, Down, Left, Right, Submit, Cancel, PageUp, PageDown };
 
 // Makes every screen usable without a mouse. Controls register themselves when they are created; the
 // controls of the top-most canvas layer that has any reachable control are the ones navigated, so an
@@ -23,6 +23,10 @@ enum class NavigationCommand { Up, Down, Left, Right, Submit, Cancel };
 //   arrows / d-pad / left stick  move the focus to the nearest control in that direction
 //   Enter / gamepad A            press the focused control
 //   Esc / gamepad B              press the top layer's cancel control (Selectable::cancel), if any
+//   Page Up / Page Down          move the list the focus is in (or the top layer's list) by one page
+// A focused slider takes ←/→ for its value. A list follows the focus, so the arrows walk through its rows
+// and it scrolls to show the focused one. When a layer closes, the focus goes back to the control that
+// last had it on the layer below (the button that opened a dialog), not to that layer's first control.
 // The focused control wears a frame while the keys are in use; a touch or click hides it again. It sits
 // next to the EventSystem, which adds it, and reads the same input layer.
 class FocusNavigator : public Component {
@@ -38,6 +42,8 @@ class FocusNavigator : public Component {
   glm::vec4 highlightColor{1.0f, 0.84f, 0.18f, 1.0f};
 
   void SetFocus(Selectable* selectable);
+  // The focus moves to `selectable` and the list it sits in scrolls to show it.
+  void MoveFocus(Selectable* selectable);
   // Runs one command as a key or pad button would. True when it did something.
   bool Navigate(NavigationCommand command);
 
@@ -68,10 +74,13 @@ class FocusNavigator : public Component {
   std::vector<Candidate> Reachable() const;
   std::vector<Selectable*> InTopLayer() const;
   void Press(Selectable& selectable);
+  bool Page(const std::vector<Selectable*>& layer, Selectable* current, int direction);
+  Selectable* Remembered(const std::vector<Selectable*>& layer) const;
   void ShowHighlight();
   void ReadInput();
 
   Ref<Selectable> focused_;
+  std::vector<Ref<Selectable>> recent_;  // the controls that had the focus, the latest last
   Ref<GameObject> highlight_;
   bool highlightVisible_ = false;
   int claimedFrame_ = -1;
