@@ -398,7 +398,16 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
     const int tier = ahead ? 0 : across <= along ? 1 : 2;
     const float cost = along + 2.0f * across;
-    if (!best || tier < bestTier || (tier == bestTier && cost < bestCost)) {
+    bool better = !best || tier < bestTier || (tier == bestTier && cost < bestCost);
+    if (best && tier == bestTier) {
+      // Two that are about as near (a wide button over a row of cards) go in reading order: the left
+      // one when moving up or down, the upper one when moving sideways.
+      const PixelRect& c = rects[*best];
+      const float size = direction.x != 0.0f ? std::min(b.h, c.h) : std::min(b.w, c.w);
+      if (std::abs(cost - bestCost) < 0.25f * size)
+        better = direction.x != 0.0f ? b.y < c.y : b.x < c.x;
+    }
+    if (better) {
       best = i;
       bestTier = tier;
       bestCost = cost;

@@ -406,4 +406,26 @@ TEST_F(FocusInPanel, PageKeysMoveTheListAndTheFocusAPageAtATime) {
   EXPECT_EQ(Focused().rfind("Row", 0), 0u) << Focused();
 }
 
+// A wide entry over a grid of two columns, the dressing room's shape: down from the wide one goes to the
+// first column, not to whichever card's middle is a few pixels nearer its own; in the grid the moves keep
+// to their column and row.
+TEST(NearestInDirection, AWideControlOverTwoColumnsGoesDownToTheFirst) {
+  const std::vector<engine::PixelRect> rects = {
+      {28, 100, 564, 110},                          // 0 the wide entry, a little off the columns' middle
+      {36, 250, 250, 310},  {304, 250, 250, 310},   // 1 2
+      {36, 578, 250, 310},  {304, 578, 250, 310}};  // 3 4
+  const struct {
+    size_t from;
+    glm::vec2 direction;
+    size_t to;
+  } moves[] = {
+      {0, {0, 1}, 1}, {1, {1, 0}, 2}, {2, {0, 1}, 4}, {4, {-1, 0}, 3}, {3, {0, -1}, 1}, {2, {0, -1}, 0},
+  };
+  for (const auto& m : moves) {
+    const std::optional<size_t> to = engine::NearestInDirection(rects, m.from, m.direction);
+    ASSERT_TRUE(to.has_value()) << m.from;
+    EXPECT_EQ(*to, m.to) << "from " << m.from << " towards " << m.direction.x << "," << m.direction.y;
+  }
+}
+
 }  // namespace
