@@ -19,6 +19,8 @@
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/result/ResultView.h"
+#include "game/services/ServiceTexts.h"
+#include "game/services/ShareNoticeView.h"
 #include "game/services/Utility.h"
 #include "tests/integration/screens/result/ResultWorld.h"
 
@@ -230,6 +232,9 @@ TEST(ResultFlow, SharesCopyAndNext) {
   ASSERT_TRUE(world.clipboard->text.has_value());
   EXPECT_NE(world.clipboard->text->find("track_id=9"), std::string::npos);
   EXPECT_NE(world.clipboard->text->find(view->bestRecord), std::string::npos);
+  // Said on screen, as the ranking's share does.
+  ASSERT_NE(game::ShareNoticeView::Current(), nullptr) << "the copy is told";
+  EXPECT_EQ(game::ShareNoticeView::Current()->message(), game::ServiceText("sns_copied_0001"));
   for (game::CustomButton* share : {view->facebookButton, view->lineButton, view->twitterButton})
     world.Tap(share->gameObject());
   EXPECT_EQ(world.opener->opened.size(), 3u);
