@@ -151,10 +151,18 @@ void FocusNavigator::SetFocus(Selectable* selectable) {
   ShowHighlight();
 }
 
-void FocusNavigator::MoveFocus(Selectable* selectable) {
+void FocusNavigator::MoveFocus(Selectable* selectable, glm::vec2 direction) {
   SetFocus(selectable);
-  if (ScrollRect* list = ScrollRect::Around(selectable->gameObject()))
-    list->ScrollIntoView(selectable->gameObject()->GetComponent<RectTransform>()->screenRect());
+  ScrollRect* list = ScrollRect::Around(selectable->gameObject());
+  if (list == nullptr) return;
+  // Half a row more is shown on the side the keys are going, so the row after it is already on the
+  // screen (a recycling list only has widgets for the rows it shows).
+  PixelRect shown = selectable->gameObject()->GetComponent<RectTransform>()->screenRect();
+  if (direction.y < 0) shown.y -= shown.h * 0.5f;
+  if (direction.x < 0) shown.x -= shown.w * 0.5f;
+  shown.h += std::abs(direction.y) * shown.h * 0.5f;
+  shown.w += std::abs(direction.x) * shown.w * 0.5f;
+  list->ScrollIntoView(shown);
 }
 
 Selectable* FocusNavigator::Remembered(const std::vector<Selectable*>& layer) const {
@@ -195,6 +203,9 @@ bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* cur
     }
   }
   if (best != nullptr) SetFocus(best);
+  // Where the rows are after the move is known once they are laid out: the next frame shows the
+  // focused one whole.
+  followNextFrame_ = true;
   return true;
 }
 
@@ -246,7 +257,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
   }
   std::optional<size_t> next = NearestInDirection(rects, from, direction);
   if (!next) return false;
-  MoveFocus(layer[*next]);
+  MoveFocus(layer[*next], direction);
   return true;
 }
 
@@ -261,7 +272,15 @@ void FocusNavigator::Press(Selectable& selectable) {
   if (auto* click = FindEventHandler<IPointerClickHandler>(object)) click->OnPointerClick(data);
 }
 
-void FocusNavigator::Update() { ReadInput(); }
+void FocusNavigator::Update() {
+  if (followNextFrame_) {
+    followNextFrame_ = false;
+    if (Selectable* s = focused_.get(); s != nullptr && IsAlive(s))
+      if (ScrollRect* list = ScrollRect::Around(s->gameObject()))
+        list->ScrollIntoView(s->gameObject()->GetComponent<RectTransform>()->screenRect());
+  }
+  ReadInput();
+}
 
 void FocusNavigator::ReadInput() {
 #ifdef MOWRACE_UI_HAS_INPUT
@@ -388,6 +407,7 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
   std::optional<size_t> best;
   int bestTier = 3;
   float bestCost = 0.0f;
+  float bestAlong = 0.0f;
   for (size_t i = 0; i < rects.size(); ++i) {
     if (i == from) continue;
     const PixelRect& b = rects[i];
@@ -400,17 +420,22 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const float cost = along + 2.0f * across;
     bool better = !best || tier < bestTier || (tier == bestTier && cost < bestCost);
     if (best && tier == bestTier) {
-      // Two that are about as near (a wide button over a row of cards) go in reading order: the left
-      // one when moving up or down, the upper one when moving sideways.
+      // Two in the same row (column) ahead, a wide button over a row of cards, go in reading order:
+      // the left one when moving up or down, the upper one when moving sideways.
       const PixelRect& c = rects[*best];
-      const float size = direction.x != 0.0f ? std::min(b.h, c.h) : std::min(b.w, c.w);
-      if (std::abs(cost - bestCost) < 0.25f * size)
-        better = direction.x != 0.0f ? b.y < c.y : b.x < c.x;
+      const float depth = direction.x != 0.0f ? std::min(b.w, c.w) : std::min(b.h, c.h);
+      const float breadth = direction.x != 0.0f ? std::min(b.h, c.h) : std::min(b.w, c.w);
+      const float readAt = direction.x != 0.0f ? b.y : b.x;
+      const float bestReadAt = direction.x != 0.0f ? c.y : c.x;
+      if (std::abs(along - bestAlong) < 0.25f * depth && std::abs(cost - bestCost) < 0.25f * breadth &&
+          std::abs(readAt - bestReadAt) > 0.5f)
+        better = readAt < bestReadAt;
     }
     if (better) {
       best = i;
       bestTier = tier;
       bestCost = cost;
+      bestAlong = along;
     }
   }
   return best;

@@ -42,8 +42,9 @@ class FocusNavigator : public Component {
   glm::vec4 highlightColor{1.0f, 0.84f, 0.18f, 1.0f};
 
   void SetFocus(Selectable* selectable);
-  // The focus moves to `selectable` and the list it sits in scrolls to show it.
-  void MoveFocus(Selectable* selectable);
+  // The focus moves to `selectable` and the list it sits in scrolls to show it, and half a row beyond it
+  // in `direction` (the arrow that moved it; none for a jump).
+  void MoveFocus(Selectable* selectable, glm::vec2 direction = glm::vec2(0));
   // Runs one command as a key or pad button would. True when it did something.
   bool Navigate(NavigationCommand command);
 
@@ -83,6 +84,7 @@ class FocusNavigator : public Component {
   std::vector<Ref<Selectable>> recent_;  // the controls that had the focus, the latest last
   Ref<GameObject> highlight_;
   bool highlightVisible_ = false;
+  bool followNextFrame_ = false;  // a page move: show the focused row whole once it is laid out
   int claimedFrame_ = -1;
   glm::ivec2 stick_{0};  // -1/0/1 per axis, so a held stick moves once
 };

@@ -151,7 +151,7 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
                                                               userName, Localize(course->courseName));
       Utility::ShowOkMessage(Localize("challenge_info_0002"), why, [self] { self->Done(); });
       ShowPlainMessage(why);
-      // Told already: the caller's own "not found" would cover this answer with a wrong one.
+      if (onError) onError();
       co_return;
     }
   }

@@ -364,7 +364,7 @@ TEST_F(FocusInPanel, TheListFollowsTheFocusThroughItsRows) {
     ASSERT_EQ(Focused(), "Row" + std::to_string(i));
     EXPECT_TRUE(FocusedRowShown()) << "row " << i << " scrolled " << Scrolled();
   }
-  EXPECT_FLOAT_EQ(Scrolled(), 1490.0f) << "the last row's bottom at the viewport's";
+  EXPECT_FLOAT_EQ(Scrolled(), 1500.0f) << "the end of the list";
   Key(KeyCode::DownArrow);
   EXPECT_EQ(Focused(), "Close") << "past the last row the focus leaves the list";
   Key(KeyCode::UpArrow);
