@@ -183,12 +183,14 @@ bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* cur
   // The focus goes to the row that now comes to where the focused one was (the rects are last frame's,
   // from before the move); a focus outside the list goes to the row nearest the list's near edge.
   const bool vertical = list->vertical;
-  glm::vec2 want{0};
+  const RectTransform* viewport =
+      list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<RectTransform>();
+  const PixelRect& view = viewport->screenRect();
+  glm::vec2 want{view.x, view.y};
   if (current != nullptr && ScrollRect::Around(current->gameObject()) == list) {
-    want = Center(current->gameObject()->GetComponent<RectTransform>()->screenRect());
-  } else {
-    const RectTransform* view = list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<RectTransform>();
-    want = {view->screenRect().x, view->screenRect().y};
+    // Where the focused row shows in the viewport (the visible part of a long one).
+    want = glm::clamp(Center(current->gameObject()->GetComponent<RectTransform>()->screenRect()),
+                      glm::vec2(view.x, view.y), glm::vec2(view.x + view.w, view.y + view.h));
   }
   if (vertical) want.y += moved;
   else want.x += moved;
@@ -196,7 +198,9 @@ bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* cur
   float bestDistance = 0.0f;
   for (Selectable* s : layer) {
     if (ScrollRect::Around(s->gameObject()) != list) continue;
-    const float d = glm::length(Center(s->gameObject()->GetComponent<RectTransform>()->screenRect()) - want);
+    // A row that holds the point (a long notice) is as near as can be.
+    const PixelRect& r = s->gameObject()->GetComponent<RectTransform>()->screenRect();
+    const float d = r.Contains(want) ? 0.0f : glm::length(Center(r) - want);
     if (best == nullptr || d < bestDistance) {
       best = s;
       bestDistance = d;
@@ -249,16 +253,25 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
                               : command == NavigationCommand::Down ? glm::vec2(0, 1)
                               : command == NavigationCommand::Left ? glm::vec2(-1, 0)
                                                                    : glm::vec2(1, 0);
-  std::vector<PixelRect> rects;
-  size_t from = 0;
-  for (size_t i = 0; i < layer.size(); ++i) {
-    if (layer[i] == current) from = i;
-    rects.push_back(layer[i]->gameObject()->GetComponent<RectTransform>()->screenRect());
+  // In a list the arrows go through its rows, those scrolled out of sight too, before they leave it.
+  ScrollRect* list = ScrollRect::Around(current->gameObject());
+  for (bool inList : {true, false}) {
+    if (inList && list == nullptr) continue;
+    std::vector<Selectable*> among;
+    std::vector<PixelRect> rects;
+    size_t from = 0;
+    for (Selectable* s : layer) {
+      if (inList && s != current && ScrollRect::Around(s->gameObject()) != list) continue;
+      if (s == current) from = among.size();
+      among.push_back(s);
+      rects.push_back(s->gameObject()->GetComponent<RectTransform>()->screenRect());
+    }
+    if (std::optional<size_t> next = NearestInDirection(rects, from, direction)) {
+      MoveFocus(among[*next], direction);
+      return true;
+    }
   }
-  std::optional<size_t> next = NearestInDirection(rects, from, direction);
-  if (!next) return false;
-  MoveFocus(layer[*next], direction);
-  return true;
+  return false;
 }
 
 void FocusNavigator::Press(Selectable& selectable) {

@@ -54,16 +54,18 @@ void ScrollRect::ScrollIntoView(const PixelRect& target) {
   const PixelRect& v = view->screenRect();
   // How far the content must move down (right) on the screen; the near edge wins when the target is
   // longer than the viewport.
-  auto shift = [](float viewStart, float viewLength, float start, float length) {
-    if (start + length > viewStart + viewLength) return viewStart + viewLength - (start + length);
+  auto along = [](float viewStart, float viewLength, float start, float length) {
+    const float end = start + length, viewEnd = viewStart + viewLength;
+    if (length > viewLength) {
+      // Longer than the viewport (a long notice): left alone while any of it shows, else its start is
+      // shown; the rest of it is for paging.
+      return std::min(end, viewEnd) > std::max(start, viewStart) ? 0.0f : viewStart - start;
+    }
+    if (start < viewStart) return viewStart - start;
+    if (end > viewEnd) return viewEnd - end;
     return 0.0f;
   };
-  auto lift = [](float viewStart, float start) { return start < viewStart ? viewStart - start : 0.0f; };
-  glm::vec2 move{0};
-  move.x = lift(v.x, target.x);
-  if (move.x == 0.0f) move.x = shift(v.x, v.w, target.x, target.w);
-  move.y = lift(v.y, target.y);
-  if (move.y == 0.0f) move.y = shift(v.y, v.h, target.y, target.h);
+  const glm::vec2 move{along(v.x, v.w, target.x, target.w), along(v.y, v.h, target.y, target.h)};
   velocity_ = {0, 0};
   MoveTo(content->anchoredPosition + move * UnitsPerPixel());
 }

@@ -278,13 +278,13 @@ TEST(RankingView, TheKeysWalkTheRowsAndTheListFollows) {
   ASSERT_EQ(focusedRank(), 1);
   for (int rank = 2; rank <= 20; ++rank) {
     key(engine::KeyCode::DownArrow);
-    ASSERT_EQ(focusedRank(), rank) << (keys->focused() ? keys->focused()->gameObject()->name() + " parent " + keys->focused()->transform().parent()->gameObject()->name() : "none") << " head " << view->rankingList->headIndex;
+    ASSERT_EQ(focusedRank(), rank);
     EXPECT_TRUE(shown()) << "rank " << rank;
   }
   EXPECT_GT(view->rankingList->headIndex, 0) << "the list has scrolled";
   for (int rank = 19; rank >= 10; --rank) {
     key(engine::KeyCode::UpArrow);
-    ASSERT_EQ(focusedRank(), rank) << (keys->focused() ? keys->focused()->gameObject()->name() + " parent " + keys->focused()->transform().parent()->gameObject()->name() : "none") << " head " << view->rankingList->headIndex;
+    ASSERT_EQ(focusedRank(), rank);
     EXPECT_TRUE(shown()) << "rank " << rank;
   }
   const int head = view->rankingList->headIndex;
