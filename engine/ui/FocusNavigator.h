@@ -91,8 +91,9 @@ class FocusNavigator : public Component {
 
 // The index in `rects` of the rectangle nearest to rects[from] in `direction` (window pixels, y down),
 // or nullopt when nothing lies that way. Rectangles straight ahead beat those within 45 degrees, which
-// beat any others on that side; within a tier the nearest wins, distance off the line counting double,
-// and two about as near go in reading order (the left one up or down, the upper one sideways).
+// beat any others on that side that lie beyond half its length that way; within a tier the nearest
+// wins, distance off the line counting double, and two about as near go in reading order (the left one
+// up or down, the upper one sideways).
 std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from, glm::vec2 direction);
 
 }  // namespace engine

@@ -428,4 +428,26 @@ TEST(NearestInDirection, AWideControlOverTwoColumnsGoesDownToTheFirst) {
   }
 }
 
+// A bar along the top (a long name plate at the left, two small buttons at the right, one a pixel higher
+// than the other) over two buttons at the bottom left: nothing is "up" from the small buttons and nothing
+// "left" of the name plate, however far off to the side something lies that way.
+TEST(NearestInDirection, NothingBesideTheLineIsTakenForThatWay) {
+  const std::vector<engine::PixelRect> rects = {
+      {19, 9, 339, 64},      // 0 the name plate
+      {1096, 5, 75, 75},     // 1 the trophy, a pixel higher
+      {1187, 5, 75, 75},     // 2 the menu
+      {19, 628, 200, 73}};   // 3 dress up, at the bottom
+  const struct {
+    size_t from;
+    glm::vec2 direction;
+    std::optional<size_t> to;
+  } moves[] = {
+      {1, {0, -1}, std::nullopt}, {2, {0, -1}, std::nullopt}, {0, {-1, 0}, std::nullopt},
+      {2, {-1, 0}, 1},            {1, {-1, 0}, 0},            {0, {1, 0}, 1},
+  };
+  for (const auto& m : moves)
+    EXPECT_EQ(engine::NearestInDirection(rects, m.from, m.direction), m.to)
+        << "from " << m.from << " towards " << m.direction.x << "," << m.direction.y;
+}
+
 }  // namespace

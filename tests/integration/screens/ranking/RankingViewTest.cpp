@@ -294,4 +294,23 @@ TEST(RankingView, TheKeysWalkTheRowsAndTheListFollows) {
   EXPECT_TRUE(shown());
 }
 
+// The paging buttons beside the list are one size, drawn apart.
+TEST(RankingView, ThePagingButtonsAreOneSize) {
+  RankingWorld w;
+  w.SeedRuns("0001", 5);
+  auto* view = game::UIViewManager::Instance().AddView<RankingView>("rankingView", true);
+  ASSERT_NE(view, nullptr);
+  view->Init(w.Course(1), nullptr);
+  ASSERT_TRUE(w.WaitPage(view));
+  w.Frame();
+  auto rect = [](game::CustomButton* b) { return b->gameObject()->GetComponent<engine::RectTransform>()->screenRect(); };
+  const engine::PixelRect top = rect(view->topButton), up = rect(view->upButton), down = rect(view->downButton);
+  EXPECT_FLOAT_EQ(up.h, top.h);
+  EXPECT_FLOAT_EQ(down.h, top.h);
+  EXPECT_FLOAT_EQ(up.w, top.w);
+  EXPECT_FLOAT_EQ(down.w, top.w);
+  EXPECT_LE(top.y + top.h, up.y) << "top and up apart";
+  EXPECT_LE(up.y + up.h, down.y) << "up and down apart";
+}
+
 }  // namespace

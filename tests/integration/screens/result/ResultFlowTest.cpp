@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
@@ -239,6 +241,19 @@ TEST(ResultFlow, SharesCopyAndNext) {
     world.Tap(share->gameObject());
   EXPECT_EQ(world.opener->opened.size(), 3u);
 
+  // Next Course's label keeps clear of its button's edges: a margin of at least 24 units on the far side,
+  // and its words inside its box.
+  {
+    auto* button = view->nextButton->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Transform* labelNode = view->nextButton->transform().Find("Label");
+    ASSERT_NE(labelNode, nullptr);
+    auto* label = labelNode->gameObject()->GetComponent<engine::RectTransform>();
+    auto* text = labelNode->gameObject()->GetComponent<engine::Text>();
+    const float scale = button->pixelScale();
+    const float farGap = (button->screenRect().x + button->screenRect().w - label->screenRect().x - label->screenRect().w) / scale;
+    EXPECT_GE(farGap, 24.0f - 0.01f);
+    EXPECT_LE(text->preferredWidth(), label->size().x);
+  }
   world.Tap(view->nextButton->gameObject());
   auto* manager = game::GameSceneManager::Instance();
   ASSERT_TRUE(world.RunUntil(
