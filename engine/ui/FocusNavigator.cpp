@@ -166,8 +166,14 @@ void FocusNavigator::MoveFocus(Selectable* selectable, glm::vec2 direction) {
 }
 
 Selectable* FocusNavigator::Remembered(const std::vector<Selectable*>& layer) const {
-  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it)
-    if (Selectable* s = it->get(); s != nullptr && std::find(layer.begin(), layer.end(), s) != layer.end()) return s;
+  // Past the controls of the layers that closed (destroyed), the last control that had the focus: when
+  // it is on this layer, a dialog it opened has closed. A control that is only hidden (the screen
+  // before a scene change) means this is a new screen, which starts on its own first control.
+  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
+    Selectable* s = it->get();
+    if (s == nullptr) continue;
+    return std::find(layer.begin(), layer.end(), s) != layer.end() ? s : nullptr;
+  }
   return nullptr;
 }
 

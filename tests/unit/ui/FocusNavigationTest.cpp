@@ -169,12 +169,27 @@ TEST_F(FocusNavigation, TheTopLayerTakesTheKeysUntilItCloses) {
   Key(KeyCode::Escape);
   EXPECT_EQ(clicks["Cancel"], 1);
   EXPECT_EQ(clicks["Back"], 0) << "Esc belongs to the top layer";
-  dialog->SetActive(false);
+  engine::Destroy(dialog);
+  world.Frame();
   world.Frame();
   EXPECT_FALSE(keys->IsCovered(screen));
   EXPECT_EQ(Focused(), "B") << "the keys go back to the control that had them before the dialog";
   Key(KeyCode::Escape);
   EXPECT_EQ(clicks["Back"], 1);
+
+  // A new screen in place of this one (this one hidden, not closed over) starts on its own first
+  // control, even one that had the keys on an earlier visit.
+  engine::GameObject* next = Build(Dialog());
+  world.Frame();
+  FocusOn(next, "Cancel");  // an earlier visit
+  next->SetActive(false);
+  world.Frame();
+  FocusOn(screen, "B");
+  world.Frame();
+  screen->SetActive(false);
+  next->SetActive(true);
+  world.Frame();
+  EXPECT_EQ(Focused(), "Ok") << "a screen that comes back after a change starts on its first control";
 }
 
 // A menu bar drawn above a screen shares the keys with it rather than taking them, but a dialog over
