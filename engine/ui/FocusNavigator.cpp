@@ -142,6 +142,7 @@ bool FocusNavigator::keysClaimedThisFrame() const { return claimedFrame_ == Time
 
 void FocusNavigator::SetFocus(Selectable* selectable) {
   focused_ = selectable;
+  focusGivenByScreen_ = false;
   if (selectable != nullptr) {
     std::erase_if(recent_, [selectable](const Ref<Selectable>& s) { return !s || s.get() == selectable; });
     constexpr size_t kRemembered = 32;
@@ -237,6 +238,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
       if (current == nullptr) {
         if (layer.empty()) return false;
         SetFocus(FirstFocus(layer));
+        focusGivenByScreen_ = true;
         return true;
       }
       Press(*current);
@@ -253,6 +255,7 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
   if (layer.empty()) return false;
   if (current == nullptr) {
     SetFocus(FirstFocus(layer));
+    focusGivenByScreen_ = true;
     return true;
   }
   const glm::vec2 direction = command == NavigationCommand::Up     ? glm::vec2(0, -1)
@@ -386,6 +389,17 @@ void FocusNavigator::LateUpdate() {
     } else {
       Selectable* remembered = Remembered(layer);
       SetFocus(remembered != nullptr ? remembered : FirstFocus(layer));
+      focusGivenByScreen_ = remembered == nullptr;
+      return;
+    }
+  }
+  // A screen that fades in shows its main action a little after its other controls (the bar's back
+  // button): the focus the screen gave goes over to it, until the player moves it.
+  if (focusGivenByScreen_ && current != nullptr && !current->firstFocus) {
+    Selectable* main = FirstFocus(layer);
+    if (main->firstFocus) {
+      SetFocus(main);
+      focusGivenByScreen_ = true;
       return;
     }
   }

@@ -84,7 +84,8 @@ class FocusNavigator : public Component {
   std::vector<Ref<Selectable>> recent_;  // the controls that had the focus, the latest last
   Ref<GameObject> highlight_;
   bool highlightVisible_ = false;
-  bool followNextFrame_ = false;  // a page move: show the focused row whole once it is laid out
+  bool followNextFrame_ = false;
+  bool focusGivenByScreen_ = false;  // the focus is where the screen put it, not moved by the player  // a page move: show the focused row whole once it is laid out
   int claimedFrame_ = -1;
   glm::ivec2 stick_{0};  // -1/0/1 per axis, so a held stick moves once
 };

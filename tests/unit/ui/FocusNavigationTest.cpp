@@ -231,6 +231,25 @@ TEST_F(FocusNavigation, TheKeysStartOnTheScreensMainAction) {
   EXPECT_EQ(clicks["E"], 1);
 }
 
+// A main action that becomes usable a moment after the screen's other controls (a screen fading in under
+// a bar that is already there) takes the focus the screen gave; once the player has moved it, it stays.
+TEST_F(FocusNavigation, AMainActionThatComesLateTakesTheFocusUntilThePlayerMovesIt) {
+  auto* main = screen->transform().Find("E")->gameObject()->GetComponent<engine::Button>();
+  main->firstFocus = true;
+  for (bool playerMoves : {false, true}) {
+    SCOPED_TRACE(playerMoves ? "moved first" : "left where it was");
+    main->interactable = false;
+    world.Frame();
+    keys->SetFocus(nullptr);
+    Key(KeyCode::Return);
+    EXPECT_EQ(Focused(), "A") << "the first control while the main action is not there";
+    if (playerMoves) Key(KeyCode::RightArrow);
+    main->interactable = true;
+    world.Frame();
+    EXPECT_EQ(Focused(), playerMoves ? "B" : "E");
+  }
+}
+
 // Controls that cannot be used are skipped: switched off, hidden, opted out of the keys.
 TEST_F(FocusNavigation, UnusableControlsAreSkipped) {
   auto button = [&](const char* name) {
