@@ -450,8 +450,8 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const float across = std::abs(glm::dot(d, side));
     const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
     const int tier = ahead ? 0 : across <= along ? 1 : 2;
-    // Far off to the side, it must at least lie beyond this control's middle half: the name plate is not
-    // "up" from a button on the same bar a pixel lower, nor "left" of it the button at the bottom.
+    // Far off to the side, it must at least lie further that way than half this control's length: the
+    // name plate is not "up" from a button a pixel lower on the same bar, nor Dress Up "left" of the plate.
     if (tier == 2 && along < 0.5f * (direction.x != 0.0f ? a.w : a.h)) continue;
     const float cost = along + 2.0f * across;
     bool better = !best || tier < bestTier || (tier == bestTier && cost < bestCost);

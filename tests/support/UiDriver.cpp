@@ -3,11 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/app/GameRuntime.h"
-#include "game/core/UIView.h"
 #include "game/core/UIViewManager.h"
 
 namespace mowrace::test {
@@ -81,35 +79,6 @@ void UiDriver::Key(engine::KeyCode key) {
   runtime_.input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
   runtime_.input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
   Frames(1);
-}
-
-engine::Selectable* UiDriver::Focused() const {
-  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
-  return keys != nullptr && keys->highlightVisible() ? keys->focused() : nullptr;
-}
-
-std::string UiDriver::FocusedPath() const {
-  engine::Selectable* s = Focused();
-  if (s == nullptr) return "";
-  // Up to the view's root: the first object that is an open view's own.
-  std::string path;
-  for (engine::Transform* t = &s->transform(); t != nullptr; t = t->parent()) {
-    if (t->gameObject()->GetComponent<game::UIView>() != nullptr) return path;
-    path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-  }
-  return path;
-}
-
-bool UiDriver::FocusWithArrows(std::string_view view, std::string_view path, int tries) {
-  engine::GameObject* target = Find(view, path);
-  if (target == nullptr) return false;
-  auto on = [&] { return Focused() != nullptr && Focused()->gameObject() == target; };
-  if (Focused() == nullptr) Key(engine::KeyCode::DownArrow);
-  for (engine::KeyCode direction : {engine::KeyCode::RightArrow, engine::KeyCode::DownArrow,
-                                    engine::KeyCode::LeftArrow, engine::KeyCode::UpArrow, engine::KeyCode::RightArrow,
-                                    engine::KeyCode::DownArrow})
-    for (int i = 0; i < tries && !on(); ++i) Key(direction);
-  return on();
 }
 
 }  // namespace mowrace::test

@@ -10,7 +10,6 @@
 namespace engine {
 class EventSystem;
 class GameObject;
-class Selectable;
 }  // namespace engine
 
 namespace game {
@@ -50,12 +49,6 @@ class UiDriver {
   void Type(const std::string& utf8);
   // Presses and releases a key on the keyboard, then runs one frame.
   void Key(engine::KeyCode key);
-  // The control the keys have focused, or null; its path under the view it belongs to ("" when none).
-  engine::Selectable* Focused() const;
-  std::string FocusedPath() const;
-  // Moves the focus with the arrows (in turn right, down, left, up, up to `tries` presses each) until it
-  // is on the control at `path` in `view`; false when the arrows never reach it.
-  bool FocusWithArrows(std::string_view view, std::string_view path, int tries = 12);
 
   engine::PixelRect RectOf(std::string_view view, std::string_view path) const;
   engine::EventSystem& events() const { return *events_; }
