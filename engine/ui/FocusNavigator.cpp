@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shapes.h"
 
@@ -141,7 +142,82 @@ bool FocusNavigator::keysClaimedThisFrame() const { return claimedFrame_ == Time
 
 void FocusNavigator::SetFocus(Selectable* selectable) {
   focused_ = selectable;
+  focusGivenByScreen_ = false;
+  if (selectable != nullptr) {
+    std::erase_if(recent_, [selectable](const Ref<Selectable>& s) { return !s || s.get() == selectable; });
+    constexpr size_t kRemembered = 32;
+    if (recent_.size() >= kRemembered) recent_.erase(recent_.begin());
+    recent_.emplace_back(selectable);
+  }
   ShowHighlight();
+}
+
+void FocusNavigator::MoveFocus(Selectable* selectable, glm::vec2 direction) {
+  SetFocus(selectable);
+  ScrollRect* list = ScrollRect::Around(selectable->gameObject());
+  if (list == nullptr) return;
+  // Half a row more is shown on the side the keys are going, so the row after it is already on the
+  // screen (a recycling list only has widgets for the rows it shows).
+  PixelRect shown = selectable->gameObject()->GetComponent<RectTransform>()->screenRect();
+  if (direction.y < 0) shown.y -= shown.h * 0.5f;
+  if (direction.x < 0) shown.x -= shown.w * 0.5f;
+  shown.h += std::abs(direction.y) * shown.h * 0.5f;
+  shown.w += std::abs(direction.x) * shown.w * 0.5f;
+  list->ScrollIntoView(shown);
+}
+
+Selectable* FocusNavigator::Remembered(const std::vector<Selectable*>& layer) const {
+  // Past the controls of the layers that closed (destroyed), the last control that had the focus: when
+  // it is on this layer, a dialog it opened has closed. A control that is only hidden (the screen
+  // before a scene change) means this is a new screen, which starts on its own first control.
+  for (auto it = recent_.rbegin(); it != recent_.rend(); ++it) {
+    Selectable* s = it->get();
+    if (s == nullptr) continue;
+    return std::find(layer.begin(), layer.end(), s) != layer.end() ? s : nullptr;
+  }
+  return nullptr;
+}
+
+bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* current, int direction) {
+  // The list the focus is in, else the first list of the layer.
+  ScrollRect* list = current != nullptr ? ScrollRect::Around(current->gameObject()) : nullptr;
+  if (list == nullptr)
+    for (Selectable* s : layer)
+      if ((list = ScrollRect::Around(s->gameObject())) != nullptr) break;
+  if (list == nullptr) return false;
+  const float moved = list->Page(direction);
+  if (moved == 0.0f) return false;
+  // The focus goes to the row that now comes to where the focused one was (the rects are last frame's,
+  // from before the move); a focus outside the list goes to the row nearest the list's near edge.
+  const bool vertical = list->vertical;
+  const RectTransform* viewport =
+      list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<RectTransform>();
+  const PixelRect& view = viewport->screenRect();
+  glm::vec2 want{view.x, view.y};
+  if (current != nullptr && ScrollRect::Around(current->gameObject()) == list) {
+    // Where the focused row shows in the viewport (the visible part of a long one).
+    want = glm::clamp(Center(current->gameObject()->GetComponent<RectTransform>()->screenRect()),
+                      glm::vec2(view.x, view.y), glm::vec2(view.x + view.w, view.y + view.h));
+  }
+  if (vertical) want.y += moved;
+  else want.x += moved;
+  Selectable* best = nullptr;
+  float bestDistance = 0.0f;
+  for (Selectable* s : layer) {
+    if (ScrollRect::Around(s->gameObject()) != list) continue;
+    // A row that holds the point (a long notice) is as near as can be.
+    const PixelRect& r = s->gameObject()->GetComponent<RectTransform>()->screenRect();
+    const float d = r.Contains(want) ? 0.0f : glm::length(Center(r) - want);
+    if (best == nullptr || d < bestDistance) {
+      best = s;
+      bestDistance = d;
+    }
+  }
+  if (best != nullptr) SetFocus(best);
+  // Where the rows are after the move is known once they are laid out: the next frame shows the
+  // focused one whole.
+  followNextFrame_ = true;
+  return true;
 }
 
 bool FocusNavigator::Navigate(NavigationCommand command) {
@@ -162,31 +238,49 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
       if (current == nullptr) {
         if (layer.empty()) return false;
         SetFocus(FirstFocus(layer));
+        focusGivenByScreen_ = true;
         return true;
       }
       Press(*current);
       return true;
+    case NavigationCommand::PageUp:
+    case NavigationCommand::PageDown:
+      return Page(layer, current, command == NavigationCommand::PageDown ? 1 : -1);
+    case NavigationCommand::Left:
+    case NavigationCommand::Right:
+      if (current != nullptr && current->Step(command == NavigationCommand::Right ? 1 : -1)) return true;
+      break;
     default: break;
   }
   if (layer.empty()) return false;
   if (current == nullptr) {
     SetFocus(FirstFocus(layer));
+    focusGivenByScreen_ = true;
     return true;
   }
   const glm::vec2 direction = command == NavigationCommand::Up     ? glm::vec2(0, -1)
                               : command == NavigationCommand::Down ? glm::vec2(0, 1)
                               : command == NavigationCommand::Left ? glm::vec2(-1, 0)
                                                                    : glm::vec2(1, 0);
-  std::vector<PixelRect> rects;
-  size_t from = 0;
-  for (size_t i = 0; i < layer.size(); ++i) {
-    if (layer[i] == current) from = i;
-    rects.push_back(layer[i]->gameObject()->GetComponent<RectTransform>()->screenRect());
+  // In a list the arrows go through its rows, those scrolled out of sight too, before they leave it.
+  ScrollRect* list = ScrollRect::Around(current->gameObject());
+  for (bool inList : {true, false}) {
+    if (inList && list == nullptr) continue;
+    std::vector<Selectable*> among;
+    std::vector<PixelRect> rects;
+    size_t from = 0;
+    for (Selectable* s : layer) {
+      if (inList && s != current && ScrollRect::Around(s->gameObject()) != list) continue;
+      if (s == current) from = among.size();
+      among.push_back(s);
+      rects.push_back(s->gameObject()->GetComponent<RectTransform>()->screenRect());
+    }
+    if (std::optional<size_t> next = NearestInDirection(rects, from, direction)) {
+      MoveFocus(among[*next], direction);
+      return true;
+    }
   }
-  std::optional<size_t> next = NearestInDirection(rects, from, direction);
-  if (!next) return false;
-  SetFocus(layer[*next]);
-  return true;
+  return false;
 }
 
 void FocusNavigator::Press(Selectable& selectable) {
@@ -200,7 +294,15 @@ void FocusNavigator::Press(Selectable& selectable) {
   if (auto* click = FindEventHandler<IPointerClickHandler>(object)) click->OnPointerClick(data);
 }
 
-void FocusNavigator::Update() { ReadInput(); }
+void FocusNavigator::Update() {
+  if (followNextFrame_) {
+    followNextFrame_ = false;
+    if (Selectable* s = focused_.get(); s != nullptr && IsAlive(s))
+      if (ScrollRect* list = ScrollRect::Around(s->gameObject()))
+        list->ScrollIntoView(s->gameObject()->GetComponent<RectTransform>()->screenRect());
+  }
+  ReadInput();
+}
 
 void FocusNavigator::ReadInput() {
 #ifdef MOWRACE_UI_HAS_INPUT
@@ -224,6 +326,8 @@ void FocusNavigator::ReadInput() {
           case KeyCode::DownArrow: run(NavigationCommand::Down); break;
           case KeyCode::LeftArrow: run(NavigationCommand::Left); break;
           case KeyCode::RightArrow: run(NavigationCommand::Right); break;
+          case KeyCode::PageUp: run(NavigationCommand::PageUp); break;
+          case KeyCode::PageDown: run(NavigationCommand::PageDown); break;
           case KeyCode::Return:
           case KeyCode::KeypadEnter:
             if (!e.repeat) run(NavigationCommand::Submit);
@@ -275,11 +379,30 @@ void FocusNavigator::LateUpdate() {
     ShowHighlight();
     return;
   }
-  // A popup that opens takes the focus to its first control; one that closes hands it back below.
+  // A popup that opens takes the focus to its first control; one that closes hands it back to the
+  // control below that had it last.
   std::vector<Selectable*> layer = InTopLayer();
   Selectable* current = focused_.get();
-  if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end())
-    focused_ = layer.empty() ? nullptr : FirstFocus(layer);
+  if (current == nullptr || std::find(layer.begin(), layer.end(), current) == layer.end()) {
+    if (layer.empty()) {
+      focused_ = nullptr;
+    } else {
+      Selectable* remembered = Remembered(layer);
+      SetFocus(remembered != nullptr ? remembered : FirstFocus(layer));
+      focusGivenByScreen_ = remembered == nullptr;
+      return;
+    }
+  }
+  // A screen that fades in shows its main action a little after its other controls (the bar's back
+  // button): the focus the screen gave goes over to it, until the player moves it.
+  if (focusGivenByScreen_ && current != nullptr && !current->firstFocus) {
+    Selectable* main = FirstFocus(layer);
+    if (main->firstFocus) {
+      SetFocus(main);
+      focusGivenByScreen_ = true;
+      return;
+    }
+  }
   ShowHighlight();
 }
 
@@ -317,6 +440,7 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
   std::optional<size_t> best;
   int bestTier = 3;
   float bestCost = 0.0f;
+  float bestAlong = 0.0f;
   for (size_t i = 0; i < rects.size(); ++i) {
     if (i == from) continue;
     const PixelRect& b = rects[i];
@@ -326,11 +450,28 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const float across = std::abs(glm::dot(d, side));
     const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
     const int tier = ahead ? 0 : across <= along ? 1 : 2;
+    // Far off to the side, it must at least lie further that way than half this control's length: the
+    // name plate is not "up" from a button a pixel lower on the same bar, nor Dress Up "left" of the plate.
+    if (tier == 2 && along < 0.5f * (direction.x != 0.0f ? a.w : a.h)) continue;
     const float cost = along + 2.0f * across;
-    if (!best || tier < bestTier || (tier == bestTier && cost < bestCost)) {
+    bool better = !best || tier < bestTier || (tier == bestTier && cost < bestCost);
+    if (best && tier == bestTier) {
+      // Two in the same row (column) ahead, a wide button over a row of cards, go in reading order:
+      // the left one when moving up or down, the upper one when moving sideways.
+      const PixelRect& c = rects[*best];
+      const float depth = direction.x != 0.0f ? std::min(b.w, c.w) : std::min(b.h, c.h);
+      const float breadth = direction.x != 0.0f ? std::min(b.h, c.h) : std::min(b.w, c.w);
+      const float readAt = direction.x != 0.0f ? b.y : b.x;
+      const float bestReadAt = direction.x != 0.0f ? c.y : c.x;
+      if (std::abs(along - bestAlong) < 0.25f * depth && std::abs(cost - bestCost) < 0.25f * breadth &&
+          std::abs(readAt - bestReadAt) > 0.5f)
+        better = readAt < bestReadAt;
+    }
+    if (better) {
       best = i;
       bestTier = tier;
       bestCost = cost;
+      bestAlong = along;
     }
   }
   return best;

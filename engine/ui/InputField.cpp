@@ -54,11 +54,11 @@ void InputField::OnTextInput(const char* utf8) {
   std::string next = text_ + utf8;
   // Line breaks never enter a one-line field, even pasted ones.
   std::erase_if(next, [](char c) { return c == '\n' || c == '\r'; });
-  if (characterLimit > 0 && CodePoints(next) > static_cast<size_t>(characterLimit)) {
-    Refresh();
-    return;
-  }
+  const bool tooLong = characterLimit > 0 && CodePoints(next) > static_cast<size_t>(characterLimit);
+  // setText keeps what fits.
   setText(std::move(next));
+  Refresh();
+  if (tooLong) onLimitReached.Invoke();
 }
 
 void InputField::OnTextEditing(const char* composition) {

@@ -20,6 +20,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   int characterLimit = 0;  // in characters; 0: no limit
   Signal<const std::string&> onValueChanged;
   Signal<const std::string&> onEndEdit;
+  // Typed or pasted text that went past the limit: what fitted was kept, the rest dropped.
+  Signal<> onLimitReached;
 
   const std::string& text() const { return text_; }
   void setText(std::string text);

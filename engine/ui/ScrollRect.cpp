@@ -9,8 +9,12 @@
 
 namespace engine {
 
+const RectTransform* ScrollRect::View() const {
+  return viewport != nullptr ? viewport : gameObject()->GetComponent<RectTransform>();
+}
+
 float ScrollRect::UnitsPerPixel() const {
-  const RectTransform* view = viewport != nullptr ? viewport : gameObject()->GetComponent<RectTransform>();
+  const RectTransform* view = View();
   return view != nullptr && view->pixelScale() > 0 ? 1.0f / view->pixelScale() : 1.0f;
 }
 
@@ -42,6 +46,54 @@ glm::vec2 ScrollRect::normalizedPosition() const {
 void ScrollRect::setNormalizedPosition(glm::vec2 p) {
   glm::vec2 range = Range();
   MoveTo({-p.x * range.x, -p.y * range.y});
+}
+
+void ScrollRect::ScrollIntoView(const PixelRect& target) {
+  const RectTransform* view = View();
+  if (content == nullptr || view == nullptr) return;
+  const PixelRect& v = view->screenRect();
+  // How far the content must move down (right) on the screen; the near edge wins when the target is
+  // longer than the viewport.
+  auto along = [](float viewStart, float viewLength, float start, float length) {
+    const float end = start + length, viewEnd = viewStart + viewLength;
+    if (length > viewLength) {
+      // Longer than the viewport (a long notice): left alone while any of it shows, else its start is
+      // shown; the rest of it is for paging.
+      return std::min(end, viewEnd) > std::max(start, viewStart) ? 0.0f : viewStart - start;
+    }
+    if (start < viewStart) return viewStart - start;
+    if (end > viewEnd) return viewEnd - end;
+    return 0.0f;
+  };
+  const glm::vec2 move{along(v.x, v.w, target.x, target.w), along(v.y, v.h, target.y, target.h)};
+  velocity_ = {0, 0};
+  MoveTo(content->anchoredPosition + move * UnitsPerPixel());
+}
+
+float ScrollRect::Page(int direction) {
+  const RectTransform* view = View();
+  if (content == nullptr || view == nullptr) return 0.0f;
+  velocity_ = {0, 0};
+  const glm::vec2 before = content->anchoredPosition;
+  const glm::vec2 length = view->size();
+  glm::vec2 step = vertical ? glm::vec2(0, length.y) : glm::vec2(length.x, 0);
+  MoveTo(before - step * static_cast<float>(direction));
+  const glm::vec2 moved = before - content->anchoredPosition;
+  return (vertical ? moved.y : moved.x) / UnitsPerPixel();
+}
+
+ScrollRect* ScrollRect::Around(const GameObject* object) {
+  if (object == nullptr) return nullptr;
+  auto holds = [object](const RectTransform* content) {
+    for (const Transform* t = object->transform().parent(); t != nullptr; t = t->parent())
+      if (t->gameObject() == content->gameObject()) return true;
+    return false;
+  };
+  for (const Transform* t = object->transform().parent(); t != nullptr; t = t->parent())
+    if (auto* scroll = t->gameObject()->GetComponent<ScrollRect>(); scroll != nullptr && scroll->content != nullptr &&
+                                                                    holds(scroll->content))
+      return scroll;
+  return nullptr;
 }
 
 void ScrollRect::OnPointerDown(PointerEventData&) { velocity_ = {0, 0}; }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Signal.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 
@@ -32,6 +33,14 @@ class ScrollRect : public Component, public IPointerDownHandler, public IBeginDr
   // 0 at the top (left), 1 at the bottom (right).
   glm::vec2 normalizedPosition() const;
   void setNormalizedPosition(glm::vec2 p);
+  // Moves the content the least that shows all of `target` (window pixels, y down), as far as the content
+  // reaches: the list follows the control the keys have focused.
+  void ScrollIntoView(const PixelRect& target);
+  // Moves the content one viewport length along the scroll axis: +1 shows what is further down (right).
+  // Returns how far the content moved on the screen, in window pixels, signed like `direction`.
+  float Page(int direction);
+  // The scroll rect whose content holds `object`, or null.
+  static ScrollRect* Around(const GameObject* object);
 
   void OnPointerDown(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;
@@ -44,6 +53,7 @@ class ScrollRect : public Component, public IPointerDownHandler, public IBeginDr
 
  private:
   glm::vec2 Range() const;
+  const RectTransform* View() const;
   void MoveTo(glm::vec2 position);
   float UnitsPerPixel() const;
 

@@ -32,6 +32,12 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   // interactable, and no canvas group above switches interaction off.
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
+  // ←/→ on a focused control that holds a value along that axis (a slider) change the value instead of
+  // moving the focus: -1 is left, +1 right. True when the control took the key.
+  virtual bool Step(int direction) {
+    (void)direction;
+    return false;
+  }
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

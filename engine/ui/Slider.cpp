@@ -41,6 +41,14 @@ void Slider::OnPointerDown(PointerEventData& e) {
 
 void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e); }
 
+bool Slider::Step(int direction) {
+  if (!IsInteractable()) return false;
+  const float step = keyStep > 0.0f ? keyStep : wholeNumbers ? 1.0f : (maxValue - minValue) / 10.0f;
+  setValue(value_ + static_cast<float>(direction) * step);
+  // At an end the key is still the slider's: the focus does not slip off sideways.
+  return true;
+}
+
 void Slider::LateUpdate() {
   Selectable::LateUpdate();
   float t = normalizedValue();

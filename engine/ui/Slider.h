@@ -7,7 +7,8 @@ namespace engine {
 
 class RectTransform;
 
-// A horizontal value slider: press or drag anywhere on it to set the value from the pointer's x.
+// A horizontal value slider: press or drag anywhere on it to set the value from the pointer's x; with
+// the keys, ←/→ step it while it has the focus.
 class Slider : public Selectable, public IDragHandler {
  public:
   RectTransform* fillRect = nullptr;
@@ -15,6 +16,8 @@ class Slider : public Selectable, public IDragHandler {
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
+  // How far one ←/→ moves the value; 0 is one whole number, or a tenth of the range.
+  float keyStep = 0.0f;
   Signal<float> onValueChanged;
 
   float value() const { return value_; }
@@ -25,6 +28,7 @@ class Slider : public Selectable, public IDragHandler {
 
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
+  bool Step(int direction) override;
 
  protected:
   void LateUpdate() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Shapes.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameIcons.h"
@@ -125,6 +126,7 @@ void AchievementsView::Build() {
   auto* closeImage = Paint(close, kGreen, engine::Shapes::RoundedRect(65), true);
   closeButton = close->AddComponent<CustomButton>();
   closeButton->targetGraphic = closeImage;
+  closeButton->cancel = true;
   engine::Ref<AchievementsView> self(this);
   closeButton->onClickAction = ButtonAction(
       [self] {
@@ -156,6 +158,8 @@ void AchievementsView::Fill(const std::function<bool(const std::string&)>& isUnl
     if (missions.empty()) continue;
     engine::GameObject* row = Node("Row", content_, {0, 0}, {1, 0}, {0, y}, {0, kRowHeight - 16}, {0.5f, 0});
     Paint(row, {1, 1, 1, 0.75f}, engine::Shapes::RoundedRect(30));
+    // Nothing to press on a row, but the keys walk the rows so that the list follows them.
+    row->AddComponent<engine::Selectable>()->pressedScale = 1.0f;
     UIText* name = Label(Node("Course", row, {0, 0}, {0.5f, 1}, {40, 0}, {-40, 0}, {0, 0}), 46, kInk,
                          engine::Text::Anchor::MiddleLeft);
     name->setText(Localize(course.courseName));

@@ -47,8 +47,12 @@ void SnsUtility::OpenUrl(const std::string& url) {
 }
 
 void SnsUtility::OpenSns(int trackId, const std::string& bestTime) {
-  if (CopyToClipboard(GetSnsMessage(trackId, bestTime))) ShareNoticeView::Show(ServiceText("sns_copied_0001"));
+  CopyRecord(trackId, bestTime);
   AnalysticUtility::ShareSns("Chooser");
+}
+
+void SnsUtility::CopyRecord(int trackId, const std::string& bestTime) {
+  if (CopyToClipboard(GetSnsMessage(trackId, bestTime))) ShareNoticeView::Show(ServiceText("sns_copied_0001"));
 }
 
 void SnsUtility::OpenTwitter(int trackId, const std::string& bestTime) {

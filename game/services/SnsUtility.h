@@ -17,6 +17,8 @@ class SnsUtility {
   static std::string GetShareLink(int trackId);
 
   static void OpenSns(int trackId, const std::string& bestTime);
+  // Copies the record's message and says so on screen, as the share sheet does.
+  static void CopyRecord(int trackId, const std::string& bestTime);
   static void OpenTwitter(int trackId, const std::string& bestTime);
   static void OpenLine(int trackId, const std::string& bestTime);
   static void OpenFacebook(int trackId, const std::string& bestTime);

@@ -83,6 +83,8 @@ void AdClipView::Build(bool clickable) {
   if (clickable) {
     clipButton_ = screen->AddComponent<engine::Button>();
     clipButton_->pressedScale = 1.0f;
+    // Only a touch opens the advertiser's page: Enter must never send the player out of the game.
+    clipButton_->navigable = false;
     clipButton_->onClick.AddListener([this] {
       if (callbacks_.clicked) callbacks_.clicked();
     });
@@ -123,6 +125,9 @@ void AdClipView::Build(bool clickable) {
   Fill(close, kDimmer, engine::Shapes::Circle(), /*raycast=*/true);
   closeButton_ = close->AddComponent<engine::Button>();
   closeButton_->targetGraphic = close->GetComponent<engine::Image>();
+  // The keys start on skip/close, and Esc presses it.
+  closeButton_->firstFocus = true;
+  closeButton_->cancel = true;
   closeButton_->onClick.AddListener([this] { OnClose(); });
   engine::GameObject* closeText = Child(close, "Label", {0, 0}, {1, 1}, {0, -4}, {0, 0});
   closeLabel_ = Label(closeText, kSkipLabel, 84);

@@ -1,6 +1,7 @@
 #include "tests/support/UiDriver.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -71,6 +72,12 @@ bool UiDriver::ClickWhenReady(std::string_view view, std::string_view path, int 
 
 void UiDriver::Type(const std::string& utf8) {
   events_->TextInput(utf8);
+  Frames(1);
+}
+
+void UiDriver::Key(engine::KeyCode key) {
+  runtime_.input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
+  runtime_.input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
   Frames(1);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/KeyCode.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class UiDriver {
   void Tap(float x, float y);
   // Types into the focused text field.
   void Type(const std::string& utf8);
+  // Presses and releases a key on the keyboard, then runs one frame.
+  void Key(engine::KeyCode key);
 
   engine::PixelRect RectOf(std::string_view view, std::string_view path) const;
   engine::EventSystem& events() const { return *events_; }

@@ -11,8 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
 
@@ -175,10 +177,40 @@ class ReuseList : public engine::Component {
                                              : BaseData::Rect{cur, 0.0f, viewport, ViewportHeight()};
     int h = GetVisibleIndexHead(cur, window);
     if (h == -1 || h == headIndex) return;
+    const int shift = headIndex == -1 ? 0 : h - headIndex;
     headIndex = h;
     for (TItem* item : itemList) {
       UpdateItem(*item, dataList[static_cast<size_t>(h)]);
       h = std::min(h + 1, dataCount - 1);
+    }
+    if (shift != 0) KeepFocusOnItsRecord(shift);
+  }
+
+  // The widgets move on by `shift` records when the list scrolls; a focused control in one of them goes
+  // to the same control of the widget that now shows its record, so the keys stay on the row they chose.
+  void KeepFocusOnItsRecord(int shift) {
+    engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+    engine::Selectable* focused = keys != nullptr ? keys->focused() : nullptr;
+    if (focused == nullptr) return;
+    std::vector<int> path;  // child indices from the widget down to the focused control
+    for (engine::Transform* t = &focused->transform(); t != nullptr; t = t->parent()) {
+      engine::Transform* parent = t->parent();
+      if (parent == nullptr) return;
+      for (size_t k = 0; k < itemList.size(); ++k) {
+        if (t != &itemList[k]->transform()) continue;
+        const int to = static_cast<int>(k) - shift;
+        if (to < 0 || to >= static_cast<int>(itemList.size()) || !itemList[static_cast<size_t>(to)]->IsActivated())
+          return;
+        engine::Transform* same = &itemList[static_cast<size_t>(to)]->transform();
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+          if (*it >= same->childCount()) return;
+          same = same->GetChild(*it);
+        }
+        if (auto* control = same->gameObject()->GetComponent<engine::Selectable>()) keys->SetFocus(control);
+        return;
+      }
+      const auto& siblings = parent->children();
+      path.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
     }
   }
 

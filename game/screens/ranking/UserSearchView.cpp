@@ -11,6 +11,7 @@
 #include "game/core/GameEventManager.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/events/DeepLinkEvent.h"
 #include "game/services/Utility.h"
@@ -73,8 +74,11 @@ void UserSearchView::OnSearch() {
   }
   const int userId = *id;
   const std::string query = fmt::format("user_id={0}&track_id={1}", userId, courseId);
-  GameEventManager::Instance().Add(std::make_shared<SchemeEvent>(GameEventSceneType::Home, query, nullptr,
-                                                                 [userId] { ShowNotFound(userId); }));
+  // A link that leads nowhere may have said why already (a player with no time on this course): only
+  // when nothing was said is the player not found.
+  GameEventManager::Instance().Add(std::make_shared<SchemeEvent>(GameEventSceneType::Home, query, nullptr, [userId] {
+    if (UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr) ShowNotFound(userId);
+  }));
 }
 
 }  // namespace game

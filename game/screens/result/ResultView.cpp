@@ -311,7 +311,7 @@ void ResultView::Next() {
 }
 
 void ResultView::Copy() {
-  SnsUtility::CopyToClipboard(SnsUtility::GetSnsMessage(courseData.courseId, bestRecord));
+  SnsUtility::CopyRecord(courseData.courseId, bestRecord);
 }
 
 void ResultView::OpenFacebook() {

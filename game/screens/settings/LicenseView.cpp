@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 #include "game/core/CustomButton.h"
@@ -105,6 +106,9 @@ void LicenseView::UpdateText() {
       text->richText = true;
     }
     text->setText(EntryText(libraries[i]));
+    // Nothing to press in a notice, but the keys walk the notices so that the list follows them.
+    if (text->gameObject()->GetComponent<engine::Selectable>() == nullptr)
+      text->gameObject()->AddComponent<engine::Selectable>()->pressedScale = 1.0f;
     entries.push_back(text);
   }
   entryTemplate->gameObject()->SetActive(!libraries.empty());

@@ -2,14 +2,19 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "game/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
+#include "game/core/PopupView.h"
+#include "game/core/UIViewManager.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/Constants.h"
+#include "game/data/DataManager.h"
+#include "game/data/MasterTextCollection.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/garage/CoinDisplay.h"
 #include "game/screens/garage/GarageLedger.h"
@@ -83,18 +88,34 @@ std::string MessageSettingView::CleanMessage(std::string_view typed) {
   return out;
 }
 
+namespace {
+// A text of the message screen with the price put in.
+std::string CoinText(const char* key, int cost) {
+  MasterTextCollection* texts = DataManager::HasInstance() ? DataManager::Instance().MasterTextCollection() : nullptr;
+  return texts != nullptr ? texts->LocalizeFormat(key, FormatCoins(cost)) : Localize(key);
+}
+}  // namespace
+
 void MessageSettingView::OnSave() {
-  if (Utility::CanUseCoin(Constants::MESSAGE_SETTINGS_COST)) {
-    Save(Constants::MESSAGE_SETTINGS_COST);
+  constexpr int cost = Constants::MESSAGE_SETTINGS_COST;
+  engine::Ref<MessageSettingView> self(this);
+  auto saveAndTell = [self] {
+    if (MessageSettingView* view = self.get()) {
+      view->Save(cost);
+      view->TellSaved(cost);
+    }
+  };
+  if (!Utility::CanUseCoin(cost)) {
+    AdsUtility::ShowConfirmAds(Localize("menu_message_title"), saveAndTell, nullptr);
     return;
   }
-  engine::Ref<MessageSettingView> self(this);
-  AdsUtility::ShowConfirmAds(
-      Localize("menu_message_title"),
-      [self] {
-        if (MessageSettingView* view = self.get()) view->Save(Constants::MESSAGE_SETTINGS_COST);
-      },
-      nullptr);
+  // Coins are only taken once the player has said yes to the price.
+  auto* popup = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
+  if (popup == nullptr) return;
+  popup->Init(Localize("menu_message_title"), CoinText("message_save_confirm", cost), saveAndTell,
+              nullptr);
+  popup->SetYesNo();
+  popup->SetTextAlign(PopupView::Layout::Center);
 }
 
 void MessageSettingView::Save(int cost) {
@@ -109,7 +130,18 @@ void MessageSettingView::Save(int cost) {
                         engine::Debug::LogWarning("race messages not saved on the server: {}", code);
                     });
   AnalysticUtility::ChangeMessage(before, start, goal);
-  if (onClose) onClose();
+}
+
+void MessageSettingView::TellSaved(int cost) {
+  // The question (or the video offer) closes once its answer returns; the notice follows it, and its OK
+  // closes this screen.
+  StartSequence([](engine::Ref<MessageSettingView> self, int cost) -> engine::Sequence {
+    co_await engine::WaitUntil([] { return UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr; });
+    if (!self) co_return;
+    Utility::ShowOkMessage(Localize("menu_message_title"), CoinText("message_saved", cost), [self] {
+      if (MessageSettingView* view = self.get()) view->OnBack();
+    });
+  }(engine::Ref<MessageSettingView>(this), cost));
 }
 
 void MessageSettingView::OnBack() {

@@ -48,6 +48,7 @@ class MessageSettingView : public UIView {
  private:
   void OnSave();
   void Save(int cost);
+  void TellSaved(int cost);
   void OnBack();
   void RevertBeforeStartMessage();
   void RevertStartMessage();

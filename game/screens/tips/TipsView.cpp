@@ -34,8 +34,10 @@ void TipsView::Awake() { SetSortOrder(UIViewSortOrder::TIPS_LAYER); }
 void TipsView::Init(std::vector<TipsData> pages, std::function<void()> onFinish) {
   prevButtonText->setText(Localize("prev_page_button"));
   onFinish_ = std::move(onFinish);
-  prevButton->onClickAction.emplace([this] { Prev(); }, ButtonSE::OK, 1.0f);
-  nextButton->onClickAction.emplace([this] { Next(); }, ButtonSE::OK, 1.0f);
+  // Paging steps like the tuning's plus and minus: a press that comes a moment after the last one still
+  // turns the page (a whole second's lock swallowed a reader's quick presses).
+  prevButton->onClickAction.emplace([this] { Prev(); }, ButtonSE::OK, PAGE_INTERVAL);
+  nextButton->onClickAction.emplace([this] { Next(); }, ButtonSE::OK, PAGE_INTERVAL);
   currentIndex = 0;
   tipsDataList = std::move(pages);
   ShowInfo(0);

@@ -21,6 +21,8 @@ class UIText;
 // the whole page. Forward on the last page closes the view and reports to the opener once.
 class TipsView : public UIView, public ITipsScreen {
  public:
+  // Seconds after a page turn during which another press of the same button is taken as a bounce.
+  static constexpr float PAGE_INTERVAL = 0.3f;
   UIText* tipsTitleName = nullptr;
   UIText* tipsDescription = nullptr;
   UIText* pageText = nullptr;

@@ -82,9 +82,18 @@ void RegisterView::Awake() { SetSortOrder(UIViewSortOrder::REGISTER_LAYER); }
 
 void RegisterView::Init(std::function<void(int status)> onFinish) {
   userNameInput->gameObject()->SetActive(true);
-  // Typing stops at what the server could ever take; the shorter game limit is checked on OK, with a
-  // message, so a pasted or composed name that is too long is explained rather than cut.
-  userNameInput->characterLimit = static_cast<int>(contract::limit::kMaxNameLength);
+  // Typing stops at the name's limit, so the field never holds more than fits on the plates; text
+  // typed or pasted past it is cut there and the message says why.
+  userNameInput->characterLimit = static_cast<int>(MAX_NAME_LENGTH);
+  if (!listening_) {
+    listening_ = true;
+    userNameInput->onLimitReached.AddListener(
+        [this] { ShowError(LocalizeWith("register_name_too_long", MAX_NAME_LENGTH)); });
+    // A message about the name goes as soon as the name in the field is one that would be taken.
+    userNameInput->onValueChanged.AddListener([this](const std::string& typed) {
+      if (!sending_ && !TrimName(typed).empty()) errorText->gameObject()->SetActive(false);
+    });
+  }
   okButtonText->setText(Localize("ok_button"));
   title->setText(Localize("register_title"));
   description->setText(Localize("register_name"));

@@ -63,6 +63,7 @@ class RegisterView : public UIView, public IRegisterScreen {
 
   std::function<void(int status)> onFinish_;
   bool sending_ = false;
+  bool listening_ = false;
 };
 
 }  // namespace game

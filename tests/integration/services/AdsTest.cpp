@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
@@ -174,6 +178,46 @@ TEST(AdsTest, TheClipTakesEveryTouchWhileItPlays) {
   world.FrameSeconds(1.1f);
   world.Tap(other->yesButton->gameObject());
   EXPECT_EQ(answered, 0);
+}
+
+// With the keys alone the clip starts on its skip/close button, never on the clip itself (which opens the
+// advertiser's page): Enter skips or closes, Esc closes, and nothing ever leaves for the browser.
+TEST(AdsTest, KeysStartOnSkipEnterAndEscCloseAndNothingOpensTheBrowser) {
+  const struct {
+    const char* what;
+    std::vector<engine::KeyCode> keys;
+    float after;  // seconds into the clip
+    bool rewarded;
+  } cases[] = {
+      {"Enter twice skips", {engine::KeyCode::Return, engine::KeyCode::Return}, 1.0f, false},
+      {"Esc skips", {engine::KeyCode::Escape}, 1.0f, false},
+      {"arrows stay on the button, Enter closes", {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow,
+                                                   engine::KeyCode::DownArrow, engine::KeyCode::Return},
+       5.5f, true},
+      {"Esc closes after the reward", {engine::KeyCode::Escape}, 5.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServicesWorld world(Settings(true));
+    AdsUtility::Init();
+    ASSERT_TRUE(AdsUtility::IsReady());
+    std::optional<bool> watched;
+    AdsUtility::ShowAds([&] { watched = true; }, [&] { watched = false; });
+    platform::AdClipView* clip = Service().clip();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->clipButton(), nullptr) << "the clip is clickable in this test";
+    world.FrameSeconds(c.after);
+    for (engine::KeyCode key : c.keys) {
+      ASSERT_NE(Service().clip(), nullptr) << "closed too early";
+      world.Key(key);
+      if (Service().clip() != nullptr)
+        EXPECT_EQ(engine::FocusNavigator::Find()->focused(), clip->closeButton()) << "the keys are on skip/close";
+    }
+    world.Frame(2);
+    EXPECT_EQ(Service().clip(), nullptr);
+    EXPECT_EQ(watched, std::optional<bool>(c.rewarded));
+    EXPECT_TRUE(world.opener->opened.empty()) << world.opener->opened.front();
+  }
 }
 
 }  // namespace

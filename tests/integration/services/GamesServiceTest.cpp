@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/core/CustomButton.h"
 #include "game/core/UIText.h"
 #include "game/data/DataManager.h"
@@ -109,6 +112,48 @@ TEST(GamesServiceTest, TheFourAnalyticsEventsAsLinesAndNoneWhenSwitchedOff) {
   ServicesWorld off(Settings(true, /*analytics=*/false));
   game::AnalysticUtility::RunTimeAttack(3);
   EXPECT_TRUE(off.AnalyticsLines().empty());
+}
+
+// The achievements screen with the keys alone: the arrows walk down its rows and the list follows to the
+// last one; Esc closes it.
+TEST(GamesServiceTest, TheAchievementsScreenWalksWithTheKeysAndEscCloses) {
+  ServicesWorld world(Settings(true));
+  AuthUtility::Auth(nullptr);
+  world.SettleButtons();
+  AchievementUtility::ShowAchievementsUI();
+  game::AchievementsView* view = game::AchievementsView::Current();
+  ASSERT_NE(view, nullptr);
+  world.FrameSeconds(0.5f);
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  const std::vector<engine::Transform*> rows = view->scroll->content->transform().children();
+  ASSERT_GT(rows.size(), 3u);
+  auto focusedRow = [&]() -> int {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (keys->focused() != nullptr && keys->focused()->gameObject() == rows[i]->gameObject()) return static_cast<int>(i);
+    return -1;
+  };
+  world.Key(engine::KeyCode::UpArrow);  // shows where the keys are
+  for (int i = 0; i < 3 * static_cast<int>(rows.size()) && focusedRow() != static_cast<int>(rows.size()) - 1; ++i) {
+    world.Key(focusedRow() < 0 && keys->focused() == view->closeButton ? engine::KeyCode::UpArrow
+                                                                         : engine::KeyCode::DownArrow);
+  }
+  ASSERT_EQ(focusedRow(), static_cast<int>(rows.size()) - 1) << "the arrows reach the last row";
+  world.Frame();
+  const engine::PixelRect& list = view->scroll->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::PixelRect& last = rows.back()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_LE(last.y + last.h, list.y + list.h + 0.5f) << "the list has followed down to it";
+  EXPECT_GT(view->scroll->normalizedPosition().y, 0.5f);
+  int pages = 0;
+  for (; pages < static_cast<int>(rows.size()) && view->scroll->normalizedPosition().y > 0.0f; ++pages) {
+    world.Key(engine::KeyCode::PageUp);
+    EXPECT_GE(focusedRow(), 0) << "the keys stay in the list";
+  }
+  EXPECT_FLOAT_EQ(view->scroll->normalizedPosition().y, 0.0f) << "Page Up goes back to the top";
+  EXPECT_GT(pages, 1);
+  EXPECT_LT(pages, static_cast<int>(rows.size()) - 1) << "a page is more than a row";
+  world.Key(engine::KeyCode::Escape);
+  world.Frame();
+  EXPECT_EQ(game::AchievementsView::Current(), nullptr);
 }
 
 }  // namespace

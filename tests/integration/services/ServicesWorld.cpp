@@ -74,4 +74,10 @@ std::vector<std::string> ServicesWorld::AnalyticsLines() const {
   return lines;
 }
 
+void ServicesWorld::Key(engine::KeyCode key) {
+  input.Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
+  input.Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
+  Frame();
+}
+
 }  // namespace mowrace::test

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/NullUIRenderer.h"
 #include "engine/ui/UIRoot.h"
@@ -63,6 +64,8 @@ struct ServicesWorld {
   // A tap (down and up over one frame) at the centre of `object` as laid out now; `times` taps in that
   // one frame make a double click.
   void Tap(engine::GameObject* object, int times = 1);
+  // A key pressed and let go on the keyboard, then one frame.
+  void Key(engine::KeyCode key);
   // Past the buttons' one-second lock that starts with the program.
   void SettleButtons() { FrameSeconds(1.1f); }
 

@@ -208,6 +208,27 @@ TEST_F(ContentTest, EveryTextHasBothLanguagesWithTheSamePlaceholders) {
   }
 }
 
+// A text that sends the player to a screen names the buttons on the way as they are labelled, in both
+// languages: the upload choice is under the garage's Menu, then Settings.
+TEST_F(ContentTest, TextsThatPointToAScreenNameItsButtons) {
+  const struct {
+    const char* text;
+    std::vector<const char*> buttons;
+  } cases[] = {{"upload_data_desc", {"menu_button", "settings_button"}}};
+  const auto& texts = Data().MasterTextCollection()->masterDictionary;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(texts.count(c.text)) << c.text;
+    const game::MasterText* text = texts.at(c.text);
+    for (const char* button : c.buttons) {
+      ASSERT_TRUE(texts.count(button)) << button;
+      const game::MasterText* label = texts.at(button);
+      EXPECT_NE(text->english.find(label->english), std::string::npos) << c.text << " names " << label->english;
+      EXPECT_NE(text->japanese.find("「" + label->japanese + "」"), std::string::npos)
+          << c.text << " names " << label->japanese;
+    }
+  }
+}
+
 TEST_F(ContentTest, EveryTextTheScreensAskForExists) {
   for (const char* key : kScreenKeys) ExpectText(key, "screens");
 }

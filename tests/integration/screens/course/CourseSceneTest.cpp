@@ -9,6 +9,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
@@ -266,6 +270,26 @@ TEST_F(CourseSceneTest, BackButtonGoesHomeOrStaysWhenThereIsNoHome) {
   // The course list's own views went with it.
   EXPECT_EQ(game::UIViewManager::Instance().GetView(game::UIViewName::courseView), nullptr);
   EXPECT_EQ(game::UIViewManager::Instance().GetView(game::UIViewName::selectView), nullptr);
+}
+
+// Without a mouse: the keys start on Race!, and Esc on the course list is its back button.
+TEST_F(CourseSceneTest, EscapeGoesHomeAsTheBackButtonDoes) {
+  CourseWorld world;
+  BootOn(world, 0);
+  game::SceneFactory::Register(game::SceneType::Home, [] { return std::make_shared<StandInHome>(); });
+  world.Frame(60);
+  // The first key shows where the keys are: on Race!, the list's main action.
+  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Return));
+  world.Frame(2);
+  EXPECT_EQ(engine::FocusNavigator::Find()->focused(), world.view()->courseInfoPanel->raceButton);
+  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
+  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
+  ASSERT_TRUE(world.RunUntil(
+      [] {
+        auto* manager = game::GameSceneManager::Instance();
+        return manager->ready() && manager->currentScene->sceneType == game::SceneType::Home;
+      },
+      600));
 }
 
 // A course ranking of the smallest kind: it remembers what it was opened for.

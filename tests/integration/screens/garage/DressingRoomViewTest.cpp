@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITexture.h"
 #include "game/core/CustomButton.h"
@@ -149,6 +151,76 @@ TEST(DressingRoomViewTest, BuyFitAndTakeOffReachTheMowerTheStoreAndTheServer) {
 
   world.Tap(view->closeButton);
   EXPECT_EQ(closed, 1);
+}
+
+// With the keys alone: the arrows walk the two columns of cards as they are drawn (down stays in its
+// column, right goes to the card beside), the list follows, and after a purchase the keys are back on
+// the card bought, so the next Enter fits it rather than closing the room.
+TEST(DressingRoomViewTest, KeysWalkTheCardsAndComeBackToTheOneBought) {
+  GarageWorld world({.coins = 1000});
+  auto* view = world.Open<DressingRoomView>("dressingRoomView");
+  ASSERT_NE(view, nullptr);
+  view->Init(nullptr);
+  world.Frame(30);
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  const std::vector<AttachItem*>& cards = view->dressingPanel->attachItemList;
+  ASSERT_GE(cards.size(), 6u);
+  auto focusedCard = [&]() -> int {
+    for (size_t i = 0; i < cards.size(); ++i)
+      if (keys->focused() == cards[i]->button) return static_cast<int>(i);
+    if (keys->focused() == view->dressingPanel->wearOutItem->button) return -1;
+    if (keys->focused() == view->closeButton) return -2;
+    return -3;
+  };
+  keys->SetFocus(view->dressingPanel->wearOutItem->button);
+  const struct {
+    engine::KeyCode key;
+    int card;  // -1 the take-off entry, -2 the close button
+  } walk[] = {
+      {engine::KeyCode::DownArrow, 0},  {engine::KeyCode::RightArrow, 1}, {engine::KeyCode::DownArrow, 3},
+      {engine::KeyCode::DownArrow, 5},  {engine::KeyCode::LeftArrow, 4},  {engine::KeyCode::UpArrow, 2},
+      {engine::KeyCode::RightArrow, 3}, {engine::KeyCode::UpArrow, 1},    {engine::KeyCode::UpArrow, -1},
+      {engine::KeyCode::UpArrow, -2},   {engine::KeyCode::DownArrow, -1}, {engine::KeyCode::DownArrow, 0},
+      {engine::KeyCode::DownArrow, 2},  {engine::KeyCode::DownArrow, 4},
+  };
+  for (const auto& step : walk) {
+    world.Key(step.key);
+    world.Frame(2);
+    EXPECT_EQ(focusedCard(), step.card) << "key " << static_cast<int>(step.key);
+  }
+  // Card 4 is on the third row, below the first screenful: the list has followed.
+  const engine::PixelRect& list = view->dressingPanel->container->gameObject()->transform().parent()->gameObject()
+                                      ->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::PixelRect& card = cards[4]->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_GE(card.y, list.y - 0.5f);
+  EXPECT_LE(card.y + card.h, list.y + list.h + 0.5f);
+
+  const int id = cards[4]->AttachmentId();
+  ASSERT_FALSE(GamePlayerPrefs::IsPurchased(id));
+  world.Key(engine::KeyCode::Return);  // the offer
+  world.Frame(30);
+  ASSERT_NE(world.Popup(), nullptr);
+  EXPECT_EQ(world.Popup()->title->text(), game::Localize("shop_buy_confirm_title"));
+  // The question starts on no, so a stray Enter spends nothing; the arrows go over to yes.
+  EXPECT_EQ(keys->focused(), world.Popup()->noButton);
+  for (engine::KeyCode side : {engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow})
+    if (keys->focused() != world.Popup()->yesButton) world.Key(side);
+  ASSERT_EQ(keys->focused(), world.Popup()->yesButton);
+  world.Key(engine::KeyCode::Return);
+  ASSERT_TRUE(world.FramesUntil([&] {
+    return world.Popup() != nullptr && world.Popup()->title->text() == game::Localize("shop_buy_success_title");
+  }));
+  EXPECT_TRUE(GamePlayerPrefs::IsPurchased(id));
+  world.Frame(30);
+  world.Key(engine::KeyCode::Return);  // OK
+  ASSERT_TRUE(world.FramesUntil([&] { return world.Popup() == nullptr; }));
+  world.Frame(2);
+  EXPECT_EQ(focusedCard(), 4) << "the keys are back on the card bought";
+  world.FrameSeconds(1.1f);
+  world.Key(engine::KeyCode::Return);
+  world.Frame(2);
+  EXPECT_EQ(GamePlayerPrefs::GetCurrentAttachment(), id) << "Enter fits it";
+  EXPECT_TRUE(view->gameObject()->activeInHierarchy()) << "the room is still open";
 }
 
 // With no model view (or no mower on it) the choice is still stored.

@@ -186,4 +186,10 @@ void GarageWorld::WatchClip(bool toTheEnd) {
   Frame(2);
 }
 
+void GarageWorld::Key(engine::KeyCode key) {
+  runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
+  runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
+  Frame();
+}
+
 }  // namespace mowrace::test

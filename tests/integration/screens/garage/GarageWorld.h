@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/KeyCode.h"
 #include "game/app/GameRuntime.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ class GarageWorld {
   void Tap(engine::Component* component);
   // A tap at a point of `object` given as fractions of its width and height from its top left.
   void TapAt(engine::GameObject* object, float fx, float fy);
+  // A key pressed and let go on the keyboard, then one frame.
+  void Key(engine::KeyCode key);
 
   template <typename T>
   T* Open(const char* viewName);

@@ -8,6 +8,8 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
@@ -265,6 +267,75 @@ TEST(RankingView, EscapeClosesTheSearchThenTheRanking) {
   key(engine::KeyCode::Escape);
   EXPECT_TRUE(closed);
   EXPECT_EQ(game::UIViewManager::Instance().GetView("rankingView"), nullptr);
+}
+
+// The ranking with the keys alone: ↓ walks from row to row down past the first screenful, the list
+// scrolls along and the keys stay on the row they chose while its widgets are re-used for other rows;
+// ↑ walks back up; Page Down moves a screenful.
+TEST(RankingView, TheKeysWalkTheRowsAndTheListFollows) {
+  RankingWorld w;
+  w.SeedRuns("0001", 40);
+  auto* view = game::UIViewManager::Instance().AddView<RankingView>("rankingView", true);
+  ASSERT_NE(view, nullptr);
+  view->Init(w.Course(1), nullptr);
+  ASSERT_TRUE(w.WaitPage(view));
+  w.Frame();
+  auto key = [&](engine::KeyCode code) {
+    w.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, code));
+    w.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, code));
+    w.Frame();
+    w.Frame();
+  };
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  // The rank shown on the row the keys are on, 0 when they are not on a row.
+  auto focusedRank = [&]() -> int {
+    for (RankingItem* item : view->rankingList->itemList)
+      if (item->IsActivated() && keys->focused() == item->raceButton) return std::stoi(item->rankValue->text());
+    return 0;
+  };
+  auto shown = [&] {
+    const engine::PixelRect& list = view->rankingList->viewportRectTransform->screenRect();
+    const engine::PixelRect& row = keys->focused()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    return row.y >= list.y - 0.5f && row.y + row.h <= list.y + list.h + 0.5f;
+  };
+  keys->SetFocus(view->rankingList->itemList.front()->raceButton);
+  w.Frame();
+  ASSERT_EQ(focusedRank(), 1);
+  for (int rank = 2; rank <= 20; ++rank) {
+    key(engine::KeyCode::DownArrow);
+    ASSERT_EQ(focusedRank(), rank);
+    EXPECT_TRUE(shown()) << "rank " << rank;
+  }
+  EXPECT_GT(view->rankingList->headIndex, 0) << "the list has scrolled";
+  for (int rank = 19; rank >= 10; --rank) {
+    key(engine::KeyCode::UpArrow);
+    ASSERT_EQ(focusedRank(), rank);
+    EXPECT_TRUE(shown()) << "rank " << rank;
+  }
+  const int head = view->rankingList->headIndex;
+  key(engine::KeyCode::PageDown);
+  EXPECT_GT(view->rankingList->headIndex, head) << "a screenful further";
+  EXPECT_GT(focusedRank(), 10);
+  EXPECT_TRUE(shown());
+}
+
+// The paging buttons beside the list are one size, drawn apart.
+TEST(RankingView, ThePagingButtonsAreOneSize) {
+  RankingWorld w;
+  w.SeedRuns("0001", 5);
+  auto* view = game::UIViewManager::Instance().AddView<RankingView>("rankingView", true);
+  ASSERT_NE(view, nullptr);
+  view->Init(w.Course(1), nullptr);
+  ASSERT_TRUE(w.WaitPage(view));
+  w.Frame();
+  auto rect = [](game::CustomButton* b) { return b->gameObject()->GetComponent<engine::RectTransform>()->screenRect(); };
+  const engine::PixelRect top = rect(view->topButton), up = rect(view->upButton), down = rect(view->downButton);
+  EXPECT_FLOAT_EQ(up.h, top.h);
+  EXPECT_FLOAT_EQ(down.h, top.h);
+  EXPECT_FLOAT_EQ(up.w, top.w);
+  EXPECT_FLOAT_EQ(down.w, top.w);
+  EXPECT_LE(top.y + top.h, up.y) << "top and up apart";
+  EXPECT_LE(up.y + up.h, down.y) << "up and down apart";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct SearchCase {
   std::string typed;
   std::string title;    // of the popup that answers
   std::string message;  // "" for any
+  int course = 1;       // the ranking searched from
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os) {
@@ -36,7 +37,7 @@ TEST_P(UserSearch, TypedIdEndsInTheRightPopup) {
   const SearchCase& c = GetParam();
   RankingWorld w;
   w.SeedRuns("0001", 5);
-  game::RankingView* ranking = w.OpenRanking(1);
+  game::RankingView* ranking = w.OpenRanking(c.course);
   ASSERT_NE(ranking, nullptr);
   // The link event waits for a scene of the home kind; the ranking here sits on one.
   game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);
@@ -68,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"Negative", "-5", "Find Player", "No player with ID -5 was found."},
         SearchCase{"Unknown", "99999", "Find Player", "No player with ID 99999 was found."},
         SearchCase{"Known", "1", "A Challenge!",
-                   "Racer0 has challenged you to beat 01:00:000 on Backyard Loop. Take the challenge?"}),
+                   "Racer0 has challenged you to beat 01:00:000 on Backyard Loop. Take the challenge?"},
+        // A player who is there but has no time on this course is not "not found".
+        SearchCase{"KnownWithoutATimeHere", "1", "A Challenge!",
+                   "Racer0 has no time on Flowerbed Bend yet, so there is no ghost to race.", 2}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 TEST(UserSearchView, ParsesOnlyWholeThirtyTwoBitNumbers) {

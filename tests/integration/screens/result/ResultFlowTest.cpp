@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
@@ -19,6 +21,8 @@
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/result/ResultView.h"
+#include "game/services/ServiceTexts.h"
+#include "game/services/ShareNoticeView.h"
 #include "game/services/Utility.h"
 #include "tests/integration/screens/result/ResultWorld.h"
 
@@ -230,10 +234,26 @@ TEST(ResultFlow, SharesCopyAndNext) {
   ASSERT_TRUE(world.clipboard->text.has_value());
   EXPECT_NE(world.clipboard->text->find("track_id=9"), std::string::npos);
   EXPECT_NE(world.clipboard->text->find(view->bestRecord), std::string::npos);
+  // Said on screen, as the ranking's share does.
+  ASSERT_NE(game::ShareNoticeView::Current(), nullptr) << "the copy is told";
+  EXPECT_EQ(game::ShareNoticeView::Current()->message(), game::ServiceText("sns_copied_0001"));
   for (game::CustomButton* share : {view->facebookButton, view->lineButton, view->twitterButton})
     world.Tap(share->gameObject());
   EXPECT_EQ(world.opener->opened.size(), 3u);
 
+  // Next Course's label keeps clear of its button's edges: a margin of at least 24 units on the far side,
+  // and its words inside its box.
+  {
+    auto* button = view->nextButton->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Transform* labelNode = view->nextButton->transform().Find("Label");
+    ASSERT_NE(labelNode, nullptr);
+    auto* label = labelNode->gameObject()->GetComponent<engine::RectTransform>();
+    auto* text = labelNode->gameObject()->GetComponent<engine::Text>();
+    const float scale = button->pixelScale();
+    const float farGap = (button->screenRect().x + button->screenRect().w - label->screenRect().x - label->screenRect().w) / scale;
+    EXPECT_GE(farGap, 24.0f - 0.01f);
+    EXPECT_LE(text->preferredWidth(), label->size().x);
+  }
   world.Tap(view->nextButton->gameObject());
   auto* manager = game::GameSceneManager::Instance();
   ASSERT_TRUE(world.RunUntil(

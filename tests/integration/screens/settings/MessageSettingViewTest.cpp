@@ -39,9 +39,10 @@ std::string Repeat(const std::string& piece, int times) {
   return out;
 }
 
-// Saving pays 10 coins once, stores the three messages and posts them to the server; a second tap on
-// save in the same moment pays nothing more.
-TEST(MessageSettingViewTest, SavingPaysTenCoinsOnceStoresAndPostsTheMessages) {
+// Saving asks first, naming the price: no pays nothing and keeps the screen; yes pays 10 coins once,
+// stores the three messages, posts them to the server and says so, and that notice's OK closes the
+// screen. A second tap on save in the same moment asks and pays nothing more.
+TEST(MessageSettingViewTest, SavingAsksPaysTenCoinsOnceStoresPostsAndSaysSo) {
   GarageWorld world({.embeddedServer = true, .coins = 100});
   const int userId = world.Register("Hana");
   ASSERT_GT(userId, 0);
@@ -55,10 +56,29 @@ TEST(MessageSettingViewTest, SavingPaysTenCoinsOnceStoresAndPostsTheMessages) {
   view->startMessageInput->setText("行くぞ！");
   view->goalMessageInput->setText("");
   world.Tap(view->saveButton);
+  ASSERT_NE(world.Popup(), nullptr) << "the price is asked about first";
+  EXPECT_EQ(world.Popup()->title->text(), game::Localize("menu_message_title"));
+  EXPECT_EQ(world.Popup()->text->text(), "Save your race messages for 10 coins?");
+  world.AnswerPopup(false);
+  world.Frame(2);
+  EXPECT_EQ(GamePlayerPrefs::GetCoin(), 100);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::START_MESSAGE_KEY, "?"), "?");
+
+  world.FrameSeconds(1.1f);
   world.Tap(view->saveButton);
+  world.Tap(view->saveButton);
+  ASSERT_NE(world.Popup(), nullptr);
+  world.AnswerPopup(true);
   world.Frame(2);
   EXPECT_EQ(GamePlayerPrefs::GetCoin(), 90);
+  ASSERT_NE(world.Popup(), nullptr) << "the save is told";
+  EXPECT_EQ(world.Popup()->text->text(), "Your race messages were saved. 10 coins were used.");
+  EXPECT_EQ(closed, 0) << "the screen waits for the notice";
+  world.AnswerPopup(true);
+  world.Frame(2);
   EXPECT_EQ(closed, 1);
+  EXPECT_EQ(GamePlayerPrefs::GetCoin(), 90);
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::BEFORE_START_MESSAGE_KEY, "?"), "Watch me <b>go</b>");
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::START_MESSAGE_KEY, "?"), "行くぞ！");
   EXPECT_EQ(GamePlayerPrefs::GetString(GamePlayerPrefs::GOAL_MESSAGE_KEY, "?"), "");

@@ -7,6 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
@@ -88,6 +92,26 @@ TEST(SettingsScreensTest, TheVolumeSliderStoresTheVolumeAndSetsItAtOnce) {
   ASSERT_NE(sound, nullptr);
   EXPECT_NEAR(sound->sePlayer.volumeScale, 0.2f, 0.01f);
   EXPECT_NEAR(sound->bgmPlayer.volumeScale, 0.2f, 0.01f);
+
+  // With the keys: ←/→ on the focused slider step the volume, stored and heard at once, and the focus
+  // stays on it until ↑/↓ move on.
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  keys->SetFocus(view->soundVolumeSlider);
+  const struct {
+    engine::KeyCode key;
+    float volume;
+  } steps[] = {{engine::KeyCode::RightArrow, 0.3f}, {engine::KeyCode::RightArrow, 0.4f},
+               {engine::KeyCode::LeftArrow, 0.3f},  {engine::KeyCode::LeftArrow, 0.2f},
+               {engine::KeyCode::LeftArrow, 0.1f},  {engine::KeyCode::LeftArrow, 0.0f},
+               {engine::KeyCode::LeftArrow, 0.0f}};
+  for (const auto& step : steps) {
+    world.Key(step.key);
+    EXPECT_NEAR(GamePlayerPrefs::GetFloat(GamePlayerPrefs::KEY_SOUND_VOLUME, -1), step.volume, 0.01f);
+    EXPECT_NEAR(sound->bgmPlayer.volumeScale, step.volume, 0.01f);
+    EXPECT_EQ(keys->focused(), view->soundVolumeSlider);
+  }
+  world.Key(engine::KeyCode::DownArrow);
+  EXPECT_NE(keys->focused(), view->soundVolumeSlider);
 }
 
 // The menu opens each of its screens, and forgets each one when it closes.
@@ -162,6 +186,43 @@ TEST(SettingsScreensTest, TheLicenceNoticeListsEveryLibraryOfTheList) {
   const std::string marked = game::LicenseView::EntryText({"<b>x</b>", "MIT", "A <i>b</i>", "<size=90>"});
   EXPECT_EQ(marked.find("<i>"), std::string::npos) << "outside text is escaped";
   EXPECT_EQ(marked.find("<size=90>"), std::string::npos);
+}
+
+// The notice with the keys alone: the arrows walk from notice to notice and the list follows, Page Down
+// moves a screenful at a time to the end (through notices longer than the list), and Esc closes the notice.
+TEST(SettingsScreensTest, TheLicenceNoticeWalksWithTheKeys) {
+  GarageWorld world({});
+  auto* view = world.Open<game::LicenseView>("licenseView");
+  ASSERT_NE(view, nullptr);
+  bool closed = false;
+  view->Init([&] { closed = true; });
+  world.Frame(30);
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  auto* list = view->content->gameObject()->transform().parent()->gameObject()->GetComponent<engine::ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  const engine::RectTransform* viewport =
+      list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<engine::RectTransform>();
+  keys->SetFocus(view->entries.front()->gameObject()->GetComponent<engine::Selectable>());
+  for (std::size_t i = 1; i < 5; ++i) {
+    world.Key(engine::KeyCode::DownArrow);
+    world.Frame();
+    ASSERT_EQ(keys->focused()->gameObject(), view->entries[i]->gameObject()) << "notice " << i;
+    const engine::PixelRect& v = viewport->screenRect();
+    const engine::PixelRect& r = view->entries[i]->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GE(r.y, v.y - 0.5f) << "notice " << i << " starts inside the list";
+    EXPECT_LT(r.y, v.y + v.h) << "notice " << i;
+  }
+  int pages = 0;
+  for (; pages < 200 && list->normalizedPosition().y < 1.0f; ++pages) {
+    world.Key(engine::KeyCode::PageDown);
+    EXPECT_NE(keys->focused()->gameObject()->GetComponent<game::UIText>(), nullptr) << "the keys stay on a notice";
+  }
+  EXPECT_FLOAT_EQ(list->normalizedPosition().y, 1.0f) << "Page Down reaches the end";
+  EXPECT_GT(pages, 2);
+  world.FrameSeconds(1.1f);
+  world.Key(engine::KeyCode::Escape);
+  world.Frame();
+  EXPECT_TRUE(closed) << "Esc closes the notice";
 }
 
 }  // namespace

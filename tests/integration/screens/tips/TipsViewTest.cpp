@@ -134,6 +134,37 @@ TEST(TipsView, PreviousGoesBackAndWrapsFromTheFirstPage) {
   EXPECT_EQ(tips->pageText->text(), "3/3");
 }
 
+// Paging with Enter alone, at a reader's pace: every press turns a page, the last one closes; only a
+// press hard on the heels of the one before is taken as a bounce.
+TEST(TipsView, EnterTurnsAPageEachPressAtAReadersPace) {
+  const struct {
+    float gap;          // seconds between the presses
+    const char* after;  // the counter after the second press
+  } cases[] = {{0.8f, "3/4"}, {0.5f, "3/4"}, {0.35f, "3/4"}, {0.1f, "2/4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    int finished = 0;  // outlives the game: tips left open report when it shuts down
+    AtHome home;
+    auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
+    ASSERT_NE(tips, nullptr);
+    tips->Init({Page(1), Page(2), Page(3), Page(4)}, [&finished] { ++finished; });
+    home.h.Frames(30);
+    home.h.Key(engine::KeyCode::Return);  // shows where the keys are: on the forward button
+    home.h.Key(engine::KeyCode::Return);
+    EXPECT_EQ(tips->pageText->text(), "2/4");
+    home.h.Seconds(c.gap);
+    home.h.Key(engine::KeyCode::Return);
+    EXPECT_EQ(tips->pageText->text(), c.after);
+    if (c.gap < 0.3f) continue;
+    for (int press = 0; press < 2; ++press) {
+      home.h.Seconds(c.gap);
+      home.h.Key(engine::KeyCode::Return);
+    }
+    EXPECT_EQ(finished, 1) << "four presses read four pages and closed them";
+    EXPECT_EQ(home.h.View(UIViewName::tipsView), nullptr);
+  }
+}
+
 // Tips taken away before their last page (a scene change clears every screen) still report that they
 // are over, once, so the event queue behind them goes on.
 TEST(TipsView, TakenAwayBeforeTheEndStillReportsOnce) {

@@ -12,6 +12,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/CustomButton.h"
@@ -181,7 +182,7 @@ TEST(FirstStart, RegisteredPlayerWithoutTutorialSeesTheFirstIntroduction) {
 }
 
 // What the name entry says before anything is sent, and what it keeps.
-TEST(FirstStart, NameEntryRefusesEmptyBlankAndOverLongNames) {
+TEST(FirstStart, NameEntryRefusesEmptyAndBlankNames) {
   TitleHarness h;
   h.UseServer(TitleHarness::Server::Embedded);
   h.Start();
@@ -196,8 +197,6 @@ TEST(FirstStart, NameEntryRefusesEmptyBlankAndOverLongNames) {
       {"    ", game::Localize("register_name_error")},
       {"\xE3\x80\x80", game::Localize("register_name_error")},  // an ideographic space only
       {" \xC2\xA0\xE3\x80\x80 ", game::Localize("register_name_error")},
-      {"あいうえおかきくけこさしす", "Names can be at most 12 characters long."},
-      {"ABCDEFGHIJKLM", "Names can be at most 12 characters long."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -210,14 +209,70 @@ TEST(FirstStart, NameEntryRefusesEmptyBlankAndOverLongNames) {
     EXPECT_EQ(GamePlayerPrefs::GetUserName(), c.typed) << "stored as typed even when refused";
     EXPECT_EQ(h.View(UIViewName::registerView), entry) << "the view stays for another try";
   }
-  // Twelve characters, with spaces round them, go through and are registered without the spaces.
-  entry->userNameInput->setText("\xE3\x80\x80 あいうえおかきくけこさし ");
+  // A name with spaces round it goes through and is registered without the spaces.
+  entry->userNameInput->setText("\xE3\x80\x80 あいうえおかきくけ ");
   h.Seconds(1.1f);
   h.Tap(entry->okButton->gameObject());
   EXPECT_FALSE(entry->errorText->gameObject()->activeSelf());
   ASSERT_TRUE(h.RunUntil([] { return StandInHomeScene::entered == 1; }, 3000));
   EXPECT_NE(GamePlayerPrefs::GetUserId(), 0);
-  EXPECT_EQ(GamePlayerPrefs::GetUserName(), "あいうえおかきくけこさし");
+  EXPECT_EQ(GamePlayerPrefs::GetUserName(), "あいうえおかきくけ");
+}
+
+// The name typed with the keys alone: the field stops at twelve characters as they are typed (and says
+// why), and the message about the name goes the moment the name in the field is a good one.
+TEST(FirstStart, NameFieldStopsAtTheLimitAsTypedAndItsMessageGoesAtOnce) {
+  TitleHarness h;
+  h.UseServer(TitleHarness::Server::Embedded);
+  h.Start();
+  game::RegisterView* entry = WalkToNameEntry(h, false);
+  ASSERT_NE(entry, nullptr);
+  h.Seconds(1.1f);
+  engine::InputField* field = entry->userNameInput;
+  auto keys = [] { return engine::FocusNavigator::Find(); };
+  const std::string empty = game::Localize("register_name_error");
+  const std::string tooLong = "Names can be at most 12 characters long.";
+  enum class Do { Ok, Type, Erase };
+  const struct {
+    Do what;
+    std::string typed;
+    std::string field;
+    std::string message;  // "" when none shows
+  } steps[] = {
+      {Do::Ok, "", "", empty},
+      {Do::Type, "A", "A", ""},  // gone with the first letter, before any OK
+      {Do::Erase, "", "", ""},
+      {Do::Ok, "", "", empty},
+      {Do::Type, " ", " ", empty},  // a space alone is still no name
+      {Do::Type, "Aoi", " Aoi", ""},
+      {Do::Type, "ABCDEFGHIJ", " AoiABCDEFGH", tooLong},
+      {Do::Type, "K", " AoiABCDEFGH", tooLong},
+      {Do::Erase, "", " AoiABCDEFG", ""},
+      {Do::Type, "あいう", " AoiABCDEFGあ", tooLong},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.field + " after " + step.typed);
+    switch (step.what) {
+      case Do::Ok:
+        // Enter ends the edit, then the arrows go down to OK and Enter presses it; back up and Enter to type.
+        if (field->isFocused()) h.Key(engine::KeyCode::Return);
+        for (int i = 0; i < 3 && keys()->focused() != entry->okButton; ++i) h.Key(engine::KeyCode::DownArrow);
+        ASSERT_EQ(keys()->focused(), entry->okButton);
+        h.Key(engine::KeyCode::Return);
+        h.Key(engine::KeyCode::UpArrow);
+        ASSERT_EQ(keys()->focused(), field);
+        h.Key(engine::KeyCode::Return);
+        ASSERT_TRUE(field->isFocused());
+        h.Seconds(1.1f);
+        break;
+      case Do::Type: h.Type(step.typed); break;
+      case Do::Erase: h.Key(engine::KeyCode::Backspace); break;
+    }
+    EXPECT_EQ(field->text(), step.field);
+    EXPECT_EQ(entry->errorText->gameObject()->activeSelf(), !step.message.empty());
+    if (!step.message.empty()) EXPECT_EQ(entry->errorText->text(), step.message);
+  }
+  EXPECT_EQ(h.View(UIViewName::registerView), entry) << "no name was sent";
 }
 
 // A registration that fails says why, and the player still reaches home, unregistered, with the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
@@ -101,6 +102,25 @@ TEST(LanguageSettingsView, OkAsksFirstAndOnlyYesStoresTheLanguage) {
   EXPECT_EQ(s.cancel, 0);
   EXPECT_EQ(game::Localize("ok_button"), "OK");
   EXPECT_EQ(game::Localize("close_button"), "閉じる") << "texts now come in Japanese";
+}
+
+// With the keys alone: they start on OK, the main action; Esc in the question goes back to OK, the
+// control that asked it.
+TEST(LanguageSettingsView, KeysStartOnOkAndComeBackToItFromTheQuestion) {
+  LanguageScreen s("English");
+  s.h.Frames(30);
+  engine::FocusNavigator* keys = engine::FocusNavigator::Find();
+  s.h.Key(engine::KeyCode::Return);
+  EXPECT_EQ(keys->focused(), s.view->okButton);
+  s.h.Key(engine::KeyCode::Return);
+  auto* popup = s.h.View<game::PopupView>(UIViewName::popupView);
+  ASSERT_NE(popup, nullptr);
+  s.h.Seconds(0.5f);
+  s.h.Key(engine::KeyCode::Escape);
+  s.h.Frames(2);
+  EXPECT_EQ(s.h.View(UIViewName::popupView), nullptr);
+  EXPECT_EQ(keys->focused(), s.view->okButton);
+  EXPECT_FALSE(GamePlayerPrefs::HasKey(GamePlayerPrefs::KEY_LANGUAGE));
 }
 
 TEST(LanguageSettingsView, CancelReportsAndOkOnlyHidesIt) {

@@ -145,4 +145,10 @@ void TitleHarness::Type(const std::string& utf8) {
 
 game::UIView* TitleHarness::View(const char* name) const { return game::UIViewManager::Instance().GetView(name); }
 
+void TitleHarness::Key(engine::KeyCode key) {
+  runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));
+  runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, key));
+  Frame();
+}
+
 }  // namespace mowrace::test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/KeyCode.h"
 #include "game/app/GameRuntime.h"
 #include "game/core/BaseScene.h"
 
@@ -59,6 +60,8 @@ class TitleHarness {
   // A tap at the centre of `object` as laid out now.
   void Tap(engine::GameObject* object);
   void Type(const std::string& utf8);
+  // A key pressed and let go on the keyboard, then one frame.
+  void Key(engine::KeyCode key);
 
   game::UIView* View(const char* name) const;
   template <typename T>

@@ -8,6 +8,9 @@
 #include "backend/SqliteStorage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/CustomButton.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/GameText.h"
 #include "game/core/LoadingSpinner.h"
 #include "game/core/PopupView.h"
@@ -214,6 +217,26 @@ TEST(VsLobby, TheWinsRankingShowsTheServersRowsWithTheOwnRowYellow) {
     EXPECT_EQ(scene->vsLobbyView->vsRankingView.get(), nullptr);
     EXPECT_EQ(ui.View("vsRankingView"), nullptr);
   }
+}
+
+// Without a mouse: Esc in the lobby is its back button, home to the garage.
+TEST(VsLobby, EscapeGoesBackHomeAsTheBackButtonDoes) {
+  VsWorld world;
+  world.Boot();
+  ASSERT_NE(world.scene(), nullptr);
+  UiDriver ui(world.runtime());
+  ASSERT_TRUE(ui.RunUntil(
+      [] {
+        game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+        return menu != nullptr && menu->backButton->gameObject()->activeInHierarchy();
+      },
+      600));
+  ui.Frames(30);
+  ui.Key(engine::KeyCode::Escape);
+  ASSERT_TRUE(world.RunUntil([] {
+    auto* manager = game::GameSceneManager::Instance();
+    return manager->ready() && manager->currentScene->sceneType == game::SceneType::Home;
+  }));
 }
 
 }  // namespace
