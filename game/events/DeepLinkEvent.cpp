@@ -150,7 +150,8 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
     notFound = lookupCode == 200 && userId == 0;
   }
 
-  if (type == EventType::Challenge && (notFound || lookupCode != 200 || record <= 0)) {
+  const bool sayNotFound = notFound && tellUnknownPlayer;
+  if (type == EventType::Challenge && (sayNotFound || (!notFound && (lookupCode != 200 || record <= 0)))) {
     // The question would name nobody or a time of nothing, and yes would race without a ghost: say
     // why there is nothing to race instead.
     const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(trackId);

@@ -23,6 +23,9 @@ class SchemeEvent : public BaseGameEvent {
   int record = 0;  // milliseconds
   int eventId = 0;
   EventType type = EventType::None;
+  // Whether a player the server does not know is told in a popup; a caller with its own answer for
+  // that (Find Player says there is no such player) turns it off and hears of it through onError.
+  bool tellUnknownPlayer = true;
 
   SchemeEvent(GameEventSceneType sceneType, std::string schemeUrl, std::function<void()> onFinish,
               std::function<void()> onError);

@@ -76,9 +76,11 @@ void UserSearchView::OnSearch() {
   const std::string query = fmt::format("user_id={0}&track_id={1}", userId, courseId);
   // A link that leads nowhere may have said why already (a player with no time on this course): only
   // when nothing was said is the player not found.
-  GameEventManager::Instance().Add(std::make_shared<SchemeEvent>(GameEventSceneType::Home, query, nullptr, [userId] {
+  auto search = std::make_shared<SchemeEvent>(GameEventSceneType::Home, query, nullptr, [userId] {
     if (UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr) ShowNotFound(userId);
-  }));
+  });
+  search->tellUnknownPlayer = false;
+  GameEventManager::Instance().Add(search);
 }
 
 }  // namespace game
