@@ -127,8 +127,14 @@ TEST(VsLobby, AnOpponentLeavingBeforeTheCourseCameSendsTheSearchOn) {
   }));
   const std::string hostsRoom = session->Room()->name;
   host.client.Disconnect();
-  // Within seconds the game is searching again in an open room of its own...
-  ASSERT_TRUE(world.RunUntil([&] { return session->InRoom() && session->Room()->name != hostsRoom; }, 8.0));
+  // Within seconds the game is searching again in an open room of its own (the opponent's client goes on
+  // running, so its goodbye reaches the service rather than its silence running out)...
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        host.client.Service();
+        return session->InRoom() && session->Room()->name != hostsRoom;
+      },
+      8.0));
   EXPECT_EQ(scene->state, VSRoomScene::State::Room);
   EXPECT_FALSE(scene->transited());
   EXPECT_EQ(scene->noticePopup(), nullptr);
