@@ -32,8 +32,10 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // Frames are drawn off-screen with their own depth buffer and copied to the window.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Frames without a screen effect are drawn straight into the window, which then needs the depth and
+  // stencil the off-screen frame images have.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
