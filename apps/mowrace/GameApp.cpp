@@ -114,6 +114,7 @@ int RunGameWithAssets(const Options& options) {
   config.audioDevice = !options.headless;
   config.musicInBackground = !options.headless;
   config.embeddedServer = true;
+  config.statsLog = options.stats;
   // SDL would fall back to a video driver that shows nothing (and run on); without a display the
   // player is told at once instead.
   if (!options.headless && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&

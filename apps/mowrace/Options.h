@@ -15,6 +15,7 @@ struct Options {
   std::string race;           // start straight in this course's race
   bool autopilot = false;
   bool fullscreen = false;
+  bool stats = false;  // log the frame statistics once a second
   bool help = false;
   // A link the game was opened with ("mowrace://challenge?user_id=1&track_id=3"), as given.
   std::string link;

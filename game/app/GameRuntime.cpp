@@ -84,6 +84,25 @@ GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
   input_->AttachTo(engine_);
   audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
   BuildBaseScene(config);
+  AddStatsHooks(config);
+}
+
+void GameRuntime::AddStatsHooks(const Config& config) {
+  engine::RenderSystem* render = render_.get();
+  engine::InputSystem* input = input_.get();
+  // F3 shows or hides the frame statistics over any screen.
+  engine_.AddHook(engine::Engine::HookPhase::BeforeFrame, [render, input] {
+    if (input->GetKeyDown(engine::KeyCode::F3)) render->setStatsShown(!render->statsShown());
+  });
+  if (!config.statsLog) return;
+  // After the render hook (added before this one), so the frame just shown counts.
+  auto lastLine = std::make_shared<double>(-1.0);
+  engine_.AddHook(engine::Engine::HookPhase::Render, [render, lastLine] {
+    const engine::FrameStats& stats = render->stats();
+    if (stats.empty() || stats.last().end - *lastLine < 1.0) return;
+    *lastLine = stats.last().end;
+    std::fprintf(stderr, "mowrace: %s\n", stats.Summary().c_str());
+  });
 }
 
 GameRuntime::~GameRuntime() {

@@ -37,6 +37,8 @@ class GameRuntime {
     bool musicInBackground = false;
     // Start the game's HTTP server in-process when no server is configured.
     bool embeddedServer = false;
+    // Print the frame statistics (frame time, the worst of the last seconds, draw calls) once a second.
+    bool statsLog = false;
   };
 
   // Throws engine::WindowError when a window was asked for and none can be opened.
@@ -65,6 +67,7 @@ class GameRuntime {
  private:
   struct Services;
   void BuildBaseScene(const Config& config);
+  void AddStatsHooks(const Config& config);
 
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
