@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The ranking under keep-alive load next to the same server's health check, with wrk (Debian's package):
+#   bash bench/backend/wrk/ranking-vs-healthz.sh BUILD_DIR DATABASE [CONNECTIONS...]
+# DATABASE is a SQLite file with RECORDS records on course 0001 (the ranking benchmarks build one in the
+# temp folder: mowrace-bench-ranking-v*-1000000.sqlite). Prints requests per second of each and the ratio.
+set -euo pipefail
+build=${1:?build dir}
+db=${2:?database}
+shift 2
+connections=("$@")
+[ ${#connections[@]} -eq 0 ] && connections=(32 64)
+threads=${THREADS:-8}
+duration=${DURATION:-10s}
+port=$((20000 + RANDOM % 20000))
+here=$(cd "$(dirname "$0")" && pwd)
+
+"$build/apps/mowrace-server/mowrace-server" --listen "127.0.0.1:$port" --db "$db" --threads "$threads" --quiet &
+server=$!
+trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  curl -sf "http://127.0.0.1:$port/healthz" > /dev/null && break
+  sleep 0.1
+done
+
+rps() { awk '/Requests\/sec/ {print $2}'; }
+for c in "${connections[@]}"; do
+  health=$(wrk -t "$threads" -c "$c" -d "$duration" "http://127.0.0.1:$port/healthz" | rps)
+  ranking=$(wrk -t "$threads" -c "$c" -d "$duration" -s "$here/ranking.lua" "http://127.0.0.1:$port" | rps)
+  awk -v c="$c" -v h="$health" -v r="$ranking" \
+    'BEGIN { printf "connections %d: healthz %.0f req/s, ranking %.0f req/s, ratio %.2f\n", c, h, r, r / h }'
+done
