@@ -21,12 +21,15 @@
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/sound/CreateSoundManager.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/looks/PaintedPictures.h"
 #include "game/online/RoomSessionManager.h"
 #include "game/online/VSRaceManager.h"
 #include "game/race/RacePlay.h"
 #include "game/screens/ScreenRegistry.h"
+#include "game/screens/title/TitleScreens.h"
 #include "game/server/Communication.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/AuthUtility.h"
@@ -110,6 +113,7 @@ GameRuntime::~GameRuntime() {
   if (engine::Engine::HasCurrent())
     if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
   PlatformServices::Reset();
+  PaintedPictures::DropPaintedAhead();
   // The chosen course points into the data tables, which go with this game.
   Utility::courseData = nullptr;
 }
@@ -218,6 +222,15 @@ void GameRuntime::Boot(std::function<void()> firstScene) {
   };
   steps.firstScene = std::move(firstScene);
   boot_->SetSteps(std::move(steps));
+}
+
+void GameRuntime::PrepareTitle() {
+  PaintedPictures::PaintAhead({TitlePicturePaths::BACKGROUND, TitlePicturePaths::ARTWORK});
+  if (SoundManager* sound = SoundManager::Instance()) {
+    const auto index = static_cast<std::size_t>(BGM::BGM_01);
+    if (index < sound->BGM().audioClips.size() && sound->BGM().audioClips[index])
+      sound->BGM().audioClips[index]->LoadInBackground();
+  }
 }
 
 bool GameRuntime::Frame(float dt) {

@@ -50,6 +50,10 @@ class GameRuntime {
   // Registers the game's assets and runs the boot steps before the first frame: data, progress, the
   // scene manager and then `firstScene`.
   void Boot(std::function<void()> firstScene);
+  // For a start on the title (after Boot): its pictures are painted and its music made on worker threads
+  // while the boot steps run, so the title's first frame waits for neither (the music starts when ready
+  // with musicInBackground).
+  void PrepareTitle();
 
   engine::Engine& engine() { return engine_; }
   engine::RenderSystem& render() { return *render_; }
