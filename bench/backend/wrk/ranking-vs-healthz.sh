@@ -11,16 +11,24 @@ connections=("$@")
 [ ${#connections[@]} -eq 0 ] && connections=(32 64)
 threads=${THREADS:-8}
 duration=${DURATION:-10s}
-port=$((20000 + RANDOM % 20000))
 here=$(cd "$(dirname "$0")" && pwd)
 
-"$build/apps/mowrace-server/mowrace-server" --listen "127.0.0.1:$port" --db "$db" --threads "$threads" --quiet &
-server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  curl -sf "http://127.0.0.1:$port/healthz" > /dev/null && break
-  sleep 0.1
+# A random port; another one when it is taken.
+server=
+trap '[ -n "$server" ] && kill $server 2>/dev/null; wait 2>/dev/null || true' EXIT
+for _ in 1 2 3 4 5; do
+  port=$((20000 + RANDOM % 20000))
+  "$build/apps/mowrace-server/mowrace-server" --listen "127.0.0.1:$port" --db "$db" --threads "$threads" \
+    --quiet 2> /dev/null &
+  server=$!
+  for _ in $(seq 100); do
+    kill -0 $server 2>/dev/null || break
+    curl -sf "http://127.0.0.1:$port/healthz" > /dev/null && break 2
+    sleep 0.1
+  done
+  server=
 done
+[ -n "$server" ] || { echo "the server did not start" >&2; exit 1; }
 
 rps() { awk '/Requests\/sec/ {print $2}'; }
 for c in "${connections[@]}"; do
