@@ -1,7 +1,8 @@
 // Frame cost of a race on the largest course (Track0006, 89×67 cells) while the autopilot drives it:
 //   BM_RaceFrameWindowed  – a whole frame in a 1280×720 and a 1920×1080 window with the GL renderer
 //                           (llvmpipe under Xvfb), with the draw calls per frame; with
-//                           MOWRACE_BENCH_SCREENSHOT_DIR set it writes the last frame there
+//                           MOWRACE_BENCH_SCREENSHOT_DIR set it writes the last frame there; process_cpu_ms
+//                           is the CPU time of all threads per frame
 //   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time goes)
 //   BM_RaceWindowedPeakMemory – the process's peak resident memory (VmHWM) after 600 frames of a windowed
 //                           race; run it alone (--benchmark_filter) so no other case's peak counts
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,6 +109,12 @@ struct DrawCallCount {
   double perFrame() const { return frames > 0 ? total / frames : 0.0; }
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_RaceFrameWindowed(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display (Xvfb)");
@@ -114,10 +122,15 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
   }
   Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   DrawCallCount draws;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     race.Frame();
     draws.Add(race);
   }
+  // The CPU time of every thread (the software rasteriser's included) per frame: the work a frame takes,
+  // which a busy machine stretches less than the wall time.
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
   state.counters["grassCut"] = race.main->score;
   state.counters["draw_calls"] = draws.perFrame();
   // The last frame as a picture, to compare the drawing before and after a change of the renderer.
