@@ -224,18 +224,6 @@ void LawnMower::UpdateRotation() {
   glm::vec3 up(0.0f, 1.0f, 0.0f);
   if (glm::dot(direction, direction) < 1e-12f) return;
   const glm::vec3 dir = glm::normalize(direction);
-  if (dir.y == 0.0f) {
-    // Level heading (the usual case): a turn about the world up by the yaw whose cos is z and sin is x,
-    // from its half angles; the larger one comes from its square root, the other from sin = 2 sin/2 cos/2.
-    if (dir.z >= 0.0f) {
-      const float w = std::sqrt((1.0f + dir.z) * 0.5f);
-      transform().setRotation(glm::quat(w, 0.0f, dir.x / (2.0f * w), 0.0f));
-    } else {
-      const float y = std::sqrt((1.0f - dir.z) * 0.5f);
-      transform().setRotation(glm::quat(dir.x / (2.0f * y), 0.0f, y, 0.0f));
-    }
-    return;
-  }
   if (std::abs(dir.y) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
   const glm::vec3 right = glm::normalize(glm::cross(up, dir));
   const glm::vec3 realUp = glm::cross(dir, right);
