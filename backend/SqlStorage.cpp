@@ -29,6 +29,13 @@ int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
   return rows.empty() ? 0 : rows[0].Int(0);
 }
 
+// The version row of no course (course ids are four digits) counts the renames of players, whose names
+// every ranking page shows.
+const std::string kNamesVersionRow = "names";
+
+// Pages kept per course; past this many the course's kept pages start over.
+constexpr size_t kMaxWrittenPagesPerCourse = 4096;
+
 void BumpCourseVersion(SqlConnection& db, const std::string& trackId) {
   db.Query(
       "INSERT INTO course_versions (track_id, version) VALUES ($1, 1) "
@@ -144,7 +151,9 @@ bool Updated(const SqlRows& rows) {
 
 // The ranking shows each record with its player's current name, kept on the record itself.
 void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
-  db.Query("UPDATE records SET name = $2 WHERE user_id = $1 AND name <> $2", {userId, name});
+  if (Updated(db.Query("UPDATE records SET name = $2 WHERE user_id = $1 AND name <> $2 RETURNING user_id",
+                       {userId, name})))
+    BumpCourseVersion(db, kNamesVersionRow);
 }
 
 }  // namespace
@@ -413,6 +422,61 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
     for (const auto& row : rows) {
       result.entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4)});
     }
+    return result;
+  });
+}
+
+WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page, int64_t askingUserId,
+                                                const RankingPageWriter& write) {
+  return Read([&](SqlConnection& db) {
+    const auto counts = CountsFor(db, trackId);
+    WrittenRanking result;
+    result.total = counts->Total();
+    if (askingUserId > 0) {
+      if (const auto own = PositionOf(db, trackId, askingUserId))
+        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
+    }
+    const int64_t namesVersion = CourseVersion(db, kNamesVersionRow);
+    {
+      std::lock_guard lock(pagesMutex_);
+      const auto kept = writtenPages_.find(trackId);
+      if (kept != writtenPages_.end() && kept->second.courseVersion == counts->version &&
+          kept->second.namesVersion == namesVersion) {
+        if (const auto it = kept->second.pages.find(page); it != kept->second.pages.end()) {
+          result.page = it->second;
+          return result;
+        }
+      }
+    }
+    std::vector<RankingEntry> entries;
+    const int64_t first = page * kPageSize;
+    if (first < result.total) {
+      if (const auto start = FindNth(db, trackId, first, *counts)) {
+        const auto rows = db.Query(
+            "SELECT user_id, name, record_ms, score, tuning_json FROM records "
+            "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
+            {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
+        int64_t rank = first;
+        entries.reserve(rows.size());
+        for (const auto& row : rows)
+          entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4)});
+      }
+    }
+    auto written = std::make_shared<WrittenRankingPage>();
+    written->text = write(entries, page);
+    written->count = entries.size();
+    result.page = written;
+    // Kept for the versions this read saw; a read in an older snapshot than the kept pages' keeps nothing.
+    std::lock_guard lock(pagesMutex_);
+    WrittenPages& kept = writtenPages_[trackId];
+    if (kept.courseVersion != counts->version || kept.namesVersion != namesVersion) {
+      if (kept.courseVersion > counts->version || kept.namesVersion > namesVersion) return result;
+      kept.courseVersion = counts->version;
+      kept.namesVersion = namesVersion;
+      kept.pages.clear();
+    }
+    if (kept.pages.size() >= kMaxWrittenPagesPerCourse) kept.pages.clear();
+    kept.pages[page] = std::move(written);
     return result;
   });
 }

@@ -47,6 +47,9 @@ class SqlStorage : public Storage {
   std::optional<int64_t> BestRecord(int64_t userId, const std::string& trackId) override;
   SaveOutcome SaveRecord(const RecordUpload& upload) override;
   RankingPage Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) override;
+  // Written pages are kept per course and page, as of the course's version and the players' names.
+  WrittenRanking WrittenRankingPageOf(const std::string& trackId, int64_t page, int64_t askingUserId,
+                                      const RankingPageWriter& write) override;
   bool AttachReplay(int64_t userId, const std::string& trackId, const std::string& replayJson,
                     int64_t recordFromMs, int64_t recordToMs) override;
   std::optional<StoredReplay> FindReplay(const std::string& trackId, GhostChoice choice,
@@ -105,6 +108,14 @@ class SqlStorage : public Storage {
   std::condition_variable available_;
   std::mutex countsMutex_;
   std::unordered_map<std::string, std::shared_ptr<const CourseCounts>> counts_;
+  // The written pages of each course, all of one course version and names version.
+  struct WrittenPages {
+    int64_t courseVersion = 0;
+    int64_t namesVersion = 0;
+    std::unordered_map<int64_t, std::shared_ptr<const WrittenRankingPage>> pages;
+  };
+  std::mutex pagesMutex_;
+  std::unordered_map<std::string, WrittenPages> writtenPages_;
 };
 
 }  // namespace backend

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,21 @@ struct RankingPage {
   int64_t userRank = 0;  // 0 when the asking player has no record on the course
 };
 
+// A page's entries as the ranking reply writes them out, and how many there are.
+struct WrittenRankingPage {
+  std::string text;
+  size_t count = 0;
+};
+// Writes out the entries of page `page`; depends on nothing else, so its text can be kept.
+using RankingPageWriter = std::function<std::string(const std::vector<RankingEntry>& entries, int64_t page)>;
+
+// The total and the asking player's rank as of this read, with the page's entries already written.
+struct WrittenRanking {
+  int64_t total = 0;
+  int64_t userRank = 0;
+  std::shared_ptr<const WrittenRankingPage> page;
+};
+
 struct VsEntry {
   int64_t rank = 0;
   int64_t userId = 0;
@@ -86,6 +103,16 @@ class Storage {
   virtual SaveOutcome SaveRecord(const RecordUpload& upload) = 0;
   // Page p holds overall ranks 50p+1 to 50p+50, ordered by time and then by who set it first.
   virtual RankingPage Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) = 0;
+  // The same, with the page written out by `write`. A storage may keep written pages until the course
+  // changes (a new record, a renamed player), so every call for one storage passes the same writer.
+  virtual WrittenRanking WrittenRankingPageOf(const std::string& trackId, int64_t page, int64_t askingUserId,
+                                              const RankingPageWriter& write) {
+    RankingPage ranking = Ranking(trackId, page, askingUserId);
+    auto written = std::make_shared<WrittenRankingPage>();
+    written->text = write(ranking.entries, page);
+    written->count = ranking.entries.size();
+    return {ranking.total, ranking.userRank, std::move(written)};
+  }
 
   // Attaches a replay to the user's standing best run, provided that run's time lies within
   // [recordFromMs, recordToMs]; false when there is no such run.

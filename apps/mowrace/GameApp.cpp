@@ -121,8 +121,10 @@ int RunGameWithAssets(const Options& options) {
     config.placement = RememberedWindowPlacement();
   }
   config.audioDevice = !options.headless;
-  config.musicInBackground = !options.headless;
+  // Headless too: the title shows at once and its (silent) music follows when it is made.
+  config.musicInBackground = true;
   config.embeddedServer = true;
+  config.statsLog = options.stats;
   // SDL would fall back to a video driver that shows nothing (and run on); without a display the
   // player is told at once instead.
   if (!options.headless && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
@@ -190,6 +192,7 @@ int RunGameWithAssets(const Options& options) {
     race = MakeRace(track);
     manager->ChangeScene(race, true);
   });
+  if (track.empty()) runtime->PrepareTitle();
   // A race asked for on the command line that cannot be set up ends the game.
   auto failed = [&race] { return race && race->loadFailed; };
   // Only a build without the course list leaves the race this way.

@@ -8,7 +8,8 @@ namespace app {
 
 const char* UsageText() {
   return "usage: mowrace [--headless] [--frames N] [--screenshot FILE.png] [--profile NAME]\n"
-         "               [--race TrackNNNN [--autopilot]] [--fullscreen] [--size WxH] [--single-instance] [LINK]\n"
+         "               [--race TrackNNNN [--autopilot]] [--fullscreen] [--size WxH] [--stats]\n"
+         "               [--single-instance] [LINK]\n"
          "  --headless       no window and no sound; fixed frame step on a virtual clock\n"
          "  --frames N       exit after N frames\n"
          "  --screenshot F   write the last frame drawn to F (PNG)\n"
@@ -17,6 +18,8 @@ const char* UsageText() {
          "                   track editor) straight away, not the title\n"
          "  --size WxH       open the window W by H pixels (e.g. 720x1280), not where it was left last time\n"
          "  --autopilot      with --headless --race: let the autopilot drive and print the times\n"
+         "  --stats          print the frame time, the worst frame of the last seconds and the draw calls\n"
+         "                   once a second (F3 shows them over the game at any time)\n"
          "  --single-instance  a scripted run (--headless, --frames) takes part in the hand-over below\n"
          "  LINK             a mowrace:// link to open, e.g. 'mowrace://challenge?user_id=1&track_id=3'.\n"
          "                   When the game is already running, the link (or, with none, a request to come\n"
@@ -40,6 +43,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.autopilot = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--frames") {

@@ -1,3 +1,7 @@
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
@@ -39,21 +43,13 @@ Json InsertRecord(const Form& form, Storage& storage) {
   return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}};
 }
 
-ScriptReply SelectRanking(const Form& form, Storage& storage) {
-  const int64_t userId = form.UserIdOrZero(field::kUserId);
-  const std::string trackId = form.TrackId(field::kTrackId);
-  const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
-  const RankingPage ranking = storage.Ranking(trackId, page, userId);
-
-  // Written straight out: the page is the busiest reply the server sends. Ids and counts go out as
-  // strings of digits, "rank" and "num" as numbers, as the game reads them.
+// The entries of one page, as the game reads them: ids and counts as strings of digits, "rank" as a
+// number counted within the page (the screens add 50 × page themselves).
+std::string WriteRankingEntries(const std::vector<RankingEntry>& entries, int64_t page) {
   std::string out;
-  out.reserve(160 + ranking.entries.size() * 128);
-  out += R"({"error":0,"num":)" + std::to_string(ranking.entries.size()) + R"(,"total_num":")" +
-         Digits(ranking.total) + R"(","user_ranking":")" + Digits(ranking.userRank) + R"(","ranking":[)";
-  for (size_t i = 0; i < ranking.entries.size(); ++i) {
-    const RankingEntry& entry = ranking.entries[i];
-    // The screens add 50 × page themselves, so the rank goes out counted within the page.
+  out.reserve(entries.size() * 128);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const RankingEntry& entry = entries[i];
     out += i == 0 ? R"({"rank":)" : R"(,{"rank":)";
     out += std::to_string(entry.rank - page * Storage::kPageSize);
     out += R"(,"name":)";
@@ -63,7 +59,26 @@ ScriptReply SelectRanking(const Form& form, Storage& storage) {
     AppendJsonString(out, entry.tuningJson);
     out += R"(,"score":")" + Digits(entry.score) + R"("})";
   }
-  out += "]}";
+  return out;
+}
+
+ScriptReply SelectRanking(const Form& form, Storage& storage) {
+  const int64_t userId = form.UserIdOrZero(field::kUserId);
+  const std::string trackId = form.TrackId(field::kTrackId);
+  const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
+  // The page is the busiest reply the server sends: its entries are written once per course version
+  // (the storage keeps them), and only the counts around them are written per request.
+  const WrittenRanking ranking = storage.WrittenRankingPageOf(trackId, page, userId, WriteRankingEntries);
+  const std::string count = std::to_string(ranking.page->count);
+  const std::string total = Digits(ranking.total);
+  const std::string rank = Digits(ranking.userRank);
+  constexpr std::string_view kHead = R"({"error":0,"num":)", kTotal = R"(,"total_num":")",
+                             kRank = R"(","user_ranking":")", kList = R"(","ranking":[)", kEnd = "]}";
+  std::string out;
+  out.reserve(kHead.size() + count.size() + kTotal.size() + total.size() + kRank.size() + rank.size() +
+              kList.size() + ranking.page->text.size() + kEnd.size());
+  out.append(kHead).append(count).append(kTotal).append(total).append(kRank).append(rank).append(kList);
+  out.append(ranking.page->text).append(kEnd);
   return ScriptReply::Text(std::move(out));
 }
 

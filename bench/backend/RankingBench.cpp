@@ -62,6 +62,23 @@ void BM_RankingScript(benchmark::State& state) {
 
 BENCHMARK(BM_RankingScript)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The same among the first hundred pages, the ones players page through most: after the first pass the
+// server answers them from the pages it keeps, and pays only for the asking player's rank.
+void BM_RankingScriptBusyPages(benchmark::State& state) {
+  SqliteStorage& storage = StorageFor(state.range(0));
+  const Script script = GameScripts().at("select_ranking.json.php");
+  std::mt19937_64 random(4);
+  std::uniform_int_distribution<int64_t> user(1, state.range(0));
+  std::uniform_int_distribution<int64_t> page(0, 99);
+  for (auto _ : state) {
+    const Form form({{"user_id", std::to_string(user(random))}, {"track_id", kTrack},
+                     {"page", std::to_string(page(random))}});
+    benchmark::DoNotOptimize(script(form, storage).Dump());
+  }
+}
+
+BENCHMARK(BM_RankingScriptBusyPages)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // Writing out one page's reply as text, which the constant-reply server pays too.
 void BM_RankingReplyText(benchmark::State& state) {
   SqliteStorage& storage = StorageFor(state.range(0));

@@ -1,7 +1,11 @@
 // Frame cost of a race on the largest course (Track0006, 89×67 cells) while the autopilot drives it:
 //   BM_RaceFrameWindowed  – a whole frame in a 1280×720 and a 1920×1080 window with the GL renderer
-//                           (llvmpipe under Xvfb), with the draw calls per frame
+//                           (llvmpipe under Xvfb), with the draw calls per frame; with
+//                           MOWRACE_BENCH_SCREENSHOT_DIR set it writes the last frame there; process_cpu_ms
+//                           is the CPU time of all threads per frame
 //   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time goes)
+//   BM_RaceWindowedPeakMemory – the process's peak resident memory (VmHWM) after 600 frames of a windowed
+//                           race; run it alone (--benchmark_filter) so no other case's peak counts
 //   BM_RaceFrameHeadless  – the game logic per frame: input, fixed steps, mower, field, controller, UI
 //                           layout and the draw lists, drawn nowhere; it reports the glyphs rasterised and
 //                           the labels laid out per frame, and the same frames of a second race with the
@@ -11,8 +15,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -102,6 +109,12 @@ struct DrawCallCount {
   double perFrame() const { return frames > 0 ? total / frames : 0.0; }
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_RaceFrameWindowed(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("needs a display (Xvfb)");
@@ -109,12 +122,22 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
   }
   Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   DrawCallCount draws;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     race.Frame();
     draws.Add(race);
   }
+  // The CPU time of every thread (the software rasteriser's included) per frame: the work a frame takes,
+  // which a busy machine stretches less than the wall time.
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
   state.counters["grassCut"] = race.main->score;
   state.counters["draw_calls"] = draws.perFrame();
+  // The last frame as a picture, to compare the drawing before and after a change of the renderer.
+  if (const char* dir = std::getenv("MOWRACE_BENCH_SCREENSHOT_DIR"))
+    race.runtime->Screenshot((std::filesystem::path(dir) / ("race_" + std::to_string(state.range(0)) + "x" +
+                                                            std::to_string(state.range(1)) + ".png"))
+                                 .string());
   state.counters["startup_frames_to_grid"] = race.framesBeforeGrid;
   state.counters["startup_frames_to_go"] = race.framesToDriving;
 }
@@ -145,6 +168,35 @@ BENCHMARK(BM_RaceRenderOnly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200)
     ->UseRealTime();
+
+// A line "Key:   1234 kB" of /proc/self/status, in megabytes (0 when absent).
+double StatusMegabytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+  }
+  return 0.0;
+}
+
+void BM_RaceWindowedPeakMemory(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("needs a display (Xvfb)");
+    return;
+  }
+  for (auto _ : state) {
+    Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (int i = 0; i < 600; ++i) race.Frame();
+    state.counters["peak_rss_mb"] = StatusMegabytes("VmHWM:");
+    state.counters["rss_mb"] = StatusMegabytes("VmRSS:");
+  }
+}
+BENCHMARK(BM_RaceWindowedPeakMemory)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 // Seconds per frame of `frames` frames of a fresh headless race, with or without its UI.
 double TimeHeadlessFrames(int frames, bool withUI) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 
@@ -21,8 +23,9 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
-  // Enabled, attached to an object that is active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
+  // Enabled, attached to an object that is active in the hierarchy, and not destroyed. Kept as a flag
+  // that every change of those three refreshes, because each phase of every frame asks it.
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
   // Starts a sequence hosted by this component: it runs at once up to its first wait, is resumed once
   // per frame after Update, and is dropped when this component is destroyed or its object deactivated.
@@ -47,8 +50,12 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
 
+  // Recomputes activeAndEnabled_ from the flag, the life and the object.
+  void RefreshActiveAndEnabled();
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
+  bool activeAndEnabled_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // OnEnable delivered and OnDisable not yet
@@ -56,6 +63,8 @@ class Component : public Object {
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
   size_t registryIndex_ = 0;
+  // Place in each of the engine's per-phase lists (Update, FixedUpdate, LateUpdate).
+  std::uint32_t phaseIndex_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

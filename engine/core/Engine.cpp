@@ -88,10 +88,14 @@ void Engine::RunFixedSteps() {
     ++steps;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    const size_t count = components_.size();
+    // By index and re-read each time: a hook may add components (the list grows) or remove some (holes).
+    std::vector<Component*>& list = phases_[kFixedUpdatePhase].items;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c != nullptr && c->wantsFixedUpdate_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      Component* c = list[i];
+      if (c == nullptr || !c->started_ || !c->activeAndEnabled_) continue;
+      c->FixedUpdate();
+      if (list[i] == c && !c->wantsFixedUpdate_) LeavePhase(kFixedUpdatePhase, i);
     }
     time_.inFixedStep = false;
   }
@@ -99,30 +103,45 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdate() {
-  const size_t count = components_.size();
+  // Every component passes through here once for its Start, whether or not it has an Update.
+  std::vector<Component*>& list = phases_[kUpdatePhase].items;
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c == nullptr || (c->started_ && !c->wantsUpdate_) || !c->isActiveAndEnabled()) continue;
+    Component* c = list[i];
+    if (c == nullptr || !c->activeAndEnabled_) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
-      if (!c->wantsUpdate_ || !c->isActiveAndEnabled()) continue;
+      if (list[i] != c) continue;
+      if (!c->wantsUpdate_) {
+        LeavePhase(kUpdatePhase, i);
+        continue;
+      }
+      if (!c->activeAndEnabled_) continue;
     }
     c->Update();
+    if (list[i] == c && !c->wantsUpdate_) LeavePhase(kUpdatePhase, i);
   }
 }
 
 void Engine::RunLateUpdate() {
-  const size_t count = components_.size();
+  std::vector<Component*>& list = phases_[kLateUpdatePhase].items;
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->wantsLateUpdate_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    Component* c = list[i];
+    if (c == nullptr || !c->started_ || !c->activeAndEnabled_) continue;
+    c->LateUpdate();
+    if (list[i] == c && !c->wantsLateUpdate_) LeavePhase(kLateUpdatePhase, i);
   }
 }
 
 void Engine::Register(Component* component) {
   component->registryIndex_ = components_.size();
   components_.push_back(component);
+  for (int phase = 0; phase < kPhaseCount; ++phase) {
+    component->phaseIndex_[phase] = static_cast<std::uint32_t>(phases_[phase].items.size());
+    phases_[phase].items.push_back(component);
+  }
 }
 
 void Engine::Unregister(Component* component) {
@@ -130,6 +149,26 @@ void Engine::Unregister(Component* component) {
   if (index < components_.size() && components_[index] == component) {
     components_[index] = nullptr;
     componentsHaveGaps_ = true;
+  }
+  for (int phase = 0; phase < kPhaseCount; ++phase) {
+    const size_t at = component->phaseIndex_[phase];
+    if (at < phases_[phase].items.size() && phases_[phase].items[at] == component)
+      LeavePhase(static_cast<Phase>(phase), at);
+  }
+}
+
+void Engine::LeavePhase(Phase phase, size_t index) {
+  phases_[phase].items[index] = nullptr;
+  phases_[phase].hasGaps = true;
+}
+
+void Engine::CompactPhases() {
+  for (int phase = 0; phase < kPhaseCount; ++phase) {
+    PhaseList& list = phases_[phase];
+    if (!list.hasGaps) continue;
+    std::erase(list.items, nullptr);
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->phaseIndex_[phase] = static_cast<std::uint32_t>(i);
+    list.hasGaps = false;
   }
 }
 
@@ -145,8 +184,7 @@ void Engine::ProcessDestroyQueue() {
     destroyQueue_.clear();
     for (auto& [object, life] : queue) {
       // Something removed earlier in this pass (a child with its parent) is skipped here.
-      auto alive = life.lock();
-      if (!alive || !alive->alive) continue;
+      if (!life.alive()) continue;
       if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyImmediate(go);
       } else if (auto* component = dynamic_cast<Component*>(object)) {
@@ -160,6 +198,7 @@ void Engine::ProcessDestroyQueue() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
     componentsHaveGaps_ = false;
   }
+  CompactPhases();
 }
 
 void Engine::DestroyTree(GameObject* object) {
@@ -178,6 +217,7 @@ void Engine::DestroyTree(GameObject* object) {
     if (component->awoken_) component->OnDestroy();
     Unregister(component);
     component->MarkDead();
+    component->RefreshActiveAndEnabled();
   }
   object->MarkDead();
 }

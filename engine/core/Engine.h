@@ -89,8 +89,19 @@ class Engine {
     AsyncOperationPtr operation;
   };
 
+  // The components that may still have work in a phase, in the order they were added. A component leaves a
+  // phase's list for good once it shows it has no hook for it (the hooks' "wants" flags only ever go off),
+  // and every list leaves holes (nulls) for the removed, closed up at the end of the frame.
+  enum Phase { kUpdatePhase, kFixedUpdatePhase, kLateUpdatePhase, kPhaseCount };
+  struct PhaseList {
+    std::vector<Component*> items;
+    bool hasGaps = false;
+  };
+
   void Register(Component* component);
   void Unregister(Component* component);
+  void LeavePhase(Phase phase, size_t index);
+  void CompactPhases();
   void ProcessSceneOps();
   void RunFixedSteps();
   void RunUpdate();
@@ -113,7 +124,8 @@ class Engine {
   std::vector<PendingSceneOp> sceneOps_;
   std::vector<Component*> components_;
   bool componentsHaveGaps_ = false;
-  std::vector<std::pair<Object*, std::weak_ptr<ObjectLife>>> destroyQueue_;
+  PhaseList phases_[kPhaseCount];
+  std::vector<std::pair<Object*, LifeHandle>> destroyQueue_;
   std::vector<std::function<void()>> beforeFrameHooks_;
   std::vector<std::function<void()>> renderHooks_;
   Engine* previous_ = nullptr;

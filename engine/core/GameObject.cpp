@@ -27,6 +27,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, Scene* scen
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->RefreshActiveAndEnabled();
   components_.push_back(std::move(component));
   Engine::Current().Register(raw);
   if (activeInHierarchy_) {
@@ -52,6 +53,7 @@ void GameObject::DetachComponent(Component* component) {
   if (component->awoken_) component->OnDestroy();
   engine.Unregister(component);
   component->MarkDead();
+  component->RefreshActiveAndEnabled();
   engine.sequences().Collect();
   // OnDestroy may have added components; find it again before erasing.
   it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
@@ -71,6 +73,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (parent == nullptr || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (const auto& c : components_) c->RefreshActiveAndEnabled();
   if (now) {
     Activate();
   } else {
@@ -125,6 +128,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  RefreshActiveAndEnabled();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !alive()) return;
   if (enabled && !live_) {
     if (!awoken_) {
@@ -139,8 +143,8 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && alive() && gameObject_ != nullptr && gameObject_->activeInHierarchy();
+void Component::RefreshActiveAndEnabled() {
+  activeAndEnabled_ = enabled_ && alive() && gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {

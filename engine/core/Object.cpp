@@ -9,9 +9,9 @@ namespace {
 std::atomic<std::uint64_t> nextInstanceId{1};
 }
 
-Object::Object() : life_(std::make_shared<ObjectLife>()), instanceId_(nextInstanceId++) {}
+Object::Object() : lifeBlock_(new ObjectLife), life_(lifeBlock_), instanceId_(nextInstanceId++) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() { lifeBlock_->alive = false; }
 
 void Destroy(Object* object) {
   if (object == nullptr || !object->alive() || object->destroyRequested()) return;

@@ -7,9 +7,49 @@
 namespace engine {
 
 // Shared between an object and every weak handle to it; outlives the object so a handle can tell
-// "destroyed" from "alive" without touching freed memory.
+// "destroyed" from "alive" without touching freed memory. The scene lives on one thread, so the count of
+// holders is a plain integer: asking a handle costs one load, not an atomic exchange.
 struct ObjectLife {
   bool alive = true;
+  std::uint32_t holders = 0;
+};
+
+// One holder of an ObjectLife (the object itself or a handle to it); frees the block with the last one.
+class LifeHandle {
+ public:
+  LifeHandle() = default;
+  explicit LifeHandle(ObjectLife* life) : life_(life) {
+    if (life_ != nullptr) ++life_->holders;
+  }
+  LifeHandle(const LifeHandle& other) : LifeHandle(other.life_) {}
+  LifeHandle(LifeHandle&& other) noexcept : life_(other.life_) { other.life_ = nullptr; }
+  LifeHandle& operator=(const LifeHandle& other) {
+    if (this != &other) {
+      reset();
+      life_ = other.life_;
+      if (life_ != nullptr) ++life_->holders;
+    }
+    return *this;
+  }
+  LifeHandle& operator=(LifeHandle&& other) noexcept {
+    if (this != &other) {
+      reset();
+      life_ = other.life_;
+      other.life_ = nullptr;
+    }
+    return *this;
+  }
+  ~LifeHandle() { reset(); }
+
+  // True while the object it was taken from lives.
+  bool alive() const { return life_ != nullptr && life_->alive; }
+  void reset() {
+    if (life_ != nullptr && --life_->holders == 0) delete life_;
+    life_ = nullptr;
+  }
+
+ private:
+  ObjectLife* life_ = nullptr;
 };
 
 // Base of everything that lives in a scene and can be destroyed: game objects and components.
@@ -25,23 +65,24 @@ class Object {
   std::uint64_t instanceId() const { return instanceId_; }
 
   // False from the moment the object is actually removed (end of the frame after Destroy).
-  bool alive() const { return life_->alive; }
+  bool alive() const { return life_.alive(); }
   // True once Destroy has been asked for, even though the object lives until the end of the frame.
   bool destroyRequested() const { return destroyRequested_; }
 
-  const std::shared_ptr<ObjectLife>& life() const { return life_; }
+  const LifeHandle& life() const { return life_; }
 
  protected:
   friend class Engine;
   friend class Scene;
   friend class GameObject;
-  void MarkDead() { life_->alive = false; }
+  void MarkDead() { lifeBlock_->alive = false; }
 
   std::string name_;
   bool destroyRequested_ = false;
 
  private:
-  std::shared_ptr<ObjectLife> life_;
+  ObjectLife* lifeBlock_;
+  LifeHandle life_;
   std::uint64_t instanceId_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 
 #include "engine/core/Object.h"
 
@@ -20,10 +20,7 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
   // Null when absent or destroyed.
-  T* get() const {
-    auto life = life_.lock();
-    return (life && life->alive) ? object_ : nullptr;
-  }
+  T* get() const { return life_.alive() ? object_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -37,7 +34,7 @@ class Ref {
 
  private:
   T* object_ = nullptr;
-  std::weak_ptr<ObjectLife> life_;
+  LifeHandle life_;
 };
 
 // Unity-style liveness test for raw pointers the caller knows were valid when taken.

@@ -169,12 +169,12 @@ void SequenceRunner::Destroy(SequenceState& state) {
 
 void SequenceRunner::Step() {
   const size_t count = running_.size();
-  for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<SequenceState> state = running_[i];
+  for (size_t i = 0; i < count && i < running_.size(); ++i) {
+    // The list owns the state; a step never collects the state it is running.
+    SequenceState* state = running_[i].get();
     if (state->done || state->stopped) continue;
     if (state->host != nullptr) {
-      auto life = state->hostLife.lock();
-      if (!life || !life->alive || !state->host->gameObject() ||
+      if (!state->hostLife.alive() || !state->host->gameObject() ||
           !state->host->gameObject()->activeInHierarchy()) {
         state->stopped = true;
         continue;

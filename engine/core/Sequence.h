@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -90,7 +91,7 @@ struct SequenceState {
   Sequence::Handle leaf;  // the innermost running child, the one to resume
   SequenceWait wait;
   Component* host = nullptr;
-  std::weak_ptr<struct ObjectLife> hostLife;
+  LifeHandle hostLife;
   bool done = false;
   bool stopped = false;
   bool failed = false;

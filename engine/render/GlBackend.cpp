@@ -34,6 +34,10 @@ struct GpuInstances {
   std::size_t capacity = 0;
 };
 
+// Frames in a row that need no frame image (or no effect's copy of the picture) before it is given back:
+// a pause's tint coming and going does not reallocate it every time.
+constexpr int kFramesBeforeFreeingTargets = 120;
+
 // Floats of vertex staging kept between frames (256 KB).
 constexpr std::size_t kKeptScratchFloats = 64 * 1024;
 
@@ -43,8 +47,8 @@ struct GpuTexture {
   bool coverage = false;  // one red byte per pixel, swizzled to white with that alpha
 };
 
-// One off-screen image. Both ping-pong targets share the depth buffer, so a camera drawn after another
-// camera's effects still depth-tests against what it draws.
+// One off-screen image, for a frame of another size than the window. Both ping-pong targets share the
+// depth buffer, so a camera drawn after another camera's effects still depth-tests against what it draws.
 struct Target {
   GLuint fbo = 0, color = 0;
 };
@@ -73,6 +77,17 @@ struct GlBackend::Impl {
   glm::ivec2 targetSize{0};
   int current = 0;
   bool haveFrame = false;
+  // The last frame went straight to the window (the usual case; the frame images are for a frame whose
+  // size is not the window's).
+  bool direct = false;
+  glm::ivec2 frameSize{0};
+  // Frames drawn straight since the frame images were last used; they are freed after a while.
+  int framesWithoutTargets = 0;
+  // A screen effect drawn straight to the window reads the picture so far from this copy of it, made
+  // while an effect is on and freed a while after the last one.
+  GLuint effectSource = 0;
+  glm::ivec2 effectSourceSize{0};
+  int framesWithoutEffects = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuInstances> instanceSets;
   std::unordered_map<std::uint64_t, CustomProgram> customPrograms;
@@ -86,6 +101,9 @@ struct GlBackend::Impl {
   void Init();
   void Shutdown();
   void EnsureTargets(glm::ivec2 size);
+  void FreeTargets();
+  void FreeEffectSource();
+  void DrawSky(const FrameDrawList& frame, const CameraPass& pass, const glm::mat4& viewProj);
   void FreeReleased();
   GpuMesh& Upload(const Mesh& mesh);
   void DrawCamera(const FrameDrawList& frame, const CameraPass& pass);
@@ -156,11 +174,8 @@ void GlBackend::Impl::Shutdown() {
   }
   for (auto& [id, s] : instanceSets) glDeleteBuffers(1, &s.vbo);
   for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
-  for (auto& t : targets) {
-    glDeleteFramebuffers(1, &t.fbo);
-    glDeleteTextures(1, &t.color);
-  }
-  glDeleteRenderbuffers(1, &depth);
+  FreeTargets();
+  FreeEffectSource();
   glDeleteTextures(1, &whiteTexture);
   glDeleteBuffers(1, &overlayVbo);
   glDeleteVertexArrays(1, &overlayVao);
@@ -193,6 +208,37 @@ void GlBackend::Impl::EnsureTargets(glm::ivec2 size) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Debug::LogError("the frame image ({}x{}) cannot be drawn to", size.x, size.y);
   }
+}
+
+void GlBackend::Impl::FreeTargets() {
+  for (auto& t : targets) {
+    if (t.fbo != 0) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color != 0) glDeleteTextures(1, &t.color);
+    t = Target{};
+  }
+  if (depth != 0) glDeleteRenderbuffers(1, &depth);
+  depth = 0;
+  targetSize = glm::ivec2(0);
+}
+
+void GlBackend::Impl::FreeEffectSource() {
+  if (effectSource != 0) glDeleteTextures(1, &effectSource);
+  effectSource = 0;
+  effectSourceSize = glm::ivec2(0);
+}
+
+void GlBackend::Impl::DrawSky(const FrameDrawList& frame, const CameraPass& pass, const glm::mat4& viewProj) {
+  const SceneLighting& l = frame.lighting;
+  sky.Use();
+  const glm::mat4 inverse = glm::inverse(viewProj);
+  glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
+  glUniform3fv(sky.Uniform("uSkyTop"), 1, glm::value_ptr(l.skyTop));
+  glUniform3fv(sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(l.skyHorizon));
+  glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
 }
 
 void GlBackend::Impl::FreeReleased() {
@@ -315,29 +361,47 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   glDepthMask(GL_TRUE);
   const glm::mat4 viewProj = pass.projection * pass.view;
   const SceneLighting& l = frame.lighting;
+  // The sky goes behind everything, so it is drawn after the opaque items and only where none of them
+  // drew (they mark their pixels in the stencil): it shades what they left uncovered, a small part of a
+  // race's picture, instead of the whole picture first. The blended items come after it, to show it
+  // through. Every pixel ends as it would with the sky drawn first and then covered.
+  bool skyLast = pass.clearFlags == Camera::ClearFlags::Skybox && pass.underlayCount == 0;
+  const auto drawSkyNow = [&] {
+    skyLast = false;
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    DrawSky(frame, pass, viewProj);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    lit.Use();
+  };
   switch (pass.clearFlags) {
     case Camera::ClearFlags::SolidColor:
       glClearColor(pass.backgroundColor.x, pass.backgroundColor.y, pass.backgroundColor.z,
                    pass.backgroundColor.w);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::ClearFlags::Skybox: {
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glDisable(GL_CULL_FACE);
-      sky.Use();
-      const glm::mat4 inverse = glm::inverse(viewProj);
-      glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-      glUniform3fv(sky.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
-      glUniform3fv(sky.Uniform("uSkyTop"), 1, glm::value_ptr(l.skyTop));
-      glUniform3fv(sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(l.skyHorizon));
-      glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
-      glBindVertexArray(emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++drawCalls;
+    case Camera::ClearFlags::Skybox:
+      if (skyLast) {
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      } else {
+        // A backdrop goes on top of the sky, so then the sky has to be there first.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        DrawSky(frame, pass, viewProj);
+      }
       break;
-    }
     case Camera::ClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -350,7 +414,15 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
     DrawQuads(frame.underlay.data() + pass.firstUnderlay, pass.underlayCount, frame.size);
     glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
   }
-  if (pass.itemCount == 0) return;
+  if (pass.itemCount == 0) {
+    if (skyLast) {
+      drawSkyNow();
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(0);
+    }
+    return;
+  }
 
   lit.Use();
   glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -368,6 +440,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   bool blending = false;
   for (std::uint32_t i = 0; i < pass.itemCount; ++i) {
     const engine::DrawItem& item = frame.items[pass.firstItem + i];
+    if (skyLast && item.material->transparent) drawSkyNow();
     if (item.material->transparent != blending) {
       blending = item.material->transparent;
       if (blending) {
@@ -381,6 +454,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
     }
     DrawItem(item);
   }
+  if (skyLast) drawSkyNow();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -424,9 +498,32 @@ void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
   if (material.shader()->kind() != Shader::Kind::ScreenEffect) return;
   CustomProgram* custom = ProgramFor(*material.shader());
   if (custom == nullptr) return;
-  const Target& source = targets[current];
-  const int next = 1 - current;
-  glBindFramebuffer(GL_FRAMEBUFFER, targets[next].fbo);
+  GLuint source = 0;
+  int next = current;
+  if (direct) {
+    // The picture so far is copied out of the window's back buffer and the effect drawn back over it.
+    framesWithoutEffects = 0;
+    if (effectSource == 0 || effectSourceSize != size) {
+      FreeEffectSource();
+      glGenTextures(1, &effectSource);
+      glBindTexture(GL_TEXTURE_2D, effectSource);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      effectSourceSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, effectSource);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size.x, size.y);
+    source = effectSource;
+  } else {
+    source = targets[current].color;
+    next = 1 - current;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets[next].fbo);
+  }
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -434,7 +531,7 @@ void GlBackend::Impl::ApplyEffect(const Material& material, glm::ivec2 size) {
   custom->program.Use();
   SetMaterialUniforms(custom->program, material, size);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source.color);
+  glBindTexture(GL_TEXTURE_2D, source);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
@@ -527,10 +624,23 @@ void GlBackend::Render(const FrameDrawList& frame) {
   Impl& d = *impl_;
   d.drawCalls = 0;
   d.FreeReleased();
-  d.EnsureTargets(frame.size);
-  const glm::ivec2 size = d.targetSize;
+  // A frame of the window's size is drawn straight into the window's back buffer: no frame image of its
+  // own and no copy to the window. Only a frame of another size goes through the two frame images (with
+  // their depth), which are not held otherwise.
+  d.direct = frame.size == d.window.drawableSize();
+  if (d.direct) {
+    if (d.targetSize != glm::ivec2(0) && ++d.framesWithoutTargets > kFramesBeforeFreeingTargets) d.FreeTargets();
+    if (d.effectSource != 0 && frame.effects.empty() && ++d.framesWithoutEffects > kFramesBeforeFreeingTargets)
+      d.FreeEffectSource();
+  } else {
+    d.framesWithoutTargets = 0;
+    d.EnsureTargets(frame.size);
+  }
+  const glm::ivec2 size = d.direct ? glm::max(frame.size, glm::ivec2(1)) : d.targetSize;
+  d.frameSize = size;
   d.current = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.targets[0].fbo);
+  const auto frameBuffer = [&d](int target) { return d.direct ? 0u : d.targets[target].fbo; };
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer(0));
   // Whatever no camera covers is black, as on a device.
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
@@ -538,12 +648,12 @@ void GlBackend::Render(const FrameDrawList& frame) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const CameraPass& pass : frame.cameras) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.targets[d.current].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer(d.current));
     d.DrawCamera(frame, pass);
     for (std::uint32_t i = 0; i < pass.effectCount; ++i)
       d.ApplyEffect(*frame.effects[pass.firstEffect + i], size);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, d.targets[d.current].fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer(d.current));
   d.DrawOverlay(frame);
   d.haveFrame = true;
   // Uploading the course's big meshes needs a large staging buffer once; keeping it would hold megabytes
@@ -553,6 +663,10 @@ void GlBackend::Render(const FrameDrawList& frame) {
 
 void GlBackend::Present() {
   Impl& d = *impl_;
+  if (d.direct) {
+    d.window.Swap();
+    return;
+  }
   const glm::ivec2 window = d.window.drawableSize();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -567,13 +681,19 @@ bool GlBackend::Screenshot(const std::filesystem::path& path) {
   Impl& d = *impl_;
   if (!d.haveFrame) return false;
   PixelImage image;
-  image.width = d.targetSize.x;
-  image.height = d.targetSize.y;
+  image.width = d.frameSize.x;
+  image.height = d.frameSize.y;
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].fbo);
-  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (d.direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].fbo);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   image.pixels.resize(bottomUp.size());
   for (int y = 0; y < image.height; ++y) {
     std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row,

@@ -8,9 +8,12 @@ namespace engine {
 
 class Window;
 
-// Draws frames with OpenGL 3.3 core into an off-screen frame image, copied to the window on Present. The
-// frame image outlives the swap, so a screenshot can be taken at any time after a frame. Meshes and
-// instance buffers are uploaded on first use and kept until their version changes or their owner dies.
+// Draws frames with OpenGL 3.3 core straight into the window's back buffer, shown on Present; a screen
+// effect reads a copy of the picture so far. (A frame whose size is not the window's goes through an
+// off-screen frame image, scaled to the window on Present.) A screenshot reads the back buffer after the
+// swap, which still holds the frame on Mesa's software renderer (the one the tests run on) and on
+// drivers that swap by copying. Meshes and instance buffers are uploaded on first use and kept until
+// their version changes or their owner dies.
 // Must be destroyed before the window whose context it uses.
 class GlBackend : public RenderBackend {
  public:

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenEffect.h"
+#include "engine/render/StatsOverlay.h"
 
 namespace engine {
 namespace {
@@ -89,9 +90,11 @@ void RenderSystem::Render() {
   for (Camera* camera : cameras_) BuildCamera(*camera);
 
   for (auto& source : overlaySources_) source(frame_.overlay);
+  if (statsShown_) StatsOverlay::Draw(stats_, frame_.overlay);
   AttachUnderlays();
   backend_.Render(frame_);
   backend_.Present();
+  stats_.Add(Engine::SteadySeconds(), backend_.drawCallsLastFrame());
   frame_.overlay.Clear();
 }
 

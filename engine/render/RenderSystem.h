@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/FrameDrawList.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -65,6 +66,12 @@ class RenderSystem {
   // The 3D part of the last frame as built (its overlay is already emptied again).
   const FrameDrawList& lastFrame() const { return frame_; }
 
+  // Times and draw calls of the frames shown in the last seconds, always kept.
+  const FrameStats& stats() const { return stats_; }
+  // Draws them over everything (F3 in the game).
+  void setStatsShown(bool shown) { statsShown_ = shown; }
+  bool statsShown() const { return statsShown_; }
+
  private:
   void BuildLighting();
   void BuildCamera(Camera& camera);
@@ -76,6 +83,8 @@ class RenderSystem {
   std::vector<const Camera*> passCameras_;  // the camera of each pass in frame_.cameras
   std::vector<std::pair<const Camera*, OverlayList>> underlays_;
   std::vector<std::function<void(OverlayList&)>> overlaySources_;
+  FrameStats stats_;
+  bool statsShown_ = false;
   std::shared_ptr<RenderSystem*> self_;
   RenderSystem* previous_ = nullptr;
 };

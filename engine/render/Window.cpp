@@ -82,8 +82,10 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // Frames are drawn off-screen with their own depth buffer and copied to the window.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Frames without a screen effect are drawn straight into the window, which then needs the depth and
+  // stencil the off-screen frame images have.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   // The window opens where all of it can be reached: a remembered place is kept as far as today's
   // displays allow, a new window is centred on the first display and never larger than its usable area.

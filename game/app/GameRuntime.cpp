@@ -22,12 +22,15 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/sound/CreateSoundManager.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/looks/PaintedPictures.h"
 #include "game/online/RoomSessionManager.h"
 #include "game/online/VSRaceManager.h"
 #include "game/race/RacePlay.h"
 #include "game/screens/ScreenRegistry.h"
+#include "game/screens/title/TitleScreens.h"
 #include "game/server/Communication.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/AuthUtility.h"
@@ -78,6 +81,25 @@ GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
   input_->AttachTo(engine_);
   audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
   BuildBaseScene(config);
+  AddStatsHooks(config);
+}
+
+void GameRuntime::AddStatsHooks(const Config& config) {
+  engine::RenderSystem* render = render_.get();
+  engine::InputSystem* input = input_.get();
+  // F3 shows or hides the frame statistics over any screen.
+  engine_.AddHook(engine::Engine::HookPhase::BeforeFrame, [render, input] {
+    if (input->GetKeyDown(engine::KeyCode::F3)) render->setStatsShown(!render->statsShown());
+  });
+  if (!config.statsLog) return;
+  // After the render hook (added before this one), so the frame just shown counts.
+  auto lastLine = std::make_shared<double>(-1.0);
+  engine_.AddHook(engine::Engine::HookPhase::Render, [render, lastLine] {
+    const engine::FrameStats& stats = render->stats();
+    if (stats.empty() || stats.last().end - *lastLine < 1.0) return;
+    *lastLine = stats.last().end;
+    std::fprintf(stderr, "mowrace: %s\n", stats.Summary().c_str());
+  });
 }
 
 GameRuntime::~GameRuntime() {
@@ -85,6 +107,7 @@ GameRuntime::~GameRuntime() {
   if (engine::Engine::HasCurrent())
     if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
   PlatformServices::Reset();
+  PaintedPictures::DropPaintedAhead();
   // The chosen course points into the data tables, which go with this game.
   Utility::courseData = nullptr;
 }
@@ -206,6 +229,15 @@ void GameRuntime::Boot(std::function<void()> firstScene) {
   };
   steps.firstScene = std::move(firstScene);
   boot_->SetSteps(std::move(steps));
+}
+
+void GameRuntime::PrepareTitle() {
+  PaintedPictures::PaintAhead({TitlePicturePaths::BACKGROUND, TitlePicturePaths::ARTWORK});
+  if (SoundManager* sound = SoundManager::Instance()) {
+    const auto index = static_cast<std::size_t>(BGM::BGM_01);
+    if (index < sound->BGM().audioClips.size() && sound->BGM().audioClips[index])
+      sound->BGM().audioClips[index]->LoadInBackground();
+  }
 }
 
 bool GameRuntime::Frame(float dt) {

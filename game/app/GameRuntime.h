@@ -43,6 +43,8 @@ class GameRuntime {
     bool musicInBackground = false;
     // Start the game's HTTP server in-process when no server is configured.
     bool embeddedServer = false;
+    // Print the frame statistics (frame time, the worst of the last seconds, draw calls) once a second.
+    bool statsLog = false;
   };
 
   // Throws engine::WindowError when a window was asked for and none can be opened.
@@ -54,6 +56,10 @@ class GameRuntime {
   // Registers the game's assets and runs the boot steps before the first frame: data, progress, the
   // scene manager and then `firstScene`.
   void Boot(std::function<void()> firstScene);
+  // For a start on the title (after Boot): its pictures are painted and its music made on worker threads
+  // while the boot steps run, so the title's first frame waits for neither (the music starts when ready
+  // with musicInBackground).
+  void PrepareTitle();
 
   engine::Engine& engine() { return engine_; }
   engine::RenderSystem& render() { return *render_; }
@@ -71,6 +77,7 @@ class GameRuntime {
  private:
   struct Services;
   void BuildBaseScene(const Config& config);
+  void AddStatsHooks(const Config& config);
 
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;

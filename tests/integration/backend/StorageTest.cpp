@@ -222,6 +222,64 @@ TEST_P(BackendStorageTest, ReopeningKeepsDataAndSchemaVersion) {
   EXPECT_TRUE(storage_->Ping());
 }
 
+// The written pages a storage keeps must always read as a fresh page would: after a new best on the
+// course, after a player's rename (a record not better than the old one, a message), and after a write
+// through another server on the same database.
+TEST_P(BackendStorageTest, KeptRankingPagesFollowEveryChangeOfTheCourse) {
+  const RankingPageWriter write = [](const std::vector<RankingEntry>& entries, int64_t page) {
+    std::string out = "page " + std::to_string(page) + ":";
+    for (const auto& e : entries)
+      out += " " + std::to_string(e.rank) + "." + e.name + "@" + std::to_string(e.recordMs);
+    return out;
+  };
+  const auto expectFresh = [&](Storage& storage, const std::string& track, int64_t page, int64_t asking,
+                               const char* after) {
+    SCOPED_TRACE(after);
+    const RankingPage fresh = storage.Ranking(track, page, asking);
+    const WrittenRanking kept = storage.WrittenRankingPageOf(track, page, asking, write);
+    EXPECT_EQ(kept.page->text, write(fresh.entries, page));
+    EXPECT_EQ(kept.page->count, fresh.entries.size());
+    EXPECT_EQ(kept.total, fresh.total);
+    EXPECT_EQ(kept.userRank, fresh.userRank);
+  };
+  const int64_t a = NewUser("a"), b = NewUser("b"), c = NewUser("c");
+  expectFresh(*storage_, "0001", 0, a, "an empty course");
+  Save(a, 60000);
+  Save(b, 61000, "0002");
+  expectFresh(*storage_, "0001", 0, a, "the first record");
+  expectFresh(*storage_, "0002", 0, b, "the other course");
+  Save(b, 59000);
+  expectFresh(*storage_, "0001", 0, a, "a new best ahead of the kept page's first");
+  expectFresh(*storage_, "0001", 0, b, "the same page for another asking player");
+
+  RecordUpload slower;
+  slower.userId = a;
+  slower.name = "renamed a";
+  slower.recordMs = 65000;
+  slower.trackId = "0001";
+  slower.tuningJson = kTuning;
+  slower.replayJson = "[]";
+  ASSERT_EQ(storage_->SaveRecord(slower), SaveOutcome::kNotBetter);
+  expectFresh(*storage_, "0001", 0, a, "a rename through a record that is not better");
+  ASSERT_TRUE(storage_->SaveMessage(b, "renamed b", "{}"));
+  expectFresh(*storage_, "0001", 0, a, "a rename through a message");
+
+  const auto other = database_->Open();
+  ASSERT_TRUE(other->SaveMessage(c, "c", "{}"));
+  RecordUpload elsewhere;
+  elsewhere.userId = c;
+  elsewhere.name = "c on the other server";
+  elsewhere.recordMs = 58000;
+  elsewhere.trackId = "0001";
+  elsewhere.tuningJson = kTuning;
+  elsewhere.replayJson = "[]";
+  ASSERT_EQ(other->SaveRecord(elsewhere), SaveOutcome::kNewBest);
+  expectFresh(*storage_, "0001", 0, c, "a new best through another server");
+  ASSERT_TRUE(other->SaveMessage(c, "c renamed there", "{}"));
+  expectFresh(*storage_, "0001", 0, a, "a rename through another server");
+  expectFresh(*storage_, "0001", 1, a, "a page past the end");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BackendStorageTest,
                          ::testing::Values(DatabaseKind::kSqlite, DatabaseKind::kPostgres),
                          [](const auto& info) { return KindName(info.param); });

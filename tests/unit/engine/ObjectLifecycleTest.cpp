@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -210,6 +212,85 @@ TEST(ComponentHooks, OnlyTheHooksAClassHasAreCalledAndStartAlwaysIs) {
   EXPECT_EQ(updater->updates, 33);
   EXPECT_EQ(late->starts, 1);
   EXPECT_EQ(late->updates, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// One frame in which b, in its Update, changes a, b or c; the rest of the frame and the next one must keep
+// the order the components were added in and skip exactly the ones that stopped being live.
+struct Actor : Recorder {
+  using Recorder::Recorder;
+  std::function<void()> onUpdate;
+  void Update() override {
+    Recorder::Update();
+    if (auto act = std::exchange(onUpdate, nullptr)) act();
+  }
+};
+
+struct MidPhaseCase {
+  const char* name;
+  bool cStartsDisabled;
+  std::function<void(Engine&, Actor* a, Actor* b, Actor* c)> act;
+  std::vector<std::string> frame;
+  std::vector<std::string> nextFrame;  // after everything still there is switched on again
+};
+
+TEST(ComponentPhases, ChangesDuringUpdateKeepTheOrderAndSkipWhatStoppedBeingLive) {
+  const std::vector<MidPhaseCase> cases = {
+      {"disable a later one", false, [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(false); },
+       {"a:Update", "b:Update", "c:OnDisable", "a:LateUpdate", "b:LateUpdate"},
+       {"c:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
+      {"disable an earlier one", false, [](Engine&, Actor* a, Actor*, Actor*) { a->setEnabled(false); },
+       {"a:Update", "b:Update", "a:OnDisable", "c:Update", "b:LateUpdate", "c:LateUpdate"},
+       {"a:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
+      {"deactivate a later object", false,
+       [](Engine&, Actor*, Actor*, Actor* c) { c->gameObject()->SetActive(false); },
+       {"a:Update", "b:Update", "c:OnDisable", "a:LateUpdate", "b:LateUpdate"},
+       {"c:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
+      {"enable a later one that was never live", true, [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(true); },
+       {"a:Update", "b:Update", "c:OnEnable", "c:Start", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"},
+       {"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
+      {"destroy a later one at once", false,
+       [](Engine& e, Actor*, Actor*, Actor* c) { e.DestroyImmediate(c->gameObject()); },
+       {"a:Update", "b:Update", "c:OnDisable", "c:OnDestroy", "a:LateUpdate", "b:LateUpdate"},
+       {"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
+      {"destroy itself at once", false,
+       [](Engine& e, Actor*, Actor* b, Actor*) { e.DestroyImmediate(b->gameObject()); },
+       {"a:Update", "b:Update", "b:OnDisable", "b:OnDestroy", "c:Update", "a:LateUpdate", "c:LateUpdate"},
+       {"a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}},
+      {"destroy an earlier one at the end of the frame", false,
+       [](Engine&, Actor* a, Actor*, Actor*) { engine::Destroy(a->gameObject()); },
+       {"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "a:OnDisable",
+        "a:OnDestroy"},
+       {"b:Update", "c:Update", "b:LateUpdate", "c:LateUpdate"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<std::string> log;
+    journal = &log;
+    {
+      Engine engine;
+      std::vector<engine::Ref<Actor>> actors;
+      for (const char* id : {"a", "b", "c"}) actors.emplace_back(GameObject::Create(id)->AddComponent<Actor>(id));
+      if (test.cStartsDisabled) actors[2]->setEnabled(false);
+      engine.Frame(0.016f);
+      log.clear();
+      actors[1]->onUpdate = [&] { test.act(engine, actors[0].get(), actors[1].get(), actors[2].get()); };
+      engine.Frame(0.016f);
+      EXPECT_EQ(log, test.frame);
+      log.clear();
+      for (auto& actor : actors) {
+        if (!actor) continue;
+        actor->gameObject()->SetActive(true);
+        actor->setEnabled(true);
+      }
+      engine.Frame(0.016f);
+      EXPECT_EQ(log, test.nextFrame);
+    }
+    journal = nullptr;
+  }
 }
 
 }  // namespace

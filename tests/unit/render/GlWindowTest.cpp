@@ -152,6 +152,81 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   std::filesystem::remove_all(dir);
 }
 
+// The sky is drawn after the opaque objects, only where none of them drew, and before the blended ones:
+// every pixel must come out as with the sky drawn first and then covered. The same view is drawn with
+// and without the objects, and outside them the pictures must agree exactly.
+TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
+  if (!HaveDisplay())
+    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Engine engine;
+  Window window({"sky test", 320, 180, false, false, false});
+  GlBackend backend(window);
+  KeepGlDriverLoaded();
+  RenderSystem render(backend);
+  render.AttachTo(engine);
+  RenderSettings& settings = RenderSettings::Get();
+  const RenderSettings saved = settings;
+  settings.fog = false;
+
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->transform().setPosition({0, 0.5f, -5});
+  cameraObject->AddComponent<Camera>()->clearFlags = Camera::ClearFlags::Skybox;
+  const auto dir = mowrace::test::MakeTempDir("render-sky");
+  const auto shoot = [&](const char* name) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(render.Screenshot(dir / name));
+    auto image = ImageIO::Load(dir / name);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(Image{});
+  };
+  const Image sky = shoot("sky.png");
+
+  const glm::vec3 boxColor(1.0f, 0.0f, 0.0f);
+  GameObject* box = GameObject::Create("Box");
+  auto* boxRenderer = box->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}, {boxColor, 1.0f}), nullptr);
+  auto unlit = std::make_shared<Material>();
+  unlit->lit = false;
+  boxRenderer->material = unlit;
+  auto glass = std::make_shared<Material>();
+  glass->lit = false;
+  glass->transparent = true;
+  GameObject* pane = GameObject::Create("Pane");
+  pane->transform().setPosition({-3.0f, 0.5f, 0});
+  pane->AddComponent<MeshRenderer>(MeshBuilder::Box({1.5f, 1.5f, 0.1f}, {1, 1, 0, 0.5f}), glass);
+  const Image scene = shoot("scene.png");
+  ASSERT_EQ(scene.width, sky.width);
+  ASSERT_EQ(scene.height, sky.height);
+
+  ExpectPixel(scene, 160, 90, boxColor, 1, "the box, never the sky");
+  // The yellow pane is left of the box on the screen: the sky shows through it at half strength.
+  int paneX = -1;
+  for (int x = 0; x < 150 && paneX < 0; ++x) {
+    const std::uint8_t* p = scene.PixelAt(x, 90);
+    const std::uint8_t* s = sky.PixelAt(x, 90);
+    if (p[2] + 40 < s[2]) paneX = x + 5;
+  }
+  ASSERT_GE(paneX, 0) << "the yellow pane is drawn";
+  const std::uint8_t* s = sky.PixelAt(paneX, 90);
+  const glm::vec3 under(s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f);
+  ExpectPixel(scene, paneX, scene.height - 1 - 90, glm::mix(under, glm::vec3(1, 1, 0), 0.5f), 2,
+              "the pane over the sky");
+  // Everywhere away from the two objects the sky is exactly what it is alone.
+  int differing = 0;
+  for (int y = 0; y < scene.height; ++y) {
+    for (int x = 0; x < scene.width; ++x) {
+      const std::uint8_t* a = scene.PixelAt(x, y);
+      const std::uint8_t* b = sky.PixelAt(x, y);
+      const bool onObject = a[0] > b[0] + 8 || a[2] + 8 < b[2];
+      if (!onObject && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+
+  settings = saved;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(GlWindow, NoDisplayIsAnErrorCarryingSdlsReason) {
   // An X display that does not exist, and no other video driver to fall back on.
   setenv("SDL_VIDEODRIVER", "x11", 1);

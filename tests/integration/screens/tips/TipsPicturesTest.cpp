@@ -3,13 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/ImageIO.h"
 #include "game/data/TipsDataTable.h"
+#include "game/looks/PaintedPictures.h"
 #include "game/screens/ScreenRegistry.h"
 #include "game/screens/tips/TipsPictures.h"
 #include "game/screens/title/TitleScreens.h"
@@ -78,6 +81,32 @@ TEST_F(PaintedPicturesTest, TitleBackgroundIsOpaqueAndArtworkSitsOnATransparentG
   EXPECT_GT(Colours(*artwork).size(), 25u);
   engine::ImageIO::WritePng(Out("painted_bg_001.png"), *background);
   engine::ImageIO::WritePng(Out("painted_title_art.png"), *artwork);
+}
+
+// The title's pictures painted ahead on workers are the very pictures painted on the spot, taken once
+// (the next ask paints again); a path no painter knows is nothing, ahead or not.
+TEST_F(PaintedPicturesTest, PicturesPaintedAheadAreThosePaintedOnTheSpot) {
+  const std::vector<std::string> paths = {game::TitlePicturePaths::BACKGROUND, game::TitlePicturePaths::ARTWORK,
+                                          "Image/no_such_picture"};
+  std::vector<std::optional<engine::PixelImage>> onTheSpot;
+  for (const auto& path : paths) onTheSpot.push_back(game::PaintedPictures::Paint(path));
+  game::PaintedPictures::PaintAhead(paths);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    const auto ahead = game::PaintedPictures::Paint(paths[i]);
+    ASSERT_EQ(ahead.has_value(), onTheSpot[i].has_value());
+    if (!ahead) continue;
+    EXPECT_EQ(ahead->width, onTheSpot[i]->width);
+    EXPECT_EQ(ahead->height, onTheSpot[i]->height);
+    EXPECT_TRUE(ahead->pixels == onTheSpot[i]->pixels);
+    const auto again = game::PaintedPictures::Paint(paths[i]);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->pixels == onTheSpot[i]->pixels);
+  }
+  ASSERT_FALSE(onTheSpot[2].has_value());
+  // Painted ahead and never asked for: dropped without leaking a worker.
+  game::PaintedPictures::PaintAhead(paths);
+  game::PaintedPictures::DropPaintedAhead();
 }
 
 }  // namespace
