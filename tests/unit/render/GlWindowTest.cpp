@@ -178,9 +178,9 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
     EXPECT_TRUE(render.Screenshot(dir / name));
     auto image = ImageIO::Load(dir / name);
     EXPECT_TRUE(image.has_value());
-    return image.value_or(Image{});
+    return image.value_or(PixelImage{});
   };
-  const Image sky = shoot("sky.png");
+  const PixelImage sky = shoot("sky.png");
 
   const glm::vec3 boxColor(1.0f, 0.0f, 0.0f);
   GameObject* box = GameObject::Create("Box");
@@ -194,7 +194,7 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
   GameObject* pane = GameObject::Create("Pane");
   pane->transform().setPosition({-3.0f, 0.5f, 0});
   pane->AddComponent<MeshRenderer>(MeshBuilder::Box({1.5f, 1.5f, 0.1f}, {1, 1, 0, 0.5f}), glass);
-  const Image scene = shoot("scene.png");
+  const PixelImage scene = shoot("scene.png");
   ASSERT_EQ(scene.width, sky.width);
   ASSERT_EQ(scene.height, sky.height);
 
