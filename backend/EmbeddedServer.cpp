@@ -8,7 +8,7 @@
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
 #include "backend/SharePage.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {

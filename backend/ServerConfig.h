@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/ApiKey.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 

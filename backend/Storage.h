@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 

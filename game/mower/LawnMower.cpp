@@ -7,6 +7,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "game/mower/EmitterState.h"
+#include "game/mower/PlayerTuning.h"
 #include "game/course/FieldLayers.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void LawnMower::Awake() {
 }
 
 void LawnMower::Setup(const LawnMowerData& data, bool connect, bool showMessage) {
-  Setup(data, TuningLevels::FromPlayerPrefs(), connect, showMessage);
+  Setup(data, PlayerTuningLevels(), connect, showMessage);
 }
 
 void LawnMower::Setup(const LawnMowerData& data, TuningLevels levels, bool connect, bool showMessage) {

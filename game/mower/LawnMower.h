@@ -10,10 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/base/Event.h"
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 #include "game/mower/DriftExpression.h"
 #include "game/mower/ParticleEmitter.h"
-#include "game/mower/TuningData.h"
+#include "sim/mower/TuningData.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/course/BoostGrass.h"
 #include "game/race/Main.h"
 #include "game/course/BoxZone.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 #include "game/course/Fence.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Grass.h"

@@ -10,7 +10,7 @@
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
 #include "platform/net/NetworkReachability.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 namespace {

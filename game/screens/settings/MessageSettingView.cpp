@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"

@@ -45,7 +45,7 @@
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/RaceScene.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/../../.." && pwd)}"
 declare -A floor=(
-  [base]=1 [course]=1 [replay]=1 [contract]=1
+  [base]=1 [course]=1 [replay]=1
   [data]=2
   [core]=3 [mower]=3 [server]=3
   [services]=4 [looks]=4 [online]=4
