@@ -7,6 +7,7 @@
 #include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
+#include "backend/RunVerifier.h"
 #include "backend/SharePage.h"
 #include "sim/contract/ServerContract.h"
 
@@ -158,8 +159,18 @@ EmbeddedServer::EmbeddedServer(ServerConfig config)
     : EmbeddedServer(config, std::shared_ptr<Storage>(OpenStorage(
                                  config.database, static_cast<size_t>(config.threads > 0 ? config.threads : 1)))) {}
 
-EmbeddedServer::EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts)
-    : impl_(std::make_unique<Impl>(std::move(config), std::move(storage), std::move(scripts))) {}
+namespace {
+
+ScriptTable ScriptsFor(const ServerConfig& config, std::optional<ScriptTable> scripts) {
+  if (scripts) return std::move(*scripts);
+  return GameScripts(RecordRules{RunVerifier::FromAssets(config.assetsDir)});
+}
+
+}  // namespace
+
+EmbeddedServer::EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage,
+                               std::optional<ScriptTable> scripts)
+    : impl_(std::make_unique<Impl>(config, std::move(storage), ScriptsFor(config, std::move(scripts)))) {}
 
 EmbeddedServer::~EmbeddedServer() = default;
 

@@ -27,6 +27,8 @@ struct RecordUpload {
   std::string replayJson;  // "[]" when the run has no samples
   bool hasReplay = false;
   int64_t attachmentId = 0;
+  // Driven again by the server from its step inputs, and found to be the run claimed.
+  bool verified = false;
 };
 
 enum class SaveOutcome { kNewBest, kNotBetter, kUnknownUser };

@@ -1,5 +1,6 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
+#include "backend/RunVerifier.h"
 #include "backend/Scripts.h"
 #include "sim/contract/ServerContract.h"
 #include "backend/TuningJson.h"
@@ -17,7 +18,7 @@ using Json = nlohmann::ordered_json;
 constexpr int64_t kMaxRecordMs = limit::kMaxRecordMs;
 constexpr int64_t kMaxPage = Form::kMaxInt / Storage::kPageSize;
 
-Json InsertRecord(const Form& form, Storage& storage) {
+Json InsertRecord(const Form& form, Storage& storage, const RecordRules& rules) {
   RecordUpload upload;
   upload.userId = form.UserId(field::kUserId);
   upload.name = form.Name(field::kName);
@@ -33,10 +34,18 @@ Json InsertRecord(const Form& form, Storage& storage) {
   }
   // A single sample cannot be played back as a ghost, so such a run counts as one without replay.
   upload.hasReplay = replay.sampleCount >= 2;
+  // A run that came with its inputs is driven again; a record it does not prove is refused here, before
+  // anything is stored. A verified run's ghost is the one the server drove, not the positions sent.
+  if (rules.verifier != nullptr) {
+    const RunVerifier::Outcome outcome = rules.verifier->Check(
+        upload.trackId, upload.tuningJson, form.Has(field::kInputData) ? std::string_view(form.Text(field::kInputData)) : std::string_view(), upload.recordMs, upload.hasReplay);
+    upload.verified = outcome.verified;
+    if (outcome.verified && upload.hasReplay) upload.replayJson = outcome.drivenReplay;
+  }
 
   const SaveOutcome outcome = storage.SaveRecord(upload);
   if (outcome == SaveOutcome::kUnknownUser) throw RequestError::UnknownUser();
-  return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}};
+  return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}, {"verified", upload.verified ? 1 : 0}};
 }
 
 ScriptReply SelectRanking(const Form& form, Storage& storage) {
@@ -94,8 +103,10 @@ Json InsertVsRecord(const Form& form, Storage& storage) {
 
 }  // namespace
 
-void AddRecordScripts(ScriptTable& table) {
-  table[std::string(script::kInsertRecord)] = InsertRecord;
+void AddRecordScripts(ScriptTable& table, RecordRules rules) {
+  table[std::string(script::kInsertRecord)] = [rules = std::move(rules)](const Form& form, Storage& storage) {
+    return ScriptReply(InsertRecord(form, storage, rules));
+  };
   table[std::string(script::kSelectRanking)] = SelectRanking;
   table[std::string(script::kSelectVsRanking)] = SelectVsRanking;
   table[std::string(script::kInsertVsRecord)] = InsertVsRecord;

@@ -1,7 +1,6 @@
 #include "sim/race/Redrive.h"
 
-#include <cmath>
-
+#include "engine/core/Transform.h"
 #include "sim/course/CourseField.h"
 #include "sim/mower/MowerMotion.h"
 #include "sim/mower/StepMath.h"
@@ -13,10 +12,7 @@ namespace {
 
 game::ReplayData Sample(const MowerMotion& mower, uint64_t step) {
   // The yaw of the body, as the game's recorder takes it from the body's world rotation.
-  const glm::quat body = mower.rotation * mower.bodyRotation;
-  const glm::vec3 f = body * glm::vec3(0.0f, 0.0f, 1.0f);
-  float yaw = glm::degrees(std::atan2(f.x, f.z));
-  if (yaw < 0.0f) yaw += 360.0f;
+  const float yaw = engine::QuatToEuler(mower.rotation * mower.bodyRotation).y;
   game::ReplayData d;
   d.time = static_cast<float>(static_cast<double>(step) * MowerMotion::FIXED_STEP);
   d.frame = static_cast<int>(step);
