@@ -163,7 +163,10 @@ namespace {
 
 ScriptTable ScriptsFor(const ServerConfig& config, std::optional<ScriptTable> scripts) {
   if (scripts) return std::move(*scripts);
-  return GameScripts(RecordRules{RunVerifier::FromAssets(config.assetsDir)});
+  RecordRules rules{RunVerifier::FromAssets(config.assetsDir), config.requireVerified};
+  if (rules.requireVerified && rules.verifier == nullptr)
+    throw std::invalid_argument("verified records need the game's assets folder, to drive the runs again on");
+  return GameScripts(std::move(rules));
 }
 
 }  // namespace

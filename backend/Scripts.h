@@ -42,9 +42,11 @@ using ScriptTable = std::unordered_map<std::string, Script>;
 class RunVerifier;
 
 // How records are taken: `verifier` re-drives the runs that come with their inputs (none: every record
-// is stored unverified).
+// is stored unverified, or refused when verified ones are required).
 struct RecordRules {
   std::shared_ptr<const RunVerifier> verifier;
+  // Refuse every record that is not verified, so the rankings hold only proved runs.
+  bool requireVerified = false;
 };
 
 ScriptTable GameScripts(RecordRules rules = {});

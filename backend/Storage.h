@@ -40,6 +40,8 @@ struct RankingEntry {
   int64_t recordMs = 0;
   int64_t score = 0;
   std::string tuningJson;
+  // The server drove the run again and found it the run claimed.
+  bool verified = false;
 };
 
 struct RankingPage {

@@ -2,7 +2,7 @@
 //
 //   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
 //                  [--base-path /api] [--threads N] [--max-connections N] [--quiet]
-//                  [--public-url URL] [--assets DIR]
+//                  [--public-url URL] [--assets DIR] [--require-verified]
 
 #include <sys/resource.h>
 
@@ -51,8 +51,11 @@ void Usage(std::ostream& out) {
          "  --public-url    where players reach this server from outside, e.g. https://mowrace.example;\n"
          "                  the share page names itself by it (default MOWRACE_PUBLIC_URL, otherwise\n"
          "                  http://HOST:PORT of --listen)\n"
-         "  --assets        the game's assets folder, for the course names on the share page (default:\n"
-         "                  MOWRACE_ASSETS, or the installed game's; without one courses show by number)\n"
+         "  --assets        the game's assets folder: the course names on the share page, and the courses\n"
+         "                  uploaded runs are driven again on to verify them (default: MOWRACE_ASSETS, or\n"
+         "                  the installed game's; without one courses show by number and nothing is verified)\n"
+         "  --require-verified  keep only records whose run the server drove again and verified: a record\n"
+         "                  that came without its step inputs is refused, so the rankings list proved runs\n"
          "Health check: GET /healthz   Share page: GET /share?user_id=N&track_id=N\n";
 }
 
@@ -81,6 +84,8 @@ std::optional<Options> Parse(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       Usage(std::cout);
       std::exit(0);
+    } else if (arg == "--require-verified") {
+      options.config.requireVerified = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--listen" && (v = value())) {

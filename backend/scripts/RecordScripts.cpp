@@ -42,13 +42,17 @@ Json InsertRecord(const Form& form, Storage& storage, const RecordRules& rules) 
     upload.verified = outcome.verified;
     if (outcome.verified && upload.hasReplay) upload.replayJson = outcome.drivenReplay;
   }
+  if (rules.requireVerified && !upload.verified)
+    throw RequestError(ErrorCode::kRecordRejected, 422,
+                       "this server keeps only verified records: the run's step inputs are missing or cannot be "
+                       "driven here");
 
   const SaveOutcome outcome = storage.SaveRecord(upload);
   if (outcome == SaveOutcome::kUnknownUser) throw RequestError::UnknownUser();
   return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}, {"verified", upload.verified ? 1 : 0}};
 }
 
-ScriptReply SelectRanking(const Form& form, Storage& storage) {
+ScriptReply SelectRanking(const Form& form, Storage& storage, bool verifying) {
   const int64_t userId = form.UserIdOrZero(field::kUserId);
   const std::string trackId = form.TrackId(field::kTrackId);
   const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
@@ -70,7 +74,10 @@ ScriptReply SelectRanking(const Form& form, Storage& storage) {
     out += R"(,"record":")" + Digits(entry.recordMs) + R"(","user_id":")" + Digits(entry.userId) +
            R"(","tuning_json":)";
     AppendJsonString(out, entry.tuningJson);
-    out += R"(,"score":")" + Digits(entry.score) + R"("})";
+    out += R"(,"score":")" + Digits(entry.score) + R"(")";
+    // Only a server that re-drives runs tells the proved rows from the others.
+    if (verifying) out += entry.verified ? R"(,"verified":1)" : R"(,"verified":0)";
+    out += "}";
   }
   out += "]}";
   return ScriptReply::Text(std::move(out));
@@ -104,10 +111,13 @@ Json InsertVsRecord(const Form& form, Storage& storage) {
 }  // namespace
 
 void AddRecordScripts(ScriptTable& table, RecordRules rules) {
+  const bool verifying = rules.verifier != nullptr;
   table[std::string(script::kInsertRecord)] = [rules = std::move(rules)](const Form& form, Storage& storage) {
     return ScriptReply(InsertRecord(form, storage, rules));
   };
-  table[std::string(script::kSelectRanking)] = SelectRanking;
+  table[std::string(script::kSelectRanking)] = [verifying](const Form& form, Storage& storage) {
+    return SelectRanking(form, storage, verifying);
+  };
   table[std::string(script::kSelectVsRanking)] = SelectVsRanking;
   table[std::string(script::kInsertVsRecord)] = InsertVsRecord;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/base/Event.h"
 #include "game/course/BoxZone.h"
+#include "sim/mower/StepInput.h"
 #include "sim/race/LapRule.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "sim/race/Redrive.h"
 
-#include "engine/core/Transform.h"
+#include <cmath>
+
 #include "sim/course/CourseField.h"
 #include "sim/mower/MowerMotion.h"
 #include "sim/mower/StepMath.h"
@@ -11,8 +12,12 @@ namespace sim {
 namespace {
 
 game::ReplayData Sample(const MowerMotion& mower, uint64_t step) {
-  // The yaw of the body, as the game's recorder takes it from the body's world rotation.
-  const float yaw = engine::QuatToEuler(mower.rotation * mower.bodyRotation).y;
+  // The yaw of the body, as the game's recorder takes it from the body's world rotation: degrees from
+  // +z towards +x, from 0 up to 360. Only the ghost's looks read it, never a step.
+  const glm::vec3 f = (mower.rotation * mower.bodyRotation) * glm::vec3(0.0f, 0.0f, 1.0f);
+  float yaw = glm::degrees(std::atan2(f.x, f.z));
+  if (yaw < 0.0f) yaw += 360.0f;
+  if (yaw >= 360.0f) yaw -= 360.0f;
   game::ReplayData d;
   d.time = static_cast<float>(static_cast<double>(step) * MowerMotion::FIXED_STEP);
   d.frame = static_cast<int>(step);

@@ -55,12 +55,17 @@ class VerifiedRecordTest : public ::testing::Test {
     runs_ = nullptr;
   }
 
-  void SetUp() override {
+  void SetUp() override { StartServer(false); }
+  void StartServer(bool requireVerified) {
+    client_.reset();
+    server_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
     dir_ = mowrace::test::MakeTempDir("verified-record");
     backend::ServerConfig config;
     config.database = (dir_ / "records.sqlite").string();
     config.apiKey = kKey;
     config.assetsDir = mowrace::test::AssetDir().string();
+    config.requireVerified = requireVerified;
     server_ = std::make_unique<backend::EmbeddedServer>(config);
     client_ = std::make_unique<ApiClient>("127.0.0.1", server_->Start(), "/api", kKey);
     ASSERT_EQ(client_->Post("create_user.json.php", {{"name", "Ann"}}).status, 200);
@@ -173,6 +178,30 @@ TEST_F(VerifiedRecordTest, ARecordWithPositionsButNoInputsIsStoredUnverified) {
   EXPECT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(reply.json.value("best", -1), 1) << reply.body;
   EXPECT_EQ(reply.json.value("verified", -1), 0) << reply.body;
+}
+
+// The ranking tells the rows apart; a server told to keep verified records only refuses the others.
+TEST_F(VerifiedRecordTest, RankingsMarkUnverifiedRowsAndCanHoldVerifiedOnes) {
+  const AutopilotRun& run = Run("Track0003");
+  const std::string inputs = run.inputs.Write();
+  ASSERT_EQ(client_->Post("create_user.json.php", {{"name", "Bob"}}).status, 200);
+  ASSERT_EQ(Upload(run.track, run.recordMs, &inputs).status, 200);
+  Fields bob{{"user_id", "2"},      {"name", "Bob"},           {"record", std::to_string(run.recordMs - 5000)},
+             {"score", "0"},        {"track_id", run.track},   {"tuning_data", kInitialTuning},
+             {"replay_data", "[]"}, {"attachment_id", "0"}};
+  ASSERT_EQ(client_->Post("insert_record.json.php", bob).status, 200);
+  const ApiReply ranking =
+      client_->Post("select_ranking.json.php", {{"user_id", "1"}, {"track_id", run.track}, {"page", "0"}});
+  ASSERT_EQ(ranking.json.value("num", -1), 2) << ranking.body;
+  EXPECT_EQ(ranking.json["ranking"][0]["name"], "Bob");
+  EXPECT_EQ(ranking.json["ranking"][0]["verified"], 0) << ranking.body;
+  EXPECT_EQ(ranking.json["ranking"][1]["verified"], 1) << ranking.body;
+
+  StartServer(true);
+  const ApiReply refused = Upload(run.track, run.recordMs, nullptr);
+  EXPECT_EQ(refused.status, 422) << refused.body;
+  EXPECT_NE(refused.body.find("only verified"), std::string::npos) << refused.body;
+  EXPECT_EQ(Upload(run.track, run.recordMs, &inputs).json.value("verified", -1), 1);
 }
 
 }  // namespace
