@@ -53,6 +53,9 @@ void LawnMower::Setup(const LawnMowerData& data, TuningLevels levels, bool conne
 }
 
 void LawnMower::PlaceAtStart(const glm::vec3& at, const glm::quat& heading) {
+  // Fresh from the start line, whatever an earlier race on this mower left: a run recorded from here is
+  // driven again on the server from exactly this state.
+  SetupMotion(lawnMowerData, levels_);
   Place(at, heading);
   PoseFromModel();
 }

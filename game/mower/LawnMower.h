@@ -112,7 +112,8 @@ class LawnMower : public engine::Component, public sim::MowerMotion {
 
   // The model's collision step where the mower's object stands now.
   void Collide();
-  // Stands the mower still at a start position and heading, object and model alike.
+  // Stands the mower still at a start position and heading, object and model alike, with the controls
+  // released, the gauge empty and no boost, as a race begins.
   void PlaceAtStart(const glm::vec3& at, const glm::quat& heading);
 
   // One fixed step of `dt` seconds, as FixedUpdate runs it.
