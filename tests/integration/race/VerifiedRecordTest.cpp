@@ -10,7 +10,10 @@
 #include "game/data/DataManager.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "sim/contract/ServerContract.h"
+#include "sim/race/RaceBook.h"
+#include "sim/race/Redrive.h"
 #include "sim/replay/InputRecord.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/integration/backend/ApiClient.h"
 #include "tests/support/TestPaths.h"
 
@@ -178,6 +181,28 @@ TEST_F(VerifiedRecordTest, ARecordWithPositionsButNoInputsIsStoredUnverified) {
   EXPECT_EQ(reply.status, 200) << reply.body;
   EXPECT_EQ(reply.json.value("best", -1), 1) << reply.body;
   EXPECT_EQ(reply.json.value("verified", -1), 0) << reply.body;
+}
+
+// The ghost of a verified run is the run the server drove, whatever positions came with it: a made-up
+// ghost cannot ride on a real time.
+TEST_F(VerifiedRecordTest, AVerifiedRunsGhostIsTheRunTheServerDrove) {
+  const AutopilotRun& run = Run("Track0004");
+  const float seconds = static_cast<float>(run.recordMs) / 1000.0f;
+  const std::string madeUp = game::ReplayJson::Write(
+      {{0.0f, 0, {0.0f, 0.0f, 0.0f}, 0.0f, 0}, {seconds + 0.5f, 11, {5.0f, 0.0f, 5.0f}, 90.0f, 0}});
+  const std::string inputs = run.inputs.Write();
+  ASSERT_EQ(Upload(run.track, run.recordMs, &inputs, madeUp).json.value("verified", -1), 1);
+
+  const sim::RaceBook book = sim::RaceBook::Load(mowrace::test::AssetDir());
+  const sim::RedriveResult driven = sim::Redrive(*book.Find("Track0004"), run.inputs.tuning, run.inputs, true);
+  const ApiReply ghost = client_->Post("select_replay_data_test.json.php", {{"user_id", "1"},
+                                                                          {"track_id", run.track},
+                                                                          {"player_user_id", "1"},
+                                                                          {"user_name", "Ann"},
+                                                                          {"ghost_option", "4"}});
+  ASSERT_EQ(ghost.status, 200) << ghost.body;
+  EXPECT_EQ(ghost.json.value("replay_data", std::string()), game::ReplayJson::Write(driven.path));
+  EXPECT_GT(driven.path.size(), 300u);
 }
 
 // The ranking tells the rows apart; a server told to keep verified records only refuses the others.
