@@ -9,11 +9,12 @@
 #include "backend/HttpServer.h"
 #include "backend/OpenStorage.h"
 #include "backend/RequestError.h"
+#include "backend/RunVerifier.h"
 #include "backend/ServerMetrics.h"
 #include "backend/SharePage.h"
 #include "backend/SqlConnection.h"
 #include "backend/TextRules.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {
@@ -228,8 +229,21 @@ EmbeddedServer::EmbeddedServer(ServerConfig config)
     : EmbeddedServer(config, std::shared_ptr<Storage>(OpenStorage(
                                  config.database, static_cast<size_t>(config.threads > 0 ? config.threads : 1)))) {}
 
-EmbeddedServer::EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts)
-    : impl_(std::make_unique<Impl>(std::move(config), std::move(storage), std::move(scripts))) {}
+namespace {
+
+ScriptTable ScriptsFor(const ServerConfig& config, std::optional<ScriptTable> scripts) {
+  if (scripts) return std::move(*scripts);
+  RecordRules rules{RunVerifier::FromAssets(config.assetsDir), config.requireVerified};
+  if (rules.requireVerified && rules.verifier == nullptr)
+    throw std::invalid_argument("verified records need the game's assets folder, to drive the runs again on");
+  return GameScripts(std::move(rules));
+}
+
+}  // namespace
+
+EmbeddedServer::EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage,
+                               std::optional<ScriptTable> scripts)
+    : impl_(std::make_unique<Impl>(config, std::move(storage), ScriptsFor(config, std::move(scripts)))) {}
 
 EmbeddedServer::~EmbeddedServer() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/Scripts.h"
@@ -21,7 +22,9 @@ class EmbeddedServer {
   // Opens (and creates or migrates) config.database. Throws for a public address that is not http(s)
   // and for an assets folder whose course names cannot be read.
   explicit EmbeddedServer(ServerConfig config);
-  EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, ScriptTable scripts = GameScripts());
+  // With no script table, the game's own scripts, re-driving uploaded runs over the courses in the
+  // configured assets folder.
+  EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, std::optional<ScriptTable> scripts = {});
   ~EmbeddedServer();
   EmbeddedServer(const EmbeddedServer&) = delete;
   EmbeddedServer& operator=(const EmbeddedServer&) = delete;

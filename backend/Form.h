@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 

@@ -59,6 +59,12 @@ CREATE INDEX records_by_user ON records (user_id);
 CREATE INDEX records_page ON records (track_id, record_ms, seq) INCLUDE (user_id, score, name, tuning_json);
 DROP INDEX records_by_time;
 )");
+  // Whether the server drove the run again and found it the run claimed; the page shows it per row.
+  dialect.migrations.push_back(R"(
+ALTER TABLE records ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+DROP INDEX records_page;
+CREATE INDEX records_page ON records (track_id, record_ms, seq) INCLUDE (user_id, score, name, tuning_json, verified);
+)");
   // Any fixed number works as long as nothing else in the database uses it for an advisory lock.
   dialect.migrationLock = "SELECT pg_advisory_xact_lock(4166960)";
   // A sequence hands out order stamps without holding a lock until commit, so writers on different

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/RequestError.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace backend {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 

@@ -21,10 +21,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-ScriptTable GameScripts() {
+ScriptTable GameScripts(RecordRules rules) {
   ScriptTable table;
   AddUserScripts(table);
-  AddRecordScripts(table);
+  AddRecordScripts(table, std::move(rules));
   AddReplayScripts(table);
   AddMessageScripts(table);
   return table;

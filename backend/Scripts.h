@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -38,10 +39,20 @@ using Script = std::function<ScriptReply(const Form&, Storage&)>;
 using ScriptTable = std::unordered_map<std::string, Script>;
 
 // The thirteen scripts the game calls, keyed by script name ("create_user.json.php" …).
-ScriptTable GameScripts();
+class RunVerifier;
+
+// How records are taken: `verifier` re-drives the runs that come with their inputs (none: every record
+// is stored unverified, or refused when verified ones are required).
+struct RecordRules {
+  std::shared_ptr<const RunVerifier> verifier;
+  // Refuse every record that is not verified, so the rankings hold only proved runs.
+  bool requireVerified = false;
+};
+
+ScriptTable GameScripts(RecordRules rules = {});
 
 void AddUserScripts(ScriptTable& table);
-void AddRecordScripts(ScriptTable& table);
+void AddRecordScripts(ScriptTable& table, RecordRules rules = {});
 void AddReplayScripts(ScriptTable& table);
 void AddMessageScripts(ScriptTable& table);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backend/ApiKey.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 
@@ -21,6 +21,9 @@ struct ServerConfig {
   std::string publicUrl;
   // The game's assets folder, for the course names on the share page. Empty: courses by number.
   std::string assetsDir;
+  // Keep only records the server verified by driving their run again (needs assetsDir); a record that
+  // cannot be verified is refused.
+  bool requireVerified = false;
   // A SQLite file path, or a postgresql:// URL.
   std::string database = "mowrace.sqlite";
   std::string apiKey{ApiKey::kDefault};

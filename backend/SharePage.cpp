@@ -9,7 +9,7 @@
 
 #include "backend/Form.h"
 #include "backend/RequestError.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {

@@ -344,12 +344,13 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
 
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
-        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (track_id, user_id) DO UPDATE SET "
+        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, verified) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (track_id, user_id) DO UPDATE SET "
         "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
-        "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name",
+        "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name, "
+        "verified = excluded.verified",
         {upload.trackId, upload.userId, upload.recordMs, seq, upload.score, upload.tuningJson,
-         int64_t{upload.hasReplay ? 1 : 0}, upload.name});
+         int64_t{upload.hasReplay ? 1 : 0}, upload.name, int64_t{upload.verified ? 1 : 0}});
 
     std::map<RankBuckets::Node, int64_t> changes;
     if (previous) {
@@ -415,12 +416,13 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
     const auto start = FindNth(db, trackId, first, *counts);
     if (!start) return result;
     const auto rows = db.Query(
-        "SELECT user_id, name, record_ms, score, tuning_json FROM records "
+        "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
         "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
         {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
     int64_t rank = first;
     for (const auto& row : rows) {
-      result.entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4)});
+      result.entries.push_back(
+          {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
     }
     return result;
   });
@@ -453,13 +455,14 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
     if (first < result.total) {
       if (const auto start = FindNth(db, trackId, first, *counts)) {
         const auto rows = db.Query(
-            "SELECT user_id, name, record_ms, score, tuning_json FROM records "
+            "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
             "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
             {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
         int64_t rank = first;
         entries.reserve(rows.size());
         for (const auto& row : rows)
-          entries.push_back({++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4)});
+          entries.push_back(
+              {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
       }
     }
     auto written = std::make_shared<WrittenRankingPage>();

@@ -37,7 +37,7 @@ class SqlStorage : public Storage {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
 
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
   ~SqlStorage() override;

@@ -65,6 +65,12 @@ CREATE INDEX records_by_user ON records (user_id);
 CREATE INDEX records_page ON records (track_id, record_ms, seq, user_id, score, name, tuning_json);
 DROP INDEX records_by_time;
 )");
+  // Whether the server drove the run again and found it the run claimed; the page shows it per row.
+  dialect.migrations.push_back(R"(
+ALTER TABLE records ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+DROP INDEX records_page;
+CREATE INDEX records_page ON records (track_id, record_ms, seq, user_id, score, name, tuning_json, verified);
+)");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";
   return dialect;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 
@@ -29,6 +29,8 @@ struct RecordUpload {
   std::string replayJson;  // "[]" when the run has no samples
   bool hasReplay = false;
   int64_t attachmentId = 0;
+  // Driven again by the server from its step inputs, and found to be the run claimed.
+  bool verified = false;
 };
 
 enum class SaveOutcome { kNewBest, kNotBetter, kUnknownUser };
@@ -40,6 +42,8 @@ struct RankingEntry {
   int64_t recordMs = 0;
   int64_t score = 0;
   std::string tuningJson;
+  // The server drove the run again and found it the run claimed.
+  bool verified = false;
 };
 
 struct RankingPage {

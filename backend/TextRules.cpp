@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {

@@ -23,7 +23,7 @@
 #include "game/tools/track_editor/TrackEditorView.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/ProfileDirectory.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 #include "game/tools/track_editor/DrawPanel.h"
 #include "game/tools/track_editor/TrackCourse.h"
 #include "game/tools/track_editor/TrackValidator.h"

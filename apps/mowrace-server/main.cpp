@@ -3,6 +3,7 @@
 //   mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://…] [--api-key-file FILE]
 //                  [--base-path /api] [--threads N] [--max-connections N] [--quiet]
 //                  [--public-url URL] [--assets DIR] [--trusted-proxy ADDR]… [--metrics-key-file FILE]
+//                  [--require-verified]
 //   mowrace-server backup --db FILE --to FILE
 
 #include <arpa/inet.h>
@@ -70,9 +71,12 @@ void Usage(std::ostream& out) {
          "  --public-url    where players reach this server from outside, e.g. https://mowrace.example;\n"
          "                  the share page names itself by it (default MOWRACE_PUBLIC_URL, otherwise\n"
          "                  http://HOST:PORT of --listen)\n"
-         "  --assets        the game's assets folder: the course names on the share page and the courses\n"
-         "                  records may be set on (default: MOWRACE_ASSETS, or the installed game's; without\n"
-         "                  one courses show by number and any course id is taken)\n"
+         "  --assets        the game's assets folder: the course names on the share page, the courses records\n"
+         "                  may be set on, and the courses uploaded runs are driven again on to verify them\n"
+         "                  (default: MOWRACE_ASSETS, or the installed game's; without one courses show by\n"
+         "                  number, any course id is taken and nothing is verified)\n"
+         "  --require-verified  keep only records whose run the server drove again and verified: a record\n"
+         "                  that came without its step inputs is refused, so the rankings list proved runs\n"
          "  backup          copies a SQLite database (a running server may be writing it) to --to, which\n"
          "                  appears only once it is complete\n"
          "Health check: GET|HEAD /healthz   Share page: GET /share?user_id=N&track_id=N\n";
@@ -103,6 +107,8 @@ std::optional<Options> Parse(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       Usage(std::cout);
       std::exit(0);
+    } else if (arg == "--require-verified") {
+      options.config.requireVerified = true;
     } else if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--listen" && (v = value())) {

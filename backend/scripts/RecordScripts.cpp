@@ -4,8 +4,9 @@
 
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
+#include "backend/RunVerifier.h"
 #include "backend/Scripts.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 #include "backend/TuningJson.h"
 
 namespace backend {
@@ -21,7 +22,7 @@ using Json = nlohmann::ordered_json;
 constexpr int64_t kMaxRecordMs = limit::kMaxRecordMs;
 constexpr int64_t kMaxPage = Form::kMaxInt / Storage::kPageSize;
 
-Json InsertRecord(const Form& form, Storage& storage) {
+Json InsertRecord(const Form& form, Storage& storage, const RecordRules& rules) {
   RecordUpload upload;
   upload.userId = form.UserId(field::kUserId);
   upload.name = form.Name(field::kName);
@@ -37,15 +38,27 @@ Json InsertRecord(const Form& form, Storage& storage) {
   }
   // A single sample cannot be played back as a ghost, so such a run counts as one without replay.
   upload.hasReplay = replay.sampleCount >= 2;
+  // A run that came with its inputs is driven again; a record it does not prove is refused here, before
+  // anything is stored. A verified run's ghost is the one the server drove, not the positions sent.
+  if (rules.verifier != nullptr) {
+    const RunVerifier::Outcome outcome = rules.verifier->Check(
+        upload.trackId, upload.tuningJson, form.Has(field::kInputData) ? std::string_view(form.Text(field::kInputData)) : std::string_view(), upload.recordMs, upload.hasReplay);
+    upload.verified = outcome.verified;
+    if (outcome.verified && upload.hasReplay) upload.replayJson = outcome.drivenReplay;
+  }
+  if (rules.requireVerified && !upload.verified)
+    throw RequestError(ErrorCode::kRecordRejected, 422,
+                       "this server keeps only verified records: the run's step inputs are missing or cannot be "
+                       "driven here");
 
   const SaveOutcome outcome = storage.SaveRecord(upload);
   if (outcome == SaveOutcome::kUnknownUser) throw RequestError::UnknownUser();
-  return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}};
+  return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}, {"verified", upload.verified ? 1 : 0}};
 }
 
 // The entries of one page, as the game reads them: ids and counts as strings of digits, "rank" as a
 // number counted within the page (the screens add 50 × page themselves).
-std::string WriteRankingEntries(const std::vector<RankingEntry>& entries, int64_t page) {
+std::string WriteRankingEntries(const std::vector<RankingEntry>& entries, int64_t page, bool verifying) {
   std::string out;
   out.reserve(entries.size() * 128);
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -57,18 +70,24 @@ std::string WriteRankingEntries(const std::vector<RankingEntry>& entries, int64_
     out += R"(,"record":")" + Digits(entry.recordMs) + R"(","user_id":")" + Digits(entry.userId) +
            R"(","tuning_json":)";
     AppendJsonString(out, entry.tuningJson);
-    out += R"(,"score":")" + Digits(entry.score) + R"("})";
+    out += R"(,"score":")" + Digits(entry.score) + R"(")";
+    // Only a server that re-drives runs tells the proved rows from the others.
+    if (verifying) out += entry.verified ? R"(,"verified":1)" : R"(,"verified":0)";
+    out += "}";
   }
   return out;
 }
 
-ScriptReply SelectRanking(const Form& form, Storage& storage) {
+ScriptReply SelectRanking(const Form& form, Storage& storage, bool verifying) {
   const int64_t userId = form.UserIdOrZero(field::kUserId);
   const std::string trackId = form.TrackId(field::kTrackId);
   const int64_t page = form.Integer(field::kPage, 0, kMaxPage);
   // The page is the busiest reply the server sends: its entries are written once per course version
   // (the storage keeps them), and only the counts around them are written per request.
-  const WrittenRanking ranking = storage.WrittenRankingPageOf(trackId, page, userId, WriteRankingEntries);
+  // Whether the server re-drives runs is fixed for its life, so the writer is the same on every call.
+  const WrittenRanking ranking = storage.WrittenRankingPageOf(
+      trackId, page, userId,
+      [verifying](const std::vector<RankingEntry>& entries, int64_t p) { return WriteRankingEntries(entries, p, verifying); });
   const std::string count = std::to_string(ranking.page->count);
   const std::string total = Digits(ranking.total);
   const std::string rank = Digits(ranking.userRank);
@@ -109,9 +128,14 @@ Json InsertVsRecord(const Form& form, Storage& storage) {
 
 }  // namespace
 
-void AddRecordScripts(ScriptTable& table) {
-  table[std::string(script::kInsertRecord)] = InsertRecord;
-  table[std::string(script::kSelectRanking)] = SelectRanking;
+void AddRecordScripts(ScriptTable& table, RecordRules rules) {
+  const bool verifying = rules.verifier != nullptr;
+  table[std::string(script::kInsertRecord)] = [rules = std::move(rules)](const Form& form, Storage& storage) {
+    return ScriptReply(InsertRecord(form, storage, rules));
+  };
+  table[std::string(script::kSelectRanking)] = [verifying](const Form& form, Storage& storage) {
+    return SelectRanking(form, storage, verifying);
+  };
   table[std::string(script::kSelectVsRanking)] = SelectVsRanking;
   table[std::string(script::kInsertVsRecord)] = InsertVsRecord;
 }

@@ -1,7 +1,7 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {

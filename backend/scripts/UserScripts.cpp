@@ -1,6 +1,6 @@
 #include "backend/RequestError.h"
 #include "backend/Scripts.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {

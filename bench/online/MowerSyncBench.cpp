@@ -25,7 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/NullUIRenderer.h"
 #include "engine/ui/UIRoot.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Stage.h"
 #include "game/data/DataManager.h"

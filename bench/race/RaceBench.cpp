@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/course/Stage.h"
 #include "game/app/GameRuntime.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/replay/ReplayPath.h"
 
 namespace {

@@ -66,6 +66,36 @@ FieldObject* Stage::GetField(const glm::vec3& pos) const {
   return Get(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.z)));
 }
 
+sim::FieldCell Stage::CellAt(int x, int z) const {
+  sim::FieldCell cell;
+  FieldObject* object = Get(x, z);
+  if (object == nullptr) return cell;
+  cell.active = object->IsActive();
+  cell.centre = object->transform().position();
+  switch (object->gameObject()->layer()) {
+    case FieldLayers::GRASS_LAYER:
+      cell.kind = sim::CellKind::Grass;
+      break;
+    case FieldLayers::BOOST_GRASS_LAYER:
+      cell.kind = sim::CellKind::BoostGrass;
+      break;
+    case FieldLayers::ENERGY_GRASS_LAYER:
+      cell.kind = sim::CellKind::EnergyGrass;
+      break;
+    case FieldLayers::OBSTACLE_LAYER:
+      cell.kind = sim::CellKind::Obstacle;
+      break;
+    default:
+      cell.kind = sim::CellKind::Other;
+      break;
+  }
+  return cell;
+}
+
+void Stage::Cut(int x, int z) {
+  if (FieldObject* object = Get(x, z)) object->Cut();
+}
+
 FieldObject* Stage::Get(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
   const size_t index = static_cast<size_t>(x + y * width);

@@ -8,13 +8,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/course/FieldObject.h"
+#include "sim/mower/MowerField.h"
 
 namespace game {
 
 // The field grid of a course: one cell per world unit, x along columns and z along rows. The course
 // lists its field objects; building the grid puts each into its cell, counts the grass and makes every
 // patch uncut again, so a course scene can be raced again after a retry.
-class Stage : public engine::Component {
+class Stage : public engine::Component, public sim::MowerField {
  public:
   // Receives the build progress in percent each time the build lets a frame pass.
   using ProgressReporter = std::function<void(int percent)>;
@@ -37,6 +38,10 @@ class Stage : public engine::Component {
   // The object in the cell of a world position, or null for an empty cell or one outside the grid.
   FieldObject* GetField(const glm::vec3& pos) const;
   void Set(int w, int h, float s);
+
+  // The grid as the mower's motion model reads it: each cell's kind from its object's layer.
+  sim::FieldCell CellAt(int x, int z) const override;
+  void Cut(int x, int z) override;
 
   // Frames the build waits between batches: every second object up to 100, else a hundredth.
   static int YieldInterval(int total);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "sim/mower/TuningConstants.h"
+
 namespace game {
 
-// The game's balance numbers: the coin economy and the tuning model.
-struct Constants {
+// The game's balance numbers: the coin economy, and the tuning model the race is driven with.
+struct Constants : TuningConstants {
   static constexpr int INIT_COIN = 100;
   static constexpr int COIN_RACE_REWARD = 10;
   static constexpr float DIFFICULTY_BONUS_EASY = 1.2f;
@@ -12,29 +14,6 @@ struct Constants {
   static constexpr int TUNING_COST = 20;
   static constexpr int MESSAGE_SETTINGS_COST = 10;
   static constexpr int VS_COST = 50;
-
-  // Tuning points shared by the three levels, and the levels a new player starts with.
-  static constexpr int TUNING_PARAMRETER_MAX = 5;
-  static constexpr int TUNING_LEVEL_MAX = 4;  // the highest level of one attribute
-  static constexpr int TUNING_SPEED_INIT = 1;
-  static constexpr int TUNING_STEERING_INIT = 3;
-  static constexpr int TUNING_ACCEL_INIT = 0;
-
-  // At these levels a mower drives exactly as its parameter record says.
-  static constexpr int TUNING_SPEED_BASE = 2;
-  static constexpr int TUNING_STEERING_BASE = 2;
-  static constexpr int TUNING_ACCEL_BASE = 0;
-
-  // What one level away from the base changes.
-  static constexpr float TUNING_SPEED_SCALE = 0.11f;
-  static constexpr float TUNING_SPEED_BOOST_SCALE = 0.09f;
-  static constexpr float TUNING_SPEED_ADD = 0.01f;
-  static constexpr float TUNING_STEERING_SCALE = 0.12f;
-  static constexpr float TUNING_STEERING_DRIFT_SCALE = 0.08f;
-  static constexpr float TUNING_STEERING_ADD_SCALE = 0.05f;
-  static constexpr float TUNING_STEERING_DRIFT_ADD_SCALE = 0.04f;
-  static constexpr float TUNING_STEERING_REGIST_ANGLE_SCALE = 1.8f;
-  static constexpr float TUNING_STEERING_REGIST_SPEED_SCALE = 1.2f;
 };
 
 }  // namespace game

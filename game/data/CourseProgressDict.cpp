@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

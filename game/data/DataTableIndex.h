@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/data/GradeData.h"
 
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

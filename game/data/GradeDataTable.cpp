@@ -1,7 +1,7 @@
 #include "game/data/GradeDataTable.h"
 
 #include "game/data/DataTableIndex.h"
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/data/DataTableIndex.h"
 #include "game/data/JsonAsset.h"
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

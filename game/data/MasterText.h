@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 #include "game/data/MasterElement.h"
 
 namespace game {

@@ -33,7 +33,8 @@ class GhostDownload {
   // send it on (nothing could be sent, and the race must still come to its end).
   static void UploadRecord(int userId, const std::string& name, float record, int score,
                            const std::string& trackName, const std::string& tuningJson,
-                           const std::string& recordJson, int attachmentId, std::function<void()> onFinish);
+                           const std::string& recordJson, int attachmentId, const std::string& inputJson,
+                           std::function<void()> onFinish);
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/ghost/ReplayMower.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/base/Singleton.h"
-#include "game/replay/ReplayData.h"
+#include "sim/replay/ReplayData.h"
 #include "game/replay/ReplayPath.h"
 
 namespace game {

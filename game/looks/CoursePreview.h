@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/render/ImageIO.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/looks/CourseTheme.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/JsonAsset.h"
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

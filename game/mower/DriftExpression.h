@@ -2,7 +2,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 
 namespace game {
 

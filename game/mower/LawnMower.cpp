@@ -5,9 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/mower/EmitterState.h"
+#include "game/mower/PlayerTuning.h"
 #include "game/course/FieldLayers.h"
+#include "game/course/Stage.h"
 
 namespace game {
 
@@ -38,30 +41,23 @@ void LawnMower::Awake() {
 }
 
 void LawnMower::Setup(const LawnMowerData& data, bool connect, bool showMessage) {
-  Setup(data, TuningLevels::FromPlayerPrefs(), connect, showMessage);
+  Setup(data, PlayerTuningLevels(), connect, showMessage);
 }
 
 void LawnMower::Setup(const LawnMowerData& data, TuningLevels levels, bool connect, bool showMessage) {
   isConnect = connect;
   isShowMessage = showMessage;
-  lawnMowerData = data;
   levels_ = levels;
-  tuningData = TuningData();
-  tuningData.Init(data, levels);
+  SetupMotion(data, levels);
   drift.Init(data);
-  isDrift = false;
-  isBrake = false;
-  isBack = false;
-  isRightSteering = false;
-  isLeftSteering = false;
-  initialAngle = 0.0f;
-  additionAngle = 0.0f;
-  steeringAngle = 0.0f;
-  isStop = true;
-  boostGrassCount = 0;
-  boostTime = 0.0f;
-  isAccel = false;
-  speedMax = tuningData.GetSpeedMax();
+}
+
+void LawnMower::PlaceAtStart(const glm::vec3& at, const glm::quat& heading) {
+  // Fresh from the start line, whatever an earlier race on this mower left: a run recorded from here is
+  // driven again on the server from exactly this state.
+  SetupMotion(lawnMowerData, levels_);
+  Place(at, heading);
+  PoseFromModel();
 }
 
 void LawnMower::Reset() {
@@ -79,9 +75,7 @@ void LawnMower::Clear() {
 }
 
 void LawnMower::PushAccel() {
-  if (boostGrassCount < boostGrassMax) return;
-  boostGrassCount = 0;
-  DoBoost();
+  TryBoost();
 }
 
 void LawnMower::PushSteering(float ang) {
@@ -106,20 +100,16 @@ float LawnMower::GetAngleY() const {
   return body ? body->transform().eulerAngles().y : transform().eulerAngles().y;
 }
 
-glm::vec3 LawnMower::GetBoundsSize() const {
-  // The world-aligned box around the body box as the body is turned, steering yaw included: each world
-  // axis gets the box's three edges projected onto it.
-  const engine::GameObject* body = bodyTransform.get();
-  const glm::mat3 m = glm::mat3_cast(body != nullptr ? body->transform().rotation() : transform().rotation());
-  return glm::abs(m[0]) * colliderSize.x + glm::abs(m[1]) * colliderSize.y + glm::abs(m[2]) * colliderSize.z;
+glm::vec3 LawnMower::GetBoundsSize() {
+  PoseToModel();
+  return MowerMotion::GetBoundsSize();
 }
 
-void LawnMower::DoBoost() {
-  isAccel = true;
-  boostTime = boostTimeMax;
-  speedMax = tuningData.GetBoostSpeedMax();
-  PlayBoostEffect();
-  if (isLocallyControlled && isConnect) radialBlurStrength = radialBlurTension;
+void LawnMower::Collide() {
+  field = stage.get();
+  PoseToModel();
+  MowerMotion::Collide();
+  PoseFromModel();
 }
 
 void LawnMower::FixedUpdate() {
@@ -132,85 +122,11 @@ void LawnMower::FixedStep(float dt) {
     FollowStream(dt);
     return;
   }
-  regist = 1.0f;
-  status_ = 0;
-  Collide();
-  UpdateVelocity(dt);
-  UpdateSteering(dt);
-  speed *= regist;
-  UpdateRotation();
-  UpdatePosition(dt);
-}
-
-void LawnMower::UpdateVelocity(float dt) {
-  if (isAccel) UpdateBoost(dt);
-  if (isBrake) {
-    speed *= lawnMowerData.BRAKE_COEFF;
-  } else if (!isBack) {
-    // The throttle is always open: there is no accelerator, only the boost.
-    speed += (isAccel ? lawnMowerData.BOOST_SPEED_ADD : 0.0f) + tuningData.GetSpeedAdd();
-  }
-  if (std::abs(static_cast<double>(speed)) < 0.01) {
-    speed = 0.0f;
-  } else if (speed > speedMax) {
-    speed = speedMax;
-  } else if (speed < lawnMowerData.BACK_SPEED_MAX) {
-    speed = lawnMowerData.BACK_SPEED_MAX;
-  }
-}
-
-void LawnMower::UpdateBoost(float dt) {
-  if (boostTime > 0.0f) {
-    status_ |= STATUS_BOOST;
-    radialBlurStrength = boostTime * radialBlurTension;
-  } else {
-    isAccel = false;
-    radialBlurStrength = 0.0f;
-    StartSequence(DownSpeed());
-  }
-  boostTime -= dt;
-}
-
-void LawnMower::UpdateSteering(float dt) {
-  // Both thumbs down is the brake, and it holds the wheel where it is.
-  isBrake = isLeftSteering && isRightSteering;
-  if (!isBrake) {
-    const float increment = tuningData.GetSteeringAdd() + additionAngle;
-    if (isLeftSteering) steeringAngle -= increment;
-    if (isRightSteering) steeringAngle += increment;
-  }
-  if (!isLeftSteering && !isRightSteering) steeringAngle *= lawnMowerData.STEERING_REGIST_COEFF;
-
-  const float limit = isDrift ? tuningData.GetSteeringDriftAngleMax() : tuningData.GetSteeringAngleMax();
-  if (std::abs(steeringAngle) < 0.001f) {
-    steeringAngle = 0.0f;
-  } else if (steeringAngle > limit) {
-    steeringAngle = limit;
-  } else if (steeringAngle < -limit) {
-    steeringAngle = -limit;
-  }
-
-  const engine::Transform& t = transform();
-  const glm::quat turn = glm::angleAxis(glm::radians(dt * steeringAngle), t.up());
-  direction = glm::normalize(turn * t.forward());
-
-  if (engine::GameObject* body = bodyTransform.get())
-    body->transform().setLocalRotation(
-        glm::angleAxis(glm::radians(steeringAngle), glm::vec3(0.0f, 1.0f, 0.0f)));
-
-  const float driftAngle = tuningData.GetSteeringRegistAngle();
-  if (std::abs(steeringAngle) > driftAngle && std::abs(speed) > tuningData.GetSteeringRegistSpeed()) {
-    drift.BeginDrift();
-    const float r = std::clamp(
-        (std::abs(steeringAngle) - driftAngle) / (tuningData.GetSteeringDriftAngleMax() - driftAngle), 0.0f,
-        1.0f);
-    dustColor = drift.GetColor();
-    PlayDustEffect();
-    status_ |= STATUS_DRIFT;
-    regist *= 1.0f - r * r * r * lawnMowerData.STEERING_DRIFT_REGIST_COEFF;
-  } else {
-    drift.EndDrift();
-  }
+  field = stage.get();
+  PoseToModel();
+  const sim::StepInput consumed = MotionStep(dt);
+  PoseFromModel();
+  stepped(consumed);
 }
 
 glm::vec3 LawnMower::WorldPosition() const {
@@ -218,37 +134,45 @@ glm::vec3 LawnMower::WorldPosition() const {
   return t.parent() == nullptr ? t.localPosition() : t.position();
 }
 
-void LawnMower::UpdateRotation() {
-  // Look at (position + direction) with the world up kept: the same basis the engine's LookAt builds,
-  // without going through the world matrix for the position it would subtract again.
-  glm::vec3 up(0.0f, 1.0f, 0.0f);
-  if (glm::dot(direction, direction) < 1e-12f) return;
-  const glm::vec3 dir = glm::normalize(direction);
-  if (std::abs(dir.y) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
-  const glm::vec3 right = glm::normalize(glm::cross(up, dir));
-  const glm::vec3 realUp = glm::cross(dir, right);
-  transform().setRotation(glm::quat_cast(glm::mat3(right, realUp, dir)));
-}
-
-void LawnMower::UpdatePosition(float dt) {
+void LawnMower::PoseToModel() {
   engine::Transform& t = transform();
-  if (touchObstacle) {
-    // Thrown out to 1.5 units from the fence cell's centre, still heading where it was going.
-    t.setPosition(hitPos + pushDirection * 1.5f);
-  }
-  t.setPosition(WorldPosition() + direction * (dt * speed));
+  position = WorldPosition();
+  rotation = t.parent() == nullptr ? t.localRotation() : t.rotation();
+  if (const engine::GameObject* body = bodyTransform.get()) bodyRotation = body->transform().localRotation();
 }
 
-engine::Sequence LawnMower::DownSpeed() {
-  const float boostMax = tuningData.GetBoostSpeedMax();
-  const float normalMax = tuningData.GetSpeedMax();
-  float t = 0.0f;
-  do {
-    speedMax = (1.0f - t * 0.5f) * boostMax + t * 0.5f * normalMax;
-    t += FrameDeltaTime();
-    co_await engine::NextFrame();
-  } while (t < 2.0f);
-  speedMax = normalMax;
+void LawnMower::PoseFromModel() {
+  engine::Transform& t = transform();
+  if (t.parent() == nullptr) {
+    t.setLocalPosition(position);
+    t.setLocalRotation(rotation);
+  } else {
+    t.setPosition(position);
+    t.setRotation(rotation);
+  }
+  if (engine::GameObject* body = bodyTransform.get()) body->transform().setLocalRotation(bodyRotation);
+}
+
+void LawnMower::OnGround() {
+  dustColor = BROWN;
+  StopGrassEffect();
+  PlayDustEffect();
+}
+
+void LawnMower::OnGrassCut() {
+  PlayGrassEffect();
+  if (!isStop) grassCut();
+}
+
+void LawnMower::OnBoostStart() {
+  PlayBoostEffect();
+  if (isLocallyControlled && isConnect) radialBlurStrength = radialBlurTension;
+}
+
+void LawnMower::OnDrift(float /*strength*/) {
+  drift.BeginDrift();
+  dustColor = drift.GetColor();
+  PlayDustEffect();
 }
 
 engine::Sequence LawnMower::RunAfterGoal() {
@@ -266,6 +190,37 @@ engine::Sequence LawnMower::RunAfterGoal() {
     transform().setPosition(WorldPosition() + direction * (dt * speed * (1.0f - t / 3.0f)));
     co_await engine::NextFrame();
   }
+}
+
+void LawnMower::PlayGrassEffect() {
+  int c = grassPlayCount;
+  if (c % 13 == 0) {
+    if (grassEffect) grassEffect->Play();
+    c = engine::Random::Range(0, 6);
+  }
+  grassPlayCount = c + 1;
+}
+
+void LawnMower::StopGrassEffect() {
+  if (grassEffect && grassEffect->IsPlaying()) grassEffect->Stop();
+}
+
+void LawnMower::PlayDustEffect() {
+  if (dustEffect0 && dustEffect0->GetStartColor() != dustColor) {
+    dustEffect0->SetStartColor(dustColor);
+    if (dustEffect1) dustEffect1->SetStartColor(dustColor);
+  }
+  int c = dustPlayCount;
+  if (c % 13 == 0) {
+    if (dustEffect0) dustEffect0->Play();
+    if (dustEffect1) dustEffect1->Play();
+    c = engine::Random::Range(0, 6);
+  }
+  dustPlayCount = c + 1;
+}
+
+void LawnMower::PlayBoostEffect() {
+  if (boostEffect && !boostEffect->IsPlaying()) boostEffect->Play();
 }
 
 }  // namespace game

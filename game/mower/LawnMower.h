@@ -10,28 +10,22 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/base/Event.h"
-#include "game/data/LawnMowerData.h"
 #include "game/mower/DriftExpression.h"
 #include "game/mower/ParticleEmitter.h"
-#include "game/mower/TuningData.h"
+#include "sim/mower/MowerMotion.h"
 
 namespace game {
 
 class Stage;
 
-// The player's ride-on mower. No rigid body: once per fixed step it looks at the field cells under
-// it, then updates speed, steering, heading and position with plain arithmetic. Every factor and
-// increment of the record is per fixed step, so the model only drives right at the 50 Hz step.
-class LawnMower : public engine::Component {
+// The player's ride-on mower in the scene: the motion model (sim::MowerMotion, the very code the server
+// re-drives an uploaded run with) steps once per fixed step over the stage, and this component moves
+// the mower's object to where the model says and shows its dust, grass and boost effects.
+class LawnMower : public engine::Component, public sim::MowerMotion {
  public:
   static constexpr float radialBlurTension = 0.015f;
   static constexpr glm::vec4 BROWN{0.64705884f, 0.49411765f, 0.16470589f, 1.0f};
   static constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-
-  // Bits of `status`: what happened in the last step. Replays and the ghost show effects from them.
-  static constexpr int STATUS_GROUND = 2;
-  static constexpr int STATUS_DRIFT = 4;
-  static constexpr int STATUS_BOOST = 8;
 
   int boostGrassLayer = -1;
   int grassLayer = -1;
@@ -40,39 +34,13 @@ class LawnMower : public engine::Component {
   engine::Ref<Stage> stage;
   // Raised for every grass patch the mower cuts while it is released (not before the start signal).
   Event<> grassCut;
+  // Raised after every fixed step the model drove, with the input that step read: the checkpoints
+  // look at the new position, the recorder keeps the input.
+  Event<sim::StepInput> stepped;
   // The visual body under the mower's root; its local yaw shows the steering angle.
   engine::Ref<engine::GameObject> bodyTransform;
-  // Full size of the body's box, in the mower's own axes. The footprint is its world-aligned bounds.
-  // A fence throws the mower to 1.5 units from the fence cell's centre and the reverse speed then
-  // rolls it back 0.06 units towards it; the footprint must not reach the cell from there at any
-  // heading (half of the box's diagonal below 0.518), or the mower would be thrown back forever.
-  glm::vec3 colliderSize{0.7f, 0.8f, 0.75f};
-
-  LawnMowerData lawnMowerData;
-  TuningData tuningData;
-  float steeringAngle = 0.0f;
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
-  float speed = 0.0f;
-  float speedMax = 0.0f;
-  float regist = 1.0f;
-  float initialAngle = 0.0f;
   glm::vec4 dustColor = WHITE;
-  int boostGrassCount = 0;
-  int boostGrassMax = 1000;
-  float boostTime = 0.0f;
-  float boostTimeMax = 1.0f;
   DriftExpression drift;
-  float additionAngle = 0.0f;
-  bool touchObstacle = false;
-  glm::vec3 pushDirection{0.0f};
-  glm::vec3 hitPos{0.0f};
-  bool isAccel = false;
-  bool isBrake = false;
-  bool isBack = false;
-  bool isRightSteering = false;
-  bool isLeftSteering = false;
-  bool isDrift = false;
-  bool isStop = true;
   bool isConnect = false;
   bool isShowMessage = false;
   // Whether this copy is driven here; an opponent's copy in an online race follows the stream instead.
@@ -104,8 +72,6 @@ class LawnMower : public engine::Component {
   int grassPlayCount = 0;
   int dustPlayCount = 0;
 
-  int status() const { return status_; }
-
   // Set-up with the player's stored tuning levels, or with the levels given.
   void Setup(const LawnMowerData& data, bool isConnect, bool isShowMessage);
   void Setup(const LawnMowerData& data, TuningLevels levels, bool isConnect, bool isShowMessage);
@@ -134,7 +100,6 @@ class LawnMower : public engine::Component {
   void ReleaseBack() { isBack = false; }
 
   float GetSpeed() const { return speed; }
-  bool CanBoost() const { return boostGrassCount >= boostGrassMax; }
   float GetBoostRatio() const {
     return static_cast<float>(boostGrassCount) / static_cast<float>(boostGrassMax);
   }
@@ -142,13 +107,14 @@ class LawnMower : public engine::Component {
   float GetSteeringMax() const { return tuningData.GetSteeringAngleMax(); }
   float GetSteeringDriftMax() const { return tuningData.GetSteeringDriftAngleMax(); }
   float GetAngleY() const;
-  // World-aligned size of the body's box at the current heading.
-  glm::vec3 GetBoundsSize() const;
+  // World-aligned size of the body's box where the mower's object stands now.
+  glm::vec3 GetBoundsSize();
 
-  // Examines the cells under the footprint: cuts and scores grass, slows, boosts, fills the gauge and
-  // notes an obstacle contact for this step.
+  // The model's collision step where the mower's object stands now.
   void Collide();
-  void DoBoost();
+  // Stands the mower still at a start position and heading, object and model alike, with the controls
+  // released, the gauge empty and no boost, as a race begins.
+  void PlaceAtStart(const glm::vec3& at, const glm::quat& heading);
 
   // One fixed step of `dt` seconds, as FixedUpdate runs it.
   void FixedStep(float dt);
@@ -173,24 +139,28 @@ class LawnMower : public engine::Component {
 
  private:
   void PushSteering(float ang);
-  void UpdateVelocity(float dt);
-  void UpdateBoost(float dt);
-  void UpdateSteering(float dt);
-  void UpdateRotation();
-  void UpdatePosition(float dt);
   void FollowStream(float dt);
   void FaceTowards(const glm::vec3& target);
-  void ExamineCell(int x, int z, Stage& stage);
+  // The model takes the object's pose (something may have placed it), or gives its own back.
+  void PoseToModel();
+  void PoseFromModel();
   // The mower's world position; a mower at the scene root (as every race has it) skips the matrix.
   glm::vec3 WorldPosition() const;
-  engine::Sequence DownSpeed();
   engine::Sequence RunAfterGoal();
+
+  void OnGround() override;
+  void OnSurface() override { dustColor = WHITE; }
+  void OnGrassCut() override;
+  void OnBoostStart() override;
+  void OnBoosting(float timeLeft) override { radialBlurStrength = timeLeft * radialBlurTension; }
+  void OnBoostEnd() override { radialBlurStrength = 0.0f; }
+  void OnDrift(float strength) override;
+  void OnDriftEnd() override { drift.EndDrift(); }
   void PlayGrassEffect();
   void StopGrassEffect();
   void PlayDustEffect();
   void PlayBoostEffect();
 
-  int status_ = 0;
   TuningLevels levels_;
   bool nameShown_ = false;
   bool messageShown_ = false;

@@ -66,6 +66,7 @@ void LawnMower::FaceTowards(const glm::vec3& target) {
   if (glm::dot(heading, heading) < 1e-4f) return;
   direction = glm::normalize(heading);
   UpdateRotation();
+  transform().setRotation(rotation);
 }
 
 void LawnMower::SetName(const std::string& name) {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/base/Event.h"
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 #include "game/online/SingletonNetView.h"
 
 namespace engine {

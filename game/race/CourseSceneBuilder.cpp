@@ -6,26 +6,25 @@
 #include "game/course/BoostGrass.h"
 #include "game/race/Main.h"
 #include "game/course/BoxZone.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 #include "game/course/Fence.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Grass.h"
 #include "game/course/MapTile.h"
 #include "game/race/Point.h"
 #include "game/course/Stage.h"
+#include "sim/race/LapRule.h"
 
 namespace game {
 
 namespace {
 
-// Zones reach from below the ground to well above a mower, so only x and z decide.
-constexpr float ZONE_BOTTOM = -1.0f;
-constexpr float ZONE_HEIGHT = 3.0f;
-
 BoxZone* MakeZone(const char* name, const CourseFile::Zone& z, engine::GameObject* parent) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
-  const glm::vec3 lo(static_cast<float>(z.x0), ZONE_BOTTOM, static_cast<float>(z.z0));
-  const glm::vec3 hi(static_cast<float>(z.x1 + 1), ZONE_BOTTOM + ZONE_HEIGHT, static_cast<float>(z.z1 + 1));
+  // The same box the server counts laps with when it re-drives a run.
+  const sim::ZoneBox box = sim::ZoneBox::FromCells(z);
+  const glm::vec3 lo = box.min;
+  const glm::vec3 hi = box.max;
   object->transform().setPosition((lo + hi) * 0.5f);
   auto* zone = object->AddComponent<BoxZone>();
   zone->size = hi - lo;

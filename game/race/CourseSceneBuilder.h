@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 
 namespace game {
 

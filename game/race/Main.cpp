@@ -37,6 +37,7 @@
 #include "game/race/ControllerPanel.h"
 #include "game/race/MowerRig.h"
 #include "game/race/Point.h"
+#include "sim/mower/StepMath.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
@@ -133,7 +134,8 @@ void Main::Init(const RaceData& data, std::function<void()> finishSetup) {
   }
   if (!raceData.isVS && raceData.courseData != nullptr) {
     startPos = raceData.courseData->postion;
-    startRot = engine::EulerToQuat(raceData.courseData->rotation);
+    // The heading is a turn about the up axis alone, built as the server builds it to re-drive the run.
+    startRot = sim::YawRotation(raceData.courseData->rotation.y);
   }
   if (gameType == GameType::CutAll) {
     InitCutAll();
@@ -162,7 +164,7 @@ void Main::ResetTexts(bool showTime) {
 void Main::SetupMower() {
   LawnMower* m = mower.get();
   if (m == nullptr) return;
-  if (!raceData.isVS) PlaceAtStart(m);
+  if (!raceData.isVS) m->PlaceAtStart(startPos, startRot);
   m->isStop = true;
 }
 
@@ -181,6 +183,8 @@ void Main::InitTimeAttack() {
       if (Main* r = race.get()) r->OnPass(lap);
     };
   }
+  if (LawnMower* m = mower.get())
+    inputRecorder_.Start(*m, raceData.trackSceneName.empty() ? "Track" + trackName : raceData.trackSceneName);
   time = 0.0f;
   totalTime = 0.0f;
   frameCount = 0;
@@ -789,7 +793,7 @@ void Main::Save(float record) {
     engine::Ref<Main> self(this);
     GhostDownload::UploadRecord(GamePlayerPrefs::GetUserId(), GamePlayerPrefs::GetUserName(), record, score,
                                 trackName, tuning, recordJson, GamePlayerPrefs::GetCurrentAttachment(),
-                                [self] {
+                                inputRecorder_.Json(), [self] {
                                   if (Main* c = self.get()) c->finishInputName = true;
                                 });
   } else {

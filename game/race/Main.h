@@ -11,9 +11,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "game/course/GameType.h"
+#include "sim/course/GameType.h"
+#include "game/race/InputRecorder.h"
 #include "game/race/RaceData.h"
-#include "game/replay/ReplayData.h"
+#include "sim/replay/ReplayData.h"
 
 namespace game {
 
@@ -106,6 +107,8 @@ class Main : public engine::Component {
   const std::optional<std::vector<ReplayData>>& ghostRun() const { return ghostList_; }
   // The replay text the last `Save` sent with its record (empty when the race recorded nothing).
   const std::string& savedReplay() const { return savedReplay_; }
+  // The inputs of this race's steps, as they go up with its record.
+  const InputRecorder& inputRecorder() const { return inputRecorder_; }
   // The race steps that could not be taken because a screen is not in this build (the result screen,
   // the ranking screen), in the order they were asked for.
   const std::vector<std::string>& missingViews() const { return missingViews_; }
@@ -159,6 +162,7 @@ class Main : public engine::Component {
   engine::SequenceHandle countDown_;
   std::vector<std::string> missingViews_;
   std::string savedReplay_;
+  InputRecorder inputRecorder_;
   // The coins the last Save recorded as owed to the result screen.
   int owedReward_ = 0;
   int resultToken_ = 0;

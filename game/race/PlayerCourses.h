@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/data/CourseData.h"
 #include "game/race/RaceData.h"
 

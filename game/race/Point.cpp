@@ -5,33 +5,50 @@
 
 namespace game {
 
+namespace {
+
+sim::ZoneBox BoxOf(const engine::Ref<BoxZone>& zone) {
+  // A missing zone can never be entered, so a course scene without it never counts a lap.
+  const BoxZone* box = zone.get();
+  if (box == nullptr) return {glm::vec3(1.0f), glm::vec3(0.0f)};
+  return {box->Min(), box->Max()};
+}
+
+}  // namespace
+
 void Point::Init() {
   passedGoal = false;
   currentLap = 0;
-  if (check_.running()) StopSequence(check_);
-  check_ = StartSequence(CheckGoal());
-}
-
-bool Point::MowerInside(const engine::Ref<BoxZone>& zone) const {
-  BoxZone* box = zone.get();
-  LawnMower* m = mower.get();
-  return box != nullptr && m != nullptr && box->Contains(m->transform().position());
-}
-
-engine::Sequence Point::CheckGoal() {
-  co_await engine::NextFrame();
-  const engine::Ref<BoxZone>* order[] = {&point0, &point1, &point2, &goal};
-  while (currentLap < maxLap) {
-    for (const engine::Ref<BoxZone>* zone : order) {
-      // One test per frame against where the mower is this frame; the next zone is first tested in
-      // the frame after this one succeeds.
-      while (!MowerInside(*zone)) co_await engine::NextFrame();
-      co_await engine::NextFrame();
-    }
-    if (onPass) onPass(currentLap);
-    currentLap += 1;
+  rule_.zones = {BoxOf(point0), BoxOf(point1), BoxOf(point2), BoxOf(goal)};
+  rule_.maxLap = maxLap;
+  rule_.Init();
+  Unsubscribe();
+  if (LawnMower* m = mower.get()) {
+    engine::Ref<Point> self(this);
+    subscribed_ = mower;
+    token_ = m->stepped.Subscribe([self](sim::StepInput) {
+      if (Point* p = self.get()) p->Check();
+    });
   }
-  passedGoal = true;
+}
+
+void Point::Check() {
+  const LawnMower* m = mower.get();
+  if (m == nullptr || passedGoal) return;
+  const sim::LapRule::Event event = rule_.Step(m->transform().position());
+  if (event != sim::LapRule::Event::None && onPass) onPass(rule_.passedLap());
+  currentLap = rule_.currentLap();
+  passedGoal = rule_.finished();
+}
+
+void Point::OnDestroy() {
+  Unsubscribe();
+}
+
+void Point::Unsubscribe() {
+  if (LawnMower* m = subscribed_.get()) m->stepped.Unsubscribe(token_);
+  subscribed_ = {};
+  token_ = 0;
 }
 
 }  // namespace game

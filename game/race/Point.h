@@ -4,16 +4,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Sequence.h"
+#include "game/base/Event.h"
 #include "game/course/BoxZone.h"
+#include "sim/mower/StepInput.h"
+#include "sim/race/LapRule.h"
 
 namespace game {
 
 class LawnMower;
 
-// Counts laps: a lap is the three checkpoints and then the goal, in that order, each seen with the
-// mower inside it on some frame. Only the zone that is due is looked at, so cutting across the course
-// or crossing the goal early counts nothing.
+// Counts laps with the race rule the server re-drives runs with (sim::LapRule): after every fixed
+// step of the mower, the zone that is due is tested against where the step left it.
 class Point : public engine::Component {
  public:
   engine::Ref<LawnMower> mower;
@@ -26,14 +27,20 @@ class Point : public engine::Component {
   bool passedGoal = false;
   int maxLap = 3;
 
-  // Restarts the count from lap 0.
+  // Restarts the count from lap 0 with the zones and the mower as they are now.
   void Init();
+  // One fixed step of the mower is done: test the due zone against its position.
+  void Check();
+
+ protected:
+  void OnDestroy() override;
 
  private:
-  engine::Sequence CheckGoal();
-  bool MowerInside(const engine::Ref<BoxZone>& zone) const;
+  void Unsubscribe();
 
-  engine::SequenceHandle check_;
+  sim::LapRule rule_;
+  engine::Ref<LawnMower> subscribed_;
+  Event<sim::StepInput>::Token token_ = 0;
 };
 
 }  // namespace game

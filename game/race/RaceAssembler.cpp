@@ -18,6 +18,7 @@
 #include "game/online/RoomSessionManager.h"
 #include "game/online/VSRaceManager.h"
 #include "game/mower/LawnMower.h"
+#include "game/mower/PlayerTuning.h"
 #include "game/race/Main.h"
 #include "game/race/MowerRig.h"
 #include "game/race/Point.h"
@@ -126,7 +127,7 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
   if (mower == nullptr) mower = mowerObject->AddComponent<LawnMower>();
   parts.mower = mower;
   mower->stage = stage;
-  const TuningLevels tuning = options.tuning.value_or(TuningLevels::FromPlayerPrefs());
+  const TuningLevels tuning = options.tuning.value_or(PlayerTuningLevels());
   mower->Setup(mowers.front(), tuning, data.isVS, false);
   mower->isStop = true;
   if (options.looks) {

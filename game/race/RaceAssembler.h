@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/mower/TuningData.h"
+#include "sim/mower/TuningData.h"
 #include "game/race/RaceData.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/CourseData.h"
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 #include "game/server/GetMessage.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "game/replay/ReplayData.h"
+#include "sim/replay/ReplayData.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "platform/net/NetworkReachability.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

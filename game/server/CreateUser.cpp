@@ -3,7 +3,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

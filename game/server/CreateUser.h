@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "backend/SharePage.h"
 #include "engine/core/Resources.h"
 #include "platform/net/HttpClient.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 #include "platform/net/LoopbackListener.h"
 #include "platform/prefs/PrivateFile.h"
 

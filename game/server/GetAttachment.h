@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/server/GetReplayData.h"
 
 #include "game/data/GamePlayerPrefs.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/data/GameProgress.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

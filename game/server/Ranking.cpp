@@ -10,7 +10,7 @@
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
 #include "platform/net/NetworkReachability.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 namespace {
@@ -32,6 +32,8 @@ std::optional<Ranking::RankingData> LoadEntry(const nlohmann::json& entry) {
   data.userId = *userId;
   data.record = Ranking::Time(*record);
   data.score = ReplyJson::Int(entry, "score").value_or(0);
+  // A server that re-drives runs says of each row whether it proved it; one that does not says nothing.
+  data.unverified = ReplyJson::Int(entry, "verified").value_or(1) == 0;
   data.tuningData = TuningJson::ToDictionary(ReplyJson::Text(entry, "tuning_json"));
   return data;
 }

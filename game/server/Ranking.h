@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 
@@ -24,6 +24,8 @@ class Ranking {
     int userId = 0;
     std::string record;  // already formatted by Time
     int score = 0;
+    // The server re-drives runs and could not prove this one (it came without its inputs).
+    bool unverified = false;
     std::map<std::string, int> tuningData;
   };
 

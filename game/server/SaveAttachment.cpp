@@ -1,7 +1,7 @@
 #include "game/server/SaveAttachment.h"
 
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 
 void SaveRecord::Save(int userId, const std::string& name, int time, int score, const std::string& trackName,
                       const std::string& tuningJson, const std::string& recordJson, int attachmentId,
-                      std::function<void(std::int64_t code)> onFinish) {
+                      std::function<void(std::int64_t code)> onFinish, const std::string& inputJson) {
   platform::HttpForm fields;
   fields.Add(contract::field::kUserId, userId)
       .Add(contract::field::kName, name)
@@ -20,6 +20,8 @@ void SaveRecord::Save(int userId, const std::string& name, int time, int score, 
       .Add(contract::field::kTuningData, tuningJson)
       .Add(contract::field::kReplayData, recordJson)
       .Add(contract::field::kAttachmentId, attachmentId);
+  // A game that recorded no steps (or an older one) sends no inputs; its record counts as unverified.
+  if (!inputJson.empty()) fields.Add(contract::field::kInputData, inputJson);
   ServerRequest::Write(kScript, fields,
                        [onFinish = std::move(onFinish)](std::int64_t code, const std::string&) {
                          if (onFinish) onFinish(code);

@@ -1,8 +1,8 @@
 #include "game/server/SaveReplayData.h"
 
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/server/ServerRequest.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
 #include "game/server/TuningJson.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 namespace {

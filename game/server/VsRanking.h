@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 

@@ -51,7 +51,8 @@ void RankingItem::Init(const RankingData& data) {
   const Ranking::RankingData& row = data.rankingData;
   if (rankValue != nullptr) rankValue->setText(std::to_string(row.rank));
   if (nameValue != nullptr) nameValue->SetPlainText(row.name);
-  if (timeValue != nullptr) timeValue->setText(row.record);
+  // A time the server could not prove by driving the run again carries a small mark.
+  if (timeValue != nullptr) timeValue->setText(row.unverified ? row.record + UNVERIFIED_MARK : row.record);
   if (tuningTitle != nullptr) tuningTitle->setText(Localize("ranking_info_0009"));
   if (tuningValue != nullptr)
     tuningValue->setText(fmt::format(fmt::runtime(Localize("ranking_info_0001")),

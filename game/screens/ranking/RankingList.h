@@ -30,6 +30,8 @@ class RankingData : public BaseData {
 class RankingItem : public BaseItem, public engine::ILayoutBindable {
  public:
   static constexpr glm::vec4 OWN_COLOR{1.0f, 0.92f, 0.016f, 1.0f};
+  // After the time of a run the server could not prove.
+  static constexpr const char* UNVERIFIED_MARK = " *";
   static constexpr glm::vec4 OTHER_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
   engine::Image* bg = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "game/contract/ServerContract.h"
+#include "sim/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"

@@ -105,6 +105,7 @@ AutopilotResult Drive(engine::Engine& engine, const std::string& trackName, cons
 
   result.score = main->score;
   result.scoreMax = main->scoreMax;
+  result.inputJson = main->inputRecorder().Json();
   if (result.cutAll) {
     result.finished = !main->playing;
     result.total = stage->timeLimit - main->time;

@@ -17,6 +17,8 @@ struct AutopilotResult {
   int score = 0;
   int scoreMax = 0;
   int frames = 0;
+  // The step inputs the race recorded (sim::InputRecord text), as they would go up with its record.
+  std::string inputJson;
   std::string error;
 };
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 
 namespace game::track_editor {
 

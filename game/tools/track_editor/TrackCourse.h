@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/data/CourseData.h"
 #include "game/tools/track_editor/DrawPanel.h"
 

@@ -19,7 +19,7 @@
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 #include "game/data/MyCourses.h"
 
 namespace game::track_editor {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 
 namespace game::track_editor {
 

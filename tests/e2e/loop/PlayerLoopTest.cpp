@@ -45,7 +45,7 @@
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/RaceScene.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"
@@ -88,6 +88,8 @@ class PlayerLoop : public ::testing::Test {
 
     backend::ServerConfig config;
     config.database = (serverDir_ / "server.sqlite").string();
+    // The shipped courses, so the server drives every uploaded run again, as the game's own server does.
+    config.assetsDir = mowrace::test::AssetDir().string();
     storage_ = std::make_shared<backend::SqliteStorage>(config.database);
     server_ = std::make_unique<backend::EmbeddedServer>(config, storage_);
     server_->Start();
@@ -397,6 +399,7 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   ASSERT_EQ(first.entries.size(), 2u);
   EXPECT_EQ(first.entries[0].userId, userId);
   EXPECT_EQ(first.entries[0].name, "Hanako");
+  EXPECT_TRUE(first.entries[0].verified) << "the server drove the race again from its inputs";
   EXPECT_EQ(first.userRank, 1);
   EXPECT_EQ(storage_->Ranking("0002", 0, userId).userRank, 1);
 }
@@ -565,6 +568,7 @@ TEST_F(PlayerLoop, AnEventLinkLeadsToItsCourseWhoseTimeJoinsTheEventRanking) {
   const backend::RankingPage page = storage_->Ranking(track, 0, id);
   ASSERT_EQ(page.entries.size(), 1u) << "the one-way run's record reached the server";
   EXPECT_EQ(page.entries.front().userId, id);
+  EXPECT_TRUE(page.entries.front().verified) << "the one-way run was driven again on the server";
   EXPECT_EQ(shown->rankingText->text(), "Your rank: 1  ·  1 racer");
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
-#include "game/mower/TuningData.h"
-#include "game/course/CourseFile.h"
+#include "sim/mower/TuningData.h"
+#include "sim/course/CourseFile.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "tests/support/TestPaths.h"
 

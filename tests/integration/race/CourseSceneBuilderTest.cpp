@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/course/FieldLayers.h"
 #include "game/race/Main.h"

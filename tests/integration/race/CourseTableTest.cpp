@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/Main.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "tests/support/TestPaths.h"

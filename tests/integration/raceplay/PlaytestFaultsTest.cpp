@@ -11,7 +11,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/core/UIText.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/looks/CourseLook.h"

@@ -15,7 +15,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"

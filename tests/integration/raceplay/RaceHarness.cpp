@@ -11,7 +11,7 @@
 #include "game/screens/result/ResultView.h"
 #include "game/data/CourseDataTable.h"
 #include "game/mower/LawnMower.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"

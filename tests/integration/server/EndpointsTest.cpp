@@ -4,7 +4,7 @@
 
 #include "backend/EmbeddedServer.h"
 #include "game/data/GamePlayerPrefs.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/server/CreateUser.h"
 #include "game/server/GetAttachment.h"
 #include "game/server/GetMessage.h"

@@ -6,7 +6,7 @@
 
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include "backend/ReplayJson.h"
 #include "backend/RequestError.h"
 #include "backend/TuningJson.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace backend {
 namespace {

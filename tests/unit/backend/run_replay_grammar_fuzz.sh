@@ -12,6 +12,6 @@ printf '[{"time":0.180000007152557,"frame":11,"pos":{"x":1.5,"y":0.0,"z":-3.25},
 printf '[{"time":1.0,"frame":11,"pos":{"x":0,"y":0,"z":0},"angleY":0,"status":0},{"time":1e301}]' >"$out/corpus/huge"
 printf '\xef\xbb\xbf[{"frame":2147483648,"status":1.5,"pos":{"x":1e39},"z":[[[[]]]]}]' >"$out/corpus/hostile"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$src" \
-  "$src/tests/unit/backend/ReplayGrammarFuzz.cpp" "$src/backend/ReplayJson.cpp" "$src/game/replay/ReplayJson.cpp" \
+  "$src/tests/unit/backend/ReplayGrammarFuzz.cpp" "$src/backend/ReplayJson.cpp" "$src/sim/replay/ReplayJson.cpp" \
   -o "$out/replay_grammar_fuzz"
 "$out/replay_grammar_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$out/corpus"

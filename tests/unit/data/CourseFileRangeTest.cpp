@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/course/CourseFile.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFile.h"
+#include "sim/course/CourseFormatError.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/DataManager.h"
 #include "game/data/LawnMowerDataTable.h"
 #include "tests/support/TestPaths.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data/CourseDataTable.h"
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/GradeDataTable.h"
 #include "game/data/LawnMowerDataTable.h"
 #include "game/data/TipsDataTable.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/LocalDateTime.h"
 #include "game/data/MasterEventCollection.h"
 

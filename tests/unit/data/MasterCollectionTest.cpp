@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/MasterAttachmentCollection.h"
 #include "game/data/MasterMissionCollection.h"
 #include "game/data/MasterShopCollection.h"

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/../../.." && pwd)}"
 declare -A floor=(
-  [base]=1 [course]=1 [replay]=1 [contract]=1
+  [base]=1 [course]=1 [replay]=1
   [data]=2
   [core]=3 [mower]=3 [server]=3
   [services]=4 [looks]=4 [online]=4
@@ -41,6 +41,13 @@ while IFS= read -r file; do
     fi
   done < <(grep -no '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/[^"]*"' "$file" | sed -E 's/^([0-9]+):.*"(game\/[^"]*)"/\1:\2/')
 done < <(find "$root/game" -name '*.h' -o -name '*.cpp' | sort)
+# sim/ is the race both sides run: it stands on engine/core alone, and the server stands on sim/, so
+# neither reaches into the game (or, for sim/, the platform and the server).
+while IFS= read -r hit; do
+  echo "$hit: includes a folder above it"
+  bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(game|platform|backend|room)/' "$root/sim" || true
+         grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(game|platform)/' "$root/backend" || true)
 if [ "$checked" -eq 0 ]; then
   echo "no game includes found under $root/game: the check looked in the wrong place"
   exit 1

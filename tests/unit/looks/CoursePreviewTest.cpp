@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/ImageIO.h"
 #include "engine/ui/Sprite.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/JsonAsset.h"
 #include "game/looks/CoursePreview.h"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 
 namespace mowertest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/Constants.h"
-#include "game/mower/TuningData.h"
+#include "sim/mower/TuningData.h"
 #include "tests/unit/mower/MowerFixture.h"
 
 namespace mowertest {

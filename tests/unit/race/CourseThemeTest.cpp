@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 #include "game/data/DataManager.h"
 #include "game/looks/CourseTheme.h"
 

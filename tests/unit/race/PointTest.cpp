@@ -32,10 +32,10 @@ class PointTest : public ::testing::Test {
     zone->size = glm::vec3(2.0f, 3.0f, 4.0f);
     return zone;
   }
-  // One frame with the mower at x.
+  // One fixed step of the mower that leaves it at x.
   void At(float x) {
     mower->transform().setPosition(glm::vec3(x, 0.0f, 0.0f));
-    engine.Frame(1.0f / 60.0f);
+    point->Check();
   }
   void Visit(std::initializer_list<float> xs) {
     for (float x : xs) At(x);
@@ -55,7 +55,7 @@ TEST_F(PointTest, StartingInTheGoalCountsNothingUntilTheCheckpointsArePassed) {
   Visit({GOAL, GOAL, GOAL, AWAY});
   EXPECT_TRUE(passes.empty());
   Visit({P0, P1, P2, GOAL});
-  EXPECT_TRUE(passes.empty());  // the lap is counted in the frame after the goal
+  EXPECT_TRUE(passes.empty());  // the lap is counted in the step after the goal
   At(AWAY);
   EXPECT_EQ(passes, std::vector<int>{0});
   EXPECT_EQ(point->currentLap, 1);
@@ -86,7 +86,7 @@ TEST_F(PointTest, ThreeLapsCallOnPassWithEachLapThenPassTheGoal) {
   EXPECT_EQ(passes.size(), 3u);
 }
 
-TEST_F(PointTest, AZoneCrossedBetweenTwoFramesIsNotPassed) {
+TEST_F(PointTest, AZoneCrossedBetweenTwoStepsIsNotPassed) {
   point->maxLap = 1;
   point->Init();
   Visit({AWAY, 9.9f, 12.1f, P1, P2, GOAL, AWAY});
@@ -108,6 +108,28 @@ TEST_F(PointTest, NoLapsToDriveEndsAtOnceAndAMissingZoneNeverPasses) {
   EXPECT_FALSE(point->passedGoal);
   Visit({P0, P1, P2, GOAL, AWAY, P1, P2, GOAL, AWAY});
   EXPECT_TRUE(passes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The count follows the mower's own steps: a mower driven through the zones by its motion model is
+// seen after each step, with no frame in between.
+TEST_F(PointTest, TheMowersStepsAreWhatTheZonesAreTestedAfter) {
+  point->maxLap = 1;
+  mower->Setup(game::LawnMowerData{}, game::TuningLevels::Initial(), false, false);
+  mower->PlaceAtStart(glm::vec3(AWAY, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  point->Init();
+  mower->Go();
+  for (float x : {P0, P1, P2, GOAL}) {
+    mower->transform().setPosition(glm::vec3(x, 0.0f, 0.0f));
+    mower->FixedStep(0.02f);
+  }
+  EXPECT_TRUE(passes.empty());
+  mower->FixedStep(0.02f);
+  EXPECT_EQ(passes, std::vector<int>{0});
+  EXPECT_TRUE(point->passedGoal);
 }
 
 }  // namespace

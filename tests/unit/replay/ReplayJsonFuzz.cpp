@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace {
 

@@ -111,6 +111,19 @@ TEST(ReplyParsingTest, RankingPageTakesTheFirstNumEntries) {
   EXPECT_EQ(second.tuningData, kStartingTuning);
 }
 
+// Rows a re-driving server could not prove carry "verified":0; a proved row, or any row of a server that
+// does not re-drive runs (no member at all), shows no mark.
+TEST(ReplyParsingTest, OnlyRowsTheServerCouldNotProveAreUnverified) {
+  const auto page = game::Ranking::Load(R"({"error":0,"num":3,"user_ranking":0,"ranking":[)" +
+                                        RankingEntry(R"(,"verified":0)") + "," + RankingEntry(R"(,"verified":1)") +
+                                        "," + RankingEntry("") + "]}");
+  ASSERT_TRUE(page.has_value());
+  ASSERT_EQ(page->rankingList.size(), 3u);
+  EXPECT_TRUE(page->rankingList[0].unverified);
+  EXPECT_FALSE(page->rankingList[1].unverified);
+  EXPECT_FALSE(page->rankingList[2].unverified);
+}
+
 TEST(ReplyParsingTest, RankingEdgeCases) {
   struct Case {
     std::string name;

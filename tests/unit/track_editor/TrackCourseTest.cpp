@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 #include "game/tools/track_editor/DrawPanel.h"
 #include "game/tools/track_editor/TrackCourse.h"
 #include "tests/support/TestPaths.h"

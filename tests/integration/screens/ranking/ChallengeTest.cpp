@@ -17,7 +17,7 @@
 #include "game/ghost/ReplayManager.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/race/RaceScene.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/screens/ranking/RankingView.h"
 #include "tests/integration/screens/ranking/RankingWorld.h"
 

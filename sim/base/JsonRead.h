@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/DataError.h"
+#include "sim/base/DataError.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/course/GameType.h"
+#include "sim/course/GameType.h"
 
 namespace game {
 

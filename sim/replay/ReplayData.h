@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/replay/Vec3.h"
+#include "sim/replay/Vec3.h"
 
 namespace game {
 

@@ -37,6 +37,8 @@ inline constexpr char kScore[] = "score";
 inline constexpr char kTuningData[] = "tuning_data";
 inline constexpr char kTuningJson[] = "tuning_json";
 inline constexpr char kReplayData[] = "replay_data";
+// Optional on insert_record: the input of every fixed step of the run, for the server to drive again.
+inline constexpr char kInputData[] = "input_data";
 inline constexpr char kAttachmentId[] = "attachment_id";
 inline constexpr char kPage[] = "page";
 inline constexpr char kResult[] = "result";
@@ -69,6 +71,10 @@ inline constexpr int kMaxTuningLevel = 4;
 inline constexpr int kMaxTuningPoints = 5;
 // A five-minute run is about 1,650 samples; this leaves room for runs of well over an hour.
 inline constexpr size_t kMaxReplaySamples = 30000;
+// The step inputs of one run: a step is 20 ms, so two hours of racing, and the text of a run that
+// changes its input on every step of a long race.
+inline constexpr uint64_t kMaxInputSteps = 2 * 60 * 60 * 50;
+inline constexpr size_t kMaxInputBytes = 1024 * 1024;
 // A whole request body. A long run's replay is a few hundred kilobytes.
 inline constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 // The small JSON fields, in bytes, before they are parsed: the tuning object and the message set

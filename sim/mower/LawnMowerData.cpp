@@ -1,8 +1,8 @@
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 
 #include <utility>
 
-#include "game/data/JsonRead.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/replay/ReplayData.h"
+#include "sim/replay/ReplayData.h"
 
 namespace game {
 

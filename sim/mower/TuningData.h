@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/LawnMowerData.h"
+#include "sim/mower/LawnMowerData.h"
 
 namespace game {
 
@@ -12,16 +12,12 @@ struct TuningLevels {
 
   // The levels a new player starts with.
   static TuningLevels Initial();
-  // The player's stored levels.
-  static TuningLevels FromPlayerPrefs();
 };
 
 // A mower record combined with the tuning levels: the nine numbers the motion model drives with.
 // Immutable once built; a change of tuning shows at the next set-up.
 class TuningData {
  public:
-  // Reads the player's stored levels.
-  void Init(const LawnMowerData& lawnMowerData);
   void Init(const LawnMowerData& lawnMowerData, TuningLevels levels);
 
   const LawnMowerData& GetLawnMowerData() const { return lawnMowerData_; }

@@ -1,4 +1,4 @@
-#include "game/course/CourseFile.h"
+#include "sim/course/CourseFile.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/core/Resources.h"
-#include "game/course/CourseFormatError.h"
+#include "sim/course/CourseFormatError.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "sim/course/CourseField.h"
+#include "sim/mower/MowerMotion.h"
+#include "sim/mower/StepMath.h"
+#include "sim/race/RaceBook.h"
+#include "sim/race/Redrive.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+// A fixed, busy input script: every few steps the thumbs, the drift, the wide drag, reversing and the
+// boost change, so the drive goes through grass, fences, bare ground, boost and energy grass.
+sim::InputRecord Script(uint64_t steps) {
+  sim::InputRecord inputs;
+  uint32_t seed = 20270104u;
+  uint8_t bits = 0;
+  for (uint64_t i = 0; i < steps; ++i) {
+    if (i % 17 == 0) {
+      seed = seed * 1664525u + 1013904223u;
+      bits = static_cast<uint8_t>((seed >> 24) & sim::StepInput::ALL & ~sim::StepInput::BRAKE);
+      // Mostly forward, so the mower gets around the course rather than spinning on the spot.
+      if ((seed >> 8) % 3 != 0) bits &= sim::StepInput::LEFT | sim::StepInput::RIGHT | sim::StepInput::BOOST;
+    }
+    inputs.Add(sim::StepInput{bits});
+  }
+  return inputs;
+}
+
+// Every step's state folded into one number.
+uint64_t DriveHash(const sim::RaceSetup& setup, const sim::InputRecord& inputs) {
+  sim::CourseField field(setup.course);
+  sim::MowerMotion mower;
+  mower.SetupMotion(setup.mower, game::TuningLevels{2, 2, 1});
+  mower.field = &field;
+  mower.Place(setup.startPosition, sim::YawRotation(setup.startYaw));
+  mower.isStop = false;
+  uint64_t h = 0;
+  for (const auto& run : inputs.runs) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      mower.ApplyInput(run.input);
+      mower.MotionStep(sim::MowerMotion::FIXED_STEP);
+      h = (h ^ mower.StateHash()) * 1099511628211ULL;
+    }
+  }
+  return h;
+}
+
+// The numbers this build of the motion model gives for the script on three courses. They are the same
+// under clang and GCC, with or without sanitizers and optimisation (tests/unit/sim/run_gcc_golden.sh
+// builds this test with GCC). A change here means recorded runs no longer drive as they did: either a
+// fault crept into the step (frame time, an uninitialised value, a libm call, fused arithmetic), or the
+// model changed on purpose, and then SIM_VERSION goes up with the new numbers.
+TEST(SimDeterminism, AScriptedDriveGivesTheGoldenStateOnEveryBuild) {
+  const sim::RaceBook book = sim::RaceBook::Load(mowrace::test::AssetDir());
+  const sim::InputRecord inputs = Script(4500);
+  const struct {
+    const char* course;
+    uint64_t golden;
+  } cases[] = {
+      {"Track0001", 0x3e6e2f7591d48ec6ULL},
+      {"Track0005", 0x8b588204901f4294ULL},
+      {"Track0013", 0x3acea08846a169f9ULL},
+  };
+  for (const auto& c : cases) {
+    const sim::RaceSetup* setup = book.Find(c.course);
+    ASSERT_NE(setup, nullptr) << c.course;
+    const uint64_t h = DriveHash(*setup, inputs);
+    std::printf("%s 0x%016" PRIx64 "\n", c.course, h);
+    EXPECT_EQ(h, c.golden) << c.course;
+  }
+}
+
+// Our sine and cosine against the library's, to well within a float's precision, over many turns.
+TEST(SimDeterminism, OwnSineAndCosineMatchTheLibrarys) {
+  for (double x = -20.0; x <= 20.0; x += 0.0137) {
+    double s = 0.0;
+    double c = 0.0;
+    sim::SinCos(x, s, c);
+    EXPECT_NEAR(s, std::sin(x), 1e-12) << x;
+    EXPECT_NEAR(c, std::cos(x), 1e-12) << x;
+  }
+}
+
+// Driving the same inputs twice over fresh fields gives the same result: nothing is left over from a
+// drive in shared state, and the cut grass of one drive does not reach the next.
+TEST(SimDeterminism, RedrivingTwiceGivesTheSameResult) {
+  const sim::RaceBook book = sim::RaceBook::Load(mowrace::test::AssetDir());
+  const sim::RaceSetup* setup = book.Find("Track0002");
+  ASSERT_NE(setup, nullptr);
+  const sim::InputRecord inputs = Script(3000);
+  const sim::RedriveResult a = sim::Redrive(*setup, game::TuningLevels{1, 3, 0}, inputs, true);
+  const sim::RedriveResult b = sim::Redrive(*setup, game::TuningLevels{1, 3, 0}, inputs, true);
+  EXPECT_EQ(a.stateHash, b.stateHash);
+  EXPECT_EQ(a.path, b.path);
+  EXPECT_EQ(a.stepsDriven, 3000u);
+}
+
+}  // namespace
