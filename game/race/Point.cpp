@@ -22,10 +22,11 @@ engine::Sequence Point::CheckGoal() {
   co_await engine::NextFrame();
   const engine::Ref<BoxZone>* order[] = {&point0, &point1, &point2, &goal};
   while (currentLap < maxLap) {
-    for (const engine::Ref<BoxZone>* zone : order) {
+    for (int zone = 0; zone < 4; ++zone) {
       // One test per frame against where the mower is this frame; the next zone is first tested in
       // the frame after this one succeeds.
-      while (!MowerInside(*zone)) co_await engine::NextFrame();
+      while (!MowerInside(*order[zone])) co_await engine::NextFrame();
+      if (onZone) onZone(currentLap, zone);
       co_await engine::NextFrame();
     }
     if (onPass) onPass(currentLap);
