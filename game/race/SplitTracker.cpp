@@ -142,6 +142,7 @@ void SplitTracker::Show(const std::string& gap, const glm::vec4& color, const st
 
 std::string SplitTracker::shownGap() const { return splitShown() ? gapText_->text() : std::string(); }
 std::string SplitTracker::shownLabel() const { return splitShown() ? labelText_->text() : std::string(); }
+glm::vec4 SplitTracker::shownColor() const { return splitShown() ? gapText_->color : glm::vec4(0.0f); }
 bool SplitTracker::splitShown() const {
   const engine::GameObject* panel = panel_.get();
   return panel != nullptr && panel->activeSelf() && gapText_ != nullptr;

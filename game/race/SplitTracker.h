@@ -51,6 +51,7 @@ class SplitTracker : public engine::Component {
   // What the race screen shows now (empty when nothing).
   std::string shownGap() const;
   std::string shownLabel() const;
+  glm::vec4 shownColor() const;
   bool splitShown() const;
 
  protected:
