@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
+#include "game/core/CustomButton.h"
+#include "game/core/PopupView.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -23,7 +25,9 @@
 #include "game/race/SplitTimes.h"
 #include "game/race/SplitTracker.h"
 #include "game/replay/ReplayJson.h"
+#include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
@@ -153,8 +157,18 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
     }
 
     // The result: the three lap times with the best one, and the verdict against the ghost by name.
+    // Up to its buttons, every question declined.
     ASSERT_TRUE(h.RunUntil(
-        [&] { return game::UIViewManager::Instance().GetView(game::UIViewName::resultView) != nullptr; }, 60 * 20));
+        [&] {
+          game::UIViewManager& views = game::UIViewManager::Instance();
+          if (auto* popup = dynamic_cast<game::PopupView*>(views.GetView(game::UIViewName::popupView))) {
+            game::CustomButton* no = popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton;
+            if (no->onClickAction) no->onClickAction->OnAction(no->IsInteractable());
+          }
+          auto* result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView));
+          return result != nullptr && result->isActive();
+        },
+        60 * 60));
     const std::string by = fmt::format("{:.3f}", std::abs(*tracker->FinalGap()));
     const std::string verdict = ResultText("Panel/Splits/Verdict");
     if (c.ahead > 0) EXPECT_EQ(verdict, "You beat Rival &lt;b&gt; by " + by + " s") << "(names reach it escaped)";
@@ -167,6 +181,29 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
     for (int lap = 0; lap < 3; ++lap)
       EXPECT_NE(lapsLine.find(fmt::format("LAP {} ", lap + 1)), std::string::npos) << lapsLine;
     EXPECT_NE(lapsLine.find(fmt::format("BEST LAP {}", best + 1)), std::string::npos) << lapsLine;
+    // The two lines sit in the free bands of the result: the laps between the header and the time boxes,
+    // the verdict under the share buttons and left of the big buttons; in both languages they fit.
+    engine::GameObject* root = game::UIViewManager::Instance().GetView(game::UIViewName::resultView)->gameObject();
+    auto rectOf = [&](const char* path) {
+      return root->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    };
+    const engine::PixelRect lapsRect = rectOf("Panel/Splits/Laps"), verdictRect = rectOf("Panel/Splits/Verdict");
+    EXPECT_GE(lapsRect.y + 0.5f, rectOf("Panel/Header").y + rectOf("Panel/Header").h);
+    EXPECT_LE(lapsRect.y + lapsRect.h, rectOf("Panel/Times").y + 0.5f);
+    EXPECT_GE(verdictRect.y + 0.5f, rectOf("Panel/Share/CopyButton").y + rectOf("Panel/Share/CopyButton").h);
+    EXPECT_LE(verdictRect.x + verdictRect.w, rectOf("Panel/Buttons").x + 0.5f);
+    EXPECT_LE(verdictRect.y + verdictRect.h, rectOf("Panel").y + rectOf("Panel").h + 0.5f);
+    for (const platform::SystemLanguage language :
+         {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
+      game::GamePlayerPrefs::SetLanauge(language);
+      game::ResultSplits::Fill(*root);
+      for (const char* path : {"Panel/Splits/Laps", "Panel/Splits/Verdict"}) {
+        auto* text = root->transform().Find(path)->gameObject()->GetComponent<game::UIText>();
+        auto* rect = root->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>();
+        EXPECT_LE(text->preferredWidth(), rect->size().x) << path << ": " << text->text();
+      }
+    }
+    game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::English);
   }
 }
 
