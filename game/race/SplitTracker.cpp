@@ -58,7 +58,10 @@ void SplitTracker::LoadGhost() {
   const std::array<SplitTimes::Box, SplitTimes::ZONES_PER_LAP> zones{
       BoxOf(point->point0), BoxOf(point->point1), BoxOf(point->point2), BoxOf(point->goal)};
   ghost_ = SplitTimes::Crossings(replay.spline.timeList, replay.spline.pointList, zones, Laps());
-  if (const ReplayMower* ghost = race->replayMower.get()) ghostName_ = ghost->name();
+  // The run's owner; a run handed over without one goes by the name the ghost wears.
+  ghostName_ = race->ghostName();
+  if (const ReplayMower* ghost = race->replayMower.get(); ghostName_.empty() && ghost != nullptr)
+    ghostName_ = ghost->name();
 }
 
 void SplitTracker::OnZone(int lap, int zone) {

@@ -22,12 +22,14 @@
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/RaceScene.h"
+#include "game/race/RaceView.h"
 #include "game/race/SplitTimes.h"
 #include "game/race/SplitTracker.h"
 #include "game/replay/ReplayJson.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRoot.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
@@ -103,12 +105,29 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
 
     std::vector<Shown> shown;
     float lastCrossing = -100.0f;
+    bool placed = false;
     ASSERT_TRUE(h.RunUntil(
         [&] {
           const size_t n = tracker->playerCrossings().size();
           if (n > shown.size()) {
             shown.push_back({tracker->shownGap(), tracker->shownLabel(), tracker->shownColor()});
             lastCrossing = h.main()->totalTime;
+          }
+          // Once shown, the split's panel sits on the screen clear of the time, the score and pause.
+          if (!placed && tracker->splitShown()) {
+            placed = true;
+            engine::GameObject* hud = h.main()->raceView->gameObject();
+            auto rectOf = [&](const char* path) {
+              return hud->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+            };
+            const engine::PixelRect split = rectOf("Split/Panel");
+            const glm::ivec2 screen = engine::UIRoot::Find()->screenSize();
+            EXPECT_TRUE(split.x >= 0 && split.y >= 0 && split.x + split.w <= screen.x && split.y + split.h <= screen.y);
+            for (const char* other : {"Time/Panel", "Time/PauseButton", "Score/Panel", "Velocity/Text"}) {
+              const engine::PixelRect o = rectOf(other);
+              EXPECT_FALSE(split.x < o.x + o.w && o.x < split.x + split.w && split.y < o.y + o.h && o.y < split.y + split.h)
+                  << other;
+            }
           }
           // Shown for two seconds after each crossing, then gone until the next.
           const float since = h.main()->totalTime - lastCrossing;
