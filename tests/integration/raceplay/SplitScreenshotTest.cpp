@@ -82,16 +82,16 @@ const char* Suffix(platform::SystemLanguage language) {
   return language == platform::SystemLanguage::Japanese ? "ja" : "en";
 }
 
-// A one-lap course raced against the autopilot's own run made a tenth slower, in a window, in English and
+// A three-lap course raced against the autopilot's own run made a tenth slower, in a window, in English and
 // in Japanese: the first checkpoint's split stands green under the score, and the result says the player
-// beat the ghost, in green, on its own line under the share buttons.
+// beat the ghost, in green, on its own line under the share buttons, with the lap times under the header.
 TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
   std::vector<game::ReplayData> run;
   {
     RaceHarness recorder;
     NoDownloadNoUpload();
-    recorder.Start(RaceHarness::GhostCourseRace("Track0010", "TrackSplitShot10"));
+    recorder.Start(RaceHarness::GhostCourseRace("Track0001", "TrackSplitShot01"));
     ASSERT_TRUE(recorder.RunUntil(
         [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; }, 1200));
     recorder.EngageAutopilot();
@@ -110,7 +110,7 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
   RaceHarness h(true);
   NoDownloadNoUpload();
   game::GamePlayerPrefs::SetLanauge(SystemLanguage::English);
-  h.Start(RaceHarness::GhostCourseRace("Track0010", "TrackSplitShot10"));
+  h.Start(RaceHarness::GhostCourseRace("Track0001", "TrackSplitShot01"));
   ASSERT_TRUE(h.RunUntil([&] { return h.controller() && h.controller()->setupFinished(); }, 1500));
   game::ReplayManager::Instance().Init(h.mower(), h.ghost(), &run);
   h.ghost()->SetName("Rival");
@@ -119,11 +119,11 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
   game::SplitTracker* tracker = h.main()->gameObject()->GetComponent<game::SplitTracker>();
   ASSERT_NE(tracker, nullptr);
   // Drawing every frame in the window is slow: the stretches between the pictures go by in frames of a
-  // twentieth of a second (still several per zone's depth), the pictures themselves at the usual rate.
+  // tenth of a second (still several per zone's depth), the pictures themselves at the usual rate.
   auto fastUntil = [&](const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
-      h.runtime().Frame(0.05f);
+      h.runtime().Frame(0.1f);
     }
     return done();
   };
@@ -137,7 +137,7 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
     const Split& split = splits[n];
     SCOPED_TRACE(Suffix(split.language));
     game::GamePlayerPrefs::SetLanauge(split.language);
-    ASSERT_TRUE(fastUntil([&] { return tracker->playerCrossings().size() > n; }, 20 * 30));
+    ASSERT_TRUE(fastUntil([&] { return tracker->playerCrossings().size() > n; }, 10 * 30));
     // Long enough for the label's glyphs at their size, well inside the two seconds it stands.
     for (int i = 0; i < 20; ++i) h.Frame();
     ASSERT_TRUE(tracker->splitShown());
@@ -166,7 +166,7 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
         result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView));
         return result != nullptr && result->isActive();
       },
-      20 * 120));
+      10 * 180));
   const std::string by = fmt::format("{:.3f}", -*tracker->FinalGap());
   struct Verdict {
     SystemLanguage language;
@@ -190,6 +190,8 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
     EXPECT_GE(verdictRect.y, shareRect.y + shareRect.h * 0.74f) << "under the share buttons";
     const Picture shot = Shoot(h, folder / (std::string("result_") + Suffix(v.language) + ".png"));
     EXPECT_GT(shot.Count(verdictRect, {46, 125, 31}, 30), 300);
+    // The lap line's brown letters on the panel's cream, between the header and the time boxes.
+    EXPECT_GT(shot.Count(RectIn(root, "Panel/Splits/Laps")->screenRect(), {107, 90, 58}, 30), 300);
   }
   h.DisengageAutopilot();
 }
