@@ -113,21 +113,32 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
             shown.push_back({tracker->shownGap(), tracker->shownLabel(), tracker->shownColor()});
             lastCrossing = h.main()->totalTime;
           }
-          // Once shown, the split's panel sits on the screen clear of the time, the score and pause.
+          // Once shown, the split's panel sits on the screen clear of the time, the score, pause and the speed,
+          // at every window shape.
           if (!placed && tracker->splitShown()) {
             placed = true;
             engine::GameObject* hud = h.main()->raceView->gameObject();
+            engine::UIRoot* ui = engine::UIRoot::Find();
+            const glm::ivec2 before = ui->screenSize();
             auto rectOf = [&](const char* path) {
               return hud->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
             };
-            const engine::PixelRect split = rectOf("Split/Panel");
-            const glm::ivec2 screen = engine::UIRoot::Find()->screenSize();
-            EXPECT_TRUE(split.x >= 0 && split.y >= 0 && split.x + split.w <= screen.x && split.y + split.h <= screen.y);
-            for (const char* other : {"Time/Panel", "Time/PauseButton", "Score/Panel", "Velocity/Text"}) {
-              const engine::PixelRect o = rectOf(other);
-              EXPECT_FALSE(split.x < o.x + o.w && o.x < split.x + split.w && split.y < o.y + o.h && o.y < split.y + split.h)
-                  << other;
+            for (const glm::ivec2 size : {glm::ivec2{800, 600}, glm::ivec2{1000, 1000}, glm::ivec2{1280, 720},
+                                          glm::ivec2{2400, 1080}, glm::ivec2{720, 1280}}) {
+              SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+              ui->SetScreenSize(size);
+              ui->LayoutNow();
+              const engine::PixelRect split = rectOf("Split/Panel");
+              EXPECT_TRUE(split.x >= 0 && split.y >= 0 && split.x + split.w <= size.x && split.y + split.h <= size.y);
+              for (const char* other : {"Time/Panel", "Time/PauseButton", "Score/Panel", "Velocity/Text"}) {
+                const engine::PixelRect o = rectOf(other);
+                EXPECT_FALSE(split.x < o.x + o.w && o.x < split.x + split.w && split.y < o.y + o.h &&
+                             o.y < split.y + split.h)
+                    << other;
+              }
             }
+            ui->SetScreenSize(before);
+            ui->LayoutNow();
           }
           // Shown for two seconds after each crossing, then gone until the next.
           const float since = h.main()->totalTime - lastCrossing;
@@ -136,6 +147,28 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
           return h.controller()->endStarted();
         },
         60 * 120));
+
+    // The longest labels and gaps fit the split's panel in both languages.
+    {
+      engine::GameObject* hud = h.main()->raceView->gameObject();
+      auto textAt = [&](const char* path) { return hud->transform().Find(path)->gameObject()->GetComponent<game::UIText>(); };
+      auto widthOf = [&](const char* path) {
+        return hud->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->size().x;
+      };
+      for (const platform::SystemLanguage language :
+           {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
+        game::GamePlayerPrefs::SetLanauge(language);
+        game::UIText* label = textAt("Split/Label");
+        label->setText(fmt::format(fmt::runtime(game::Localize("race_split_lap")), 3, "+10.000"));
+        EXPECT_LE(label->preferredWidth(), widthOf("Split/Label")) << label->text();
+        label->setText(fmt::format(fmt::runtime(game::Localize("race_split_checkpoint")), 3));
+        EXPECT_LE(label->preferredWidth(), widthOf("Split/Label")) << label->text();
+      }
+      game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::English);
+      game::UIText* gapText = textAt("Split/Gap");
+      gapText->setText("+10.000");
+      EXPECT_LE(gapText->preferredWidth(), widthOf("Split/Gap"));
+    }
 
     // The ghost is timed where its own path enters the zones: the run's crossings, stretched.
     const game::Point* point = h.main()->point.get();
