@@ -105,6 +105,8 @@ class Main : public engine::Component {
   int endCount() const { return endCount_; }
   bool endFinished() const { return endFinished_; }
   const std::optional<std::vector<ReplayData>>& ghostRun() const { return ghostList_; }
+  // Whose downloaded run the ghost is (empty before one arrived).
+  const std::string& ghostName() const { return ghostName_; }
   // The replay text the last `Save` sent with its record (empty when the race recorded nothing).
   const std::string& savedReplay() const { return savedReplay_; }
   // The inputs of this race's steps, as they go up with its record.

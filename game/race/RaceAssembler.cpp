@@ -24,6 +24,7 @@
 #include "game/race/Point.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
+#include "game/race/SplitTracker.h"
 
 namespace game {
 
@@ -153,6 +154,7 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
       parts.ghost = ghost;
       main->SetReplayMover(ghost);
     }
+    main->gameObject()->AddComponent<SplitTracker>()->Init(main, point);
   }
 
   if (options.screens) {

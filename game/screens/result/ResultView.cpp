@@ -30,6 +30,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/SnsUtility.h"
 #include "game/services/Utility.h"
+#include "game/screens/result/ResultSplits.h"
 
 namespace game {
 
@@ -130,6 +131,7 @@ void ResultView::Init(int, const CourseData& data, std::function<void()> close) 
   scoreValue->setText(std::to_string(Constants::COIN_RACE_REWARD));
   bonusValueText->setText(DecimalText(Utility::GetDifficultyBonus(courseData.grade)));
   SetCoinValue(0);
+  ResultSplits::Fill(*gameObject());
 
   Activate(false);
   // The panel pops in while the first second of the sequence passes.

@@ -12,6 +12,7 @@
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
+#include "game/screens/tips/TipsKeys.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void TipsView::SetInfo(int index) {
     tipsImageFull->gameObject()->SetActive(false);
     tipsDescription->setText(Localize(page.textId));
   }
+  TipsKeys::Show(*gameObject(), page);
 }
 
 int TipsView::GetIndex(int idx) const {
