@@ -23,7 +23,7 @@
 #include "game/race/Main.h"
 #include "game/race/RaceView.h"
 #include "game/race/SplitTracker.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
 #include "tests/integration/raceplay/RaceHarness.h"

@@ -25,7 +25,7 @@
 #include "game/race/RaceView.h"
 #include "game/race/SplitTimes.h"
 #include "game/race/SplitTracker.h"
-#include "game/replay/ReplayJson.h"
+#include "sim/replay/ReplayJson.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
 #include "engine/ui/RectTransform.h"
