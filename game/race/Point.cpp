@@ -35,10 +35,8 @@ void Point::Init() {
 void Point::Check() {
   const LawnMower* m = mower.get();
   if (m == nullptr || passedGoal) return;
-  const int lap = rule_.currentLap();
-  const int seen = rule_.zonesSeen();
   const sim::LapRule::Event event = rule_.Step(m->transform().position());
-  if (onZone && rule_.currentLap() == lap && rule_.zonesSeen() > seen) onZone(lap, rule_.zonesSeen() - 1);
+  if (onZone && rule_.seenZone() >= 0) onZone(rule_.currentLap(), rule_.seenZone());
   if (event != sim::LapRule::Event::None && onPass) onPass(rule_.passedLap());
   currentLap = rule_.currentLap();
   passedGoal = rule_.finished();

@@ -15,6 +15,7 @@ void LapRule::Init() {
 }
 
 LapRule::Event LapRule::Step(const glm::vec3& position) {
+  seenZone_ = -1;
   if (finished_) return Event::None;
   if (lap_ >= maxLap) {
     // No laps to drive: over at the first step, with no lap counted.
@@ -32,6 +33,7 @@ LapRule::Event LapRule::Step(const glm::vec3& position) {
     }
   }
   if (zones[static_cast<size_t>(due_)].Contains(position)) {
+    seenZone_ = due_;
     due_ += 1;
     if (due_ == static_cast<int>(zones.size())) {
       due_ = 0;

@@ -45,12 +45,15 @@ class LapRule {
   bool finished() const { return finished_; }
   // How many zones of the lap under way were seen (0 to 4).
   int zonesSeen() const { return due_; }
+  // The zone the last step saw the mower in (0–2 a checkpoint, 3 the goal), of lap currentLap(); -1 for none.
+  int seenZone() const { return seenZone_; }
 
  private:
   int lap_ = 0;
   int due_ = 0;
   bool lapPending_ = false;
   bool finished_ = false;
+  int seenZone_ = -1;
 };
 
 }  // namespace sim

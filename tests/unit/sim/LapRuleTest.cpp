@@ -44,6 +44,16 @@ TEST(LapRule, OnlyTheDueZoneCountsAndAZoneSeenCountsOnce) {
   EXPECT_EQ(rule.currentLap(), 1);
 }
 
+TEST(LapRule, EachStepNamesTheZoneItSawWithItsLap) {
+  sim::LapRule rule = Rule(2);
+  std::vector<std::pair<int, int>> seen;  // lap, zone
+  for (float x : {0.5f, 10.5f, 10.5f, 20.5f, 30.5f, 0.5f, 50.0f, 10.5f, 20.5f, 30.5f, 0.5f, 0.5f}) {
+    rule.Step({x, 0.0f, 0.5f});
+    if (rule.seenZone() >= 0) seen.emplace_back(rule.currentLap(), rule.seenZone());
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}));
+}
+
 TEST(LapRule, ZoneBoxesHoldTheirCellsAndTheirEdges) {
   const sim::ZoneBox box = sim::ZoneBox::FromCells({3, 4, 5, 6});
   EXPECT_TRUE(box.Contains({3.0f, 0.0f, 4.0f}));
