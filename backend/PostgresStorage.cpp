@@ -59,6 +59,16 @@ CREATE INDEX records_by_user ON records (user_id);
 CREATE INDEX records_page ON records (track_id, record_ms, seq) INCLUDE (user_id, score, name, tuning_json);
 DROP INDEX records_by_time;
 )");
+  // The room services' directory: one row per address, rewritten at each announcement.
+  dialect.migrations.push_back(R"(
+CREATE TABLE room_services (
+  address TEXT PRIMARY KEY,
+  players BIGINT NOT NULL,
+  rooms BIGINT NOT NULL,
+  capacity BIGINT NOT NULL,
+  seen_ms BIGINT NOT NULL
+);
+)");
   // Any fixed number works as long as nothing else in the database uses it for an advisory lock.
   dialect.migrationLock = "SELECT pg_advisory_xact_lock(4166960)";
   // A sequence hands out order stamps without holding a lock until commit, so writers on different

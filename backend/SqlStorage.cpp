@@ -532,6 +532,30 @@ bool SqlStorage::SaveAttachment(int64_t userId, int64_t attachmentId) {
   });
 }
 
+void SqlStorage::AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) {
+  Write([&](SqlConnection& db) {
+    db.Query(
+        "INSERT INTO room_services (address, players, rooms, capacity, seen_ms) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (address) DO UPDATE SET players = excluded.players, rooms = excluded.rooms, "
+        "capacity = excluded.capacity, seen_ms = excluded.seen_ms",
+        {announcement.address, announcement.players, announcement.rooms, announcement.capacity, nowMs});
+    return 0;
+  });
+}
+
+std::optional<std::string> SqlStorage::TakeRoomService(int64_t seenSinceMs) {
+  return Write([&](SqlConnection& db) -> std::optional<std::string> {
+    const auto rows = db.Query(
+        "SELECT address FROM room_services WHERE seen_ms >= $1 AND players < capacity "
+        "ORDER BY CAST(players AS DOUBLE PRECISION) / capacity, address LIMIT 1",
+        {seenSinceMs});
+    if (rows.empty()) return std::nullopt;
+    const std::string address = rows[0].Text(0);
+    db.Query("UPDATE room_services SET players = players + 1 WHERE address = $1", {address});
+    return address;
+  });
+}
+
 bool SqlStorage::Ping() {
   return Read([](SqlConnection& db) { return db.Query("SELECT 1").at(0).Int(0) == 1; });
 }

@@ -65,6 +65,16 @@ CREATE INDEX records_by_user ON records (user_id);
 CREATE INDEX records_page ON records (track_id, record_ms, seq, user_id, score, name, tuning_json);
 DROP INDEX records_by_time;
 )");
+  // The room services' directory: one row per address, rewritten at each announcement.
+  dialect.migrations.push_back(R"(
+CREATE TABLE room_services (
+  address TEXT PRIMARY KEY,
+  players BIGINT NOT NULL,
+  rooms BIGINT NOT NULL,
+  capacity BIGINT NOT NULL,
+  seen_ms BIGINT NOT NULL
+);
+)");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";
   return dialect;
 }

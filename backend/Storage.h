@@ -66,6 +66,14 @@ struct StoredReplay {
   int64_t attachmentId = 0;
 };
 
+// What a room service last said of itself: where players reach it and how full it is.
+struct RoomServiceAnnouncement {
+  std::string address;  // "host:port", as players connect to it
+  int64_t players = 0;
+  int64_t rooms = 0;
+  int64_t capacity = 0;  // players it holds at most
+};
+
 // Which run a ghost request asks for.
 enum class GhostChoice { kOwnBest = 1, kJustAbove = 2, kTop = 3, kNamedUser = 4 };
 
@@ -102,6 +110,16 @@ class Storage {
 
   virtual bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) = 0;
   virtual bool SaveAttachment(int64_t userId, int64_t attachmentId) = 0;
+
+  // The room services' directory. A service announces itself every second or two; `nowMs` is the
+  // announcing server's clock (milliseconds since the epoch). Announcing again replaces what the
+  // address said before.
+  virtual void AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) = 0;
+  // The address of the least-loaded room service (players over capacity) heard from at `seenSinceMs`
+  // or later and not full. The player handed out counts on that service until its next announcement,
+  // so players asking at once spread instead of all landing on the one that was emptiest. Nothing when
+  // no live service has room.
+  virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs) = 0;
 
   // A cheap round trip, for the health check.
   virtual bool Ping() = 0;
