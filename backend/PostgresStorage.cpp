@@ -66,7 +66,9 @@ CREATE TABLE room_services (
   players BIGINT NOT NULL,
   rooms BIGINT NOT NULL,
   capacity BIGINT NOT NULL,
-  seen_ms BIGINT NOT NULL
+  waiting BIGINT NOT NULL,
+  seen_ms BIGINT NOT NULL,
+  handed_ms BIGINT NOT NULL
 );
 )");
   // Any fixed number works as long as nothing else in the database uses it for an advisory lock.

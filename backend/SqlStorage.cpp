@@ -535,23 +535,33 @@ bool SqlStorage::SaveAttachment(int64_t userId, int64_t attachmentId) {
 void SqlStorage::AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) {
   Write([&](SqlConnection& db) {
     db.Query(
-        "INSERT INTO room_services (address, players, rooms, capacity, seen_ms) VALUES ($1, $2, $3, $4, $5) "
-        "ON CONFLICT (address) DO UPDATE SET players = excluded.players, rooms = excluded.rooms, "
-        "capacity = excluded.capacity, seen_ms = excluded.seen_ms",
-        {announcement.address, announcement.players, announcement.rooms, announcement.capacity, nowMs});
+        "INSERT INTO room_services (address, players, rooms, capacity, waiting, seen_ms, handed_ms) "
+        "VALUES ($1, $2, $3, $4, $5, $6, 0) "
+        "ON CONFLICT (address) DO UPDATE SET rooms = excluded.rooms, capacity = excluded.capacity, "
+        "seen_ms = excluded.seen_ms, "
+        "players = CASE WHEN room_services.handed_ms <= $7 OR excluded.players > room_services.players "
+        "THEN excluded.players ELSE room_services.players END, "
+        "waiting = CASE WHEN room_services.handed_ms <= $7 THEN excluded.waiting ELSE room_services.waiting END",
+        {announcement.address, announcement.players, announcement.rooms, announcement.capacity,
+         announcement.waiting, nowMs, nowMs - kHandoutSettleMs});
     return 0;
   });
 }
 
-std::optional<std::string> SqlStorage::TakeRoomService(int64_t seenSinceMs) {
+std::optional<std::string> SqlStorage::TakeRoomService(int64_t seenSinceMs, int64_t nowMs) {
   return Write([&](SqlConnection& db) -> std::optional<std::string> {
     const auto rows = db.Query(
         "SELECT address FROM room_services WHERE seen_ms >= $1 AND players < capacity "
-        "ORDER BY CAST(players AS DOUBLE PRECISION) / capacity, address LIMIT 1",
+        "ORDER BY CASE WHEN waiting > 0 THEN 0 ELSE 1 END, CAST(players AS DOUBLE PRECISION) / capacity, "
+        "address LIMIT 1",
         {seenSinceMs});
     if (rows.empty()) return std::nullopt;
     const std::string address = rows[0].Text(0);
-    db.Query("UPDATE room_services SET players = players + 1 WHERE address = $1", {address});
+    // The player joins the waiting one's room, or opens a room and waits in it.
+    db.Query(
+        "UPDATE room_services SET players = players + 1, handed_ms = $2, "
+        "waiting = CASE WHEN waiting > 0 THEN waiting - 1 ELSE 1 END WHERE address = $1",
+        {address, nowMs});
     return address;
   });
 }

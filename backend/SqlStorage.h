@@ -56,7 +56,7 @@ class SqlStorage : public Storage {
   bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) override;
   bool SaveAttachment(int64_t userId, int64_t attachmentId) override;
   void AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) override;
-  std::optional<std::string> TakeRoomService(int64_t seenSinceMs) override;
+  std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) override;
   bool Ping() override;
 
   // Registers one new user per run and ranks the runs on the course, all in one transaction.

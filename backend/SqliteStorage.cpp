@@ -72,7 +72,9 @@ CREATE TABLE room_services (
   players BIGINT NOT NULL,
   rooms BIGINT NOT NULL,
   capacity BIGINT NOT NULL,
-  seen_ms BIGINT NOT NULL
+  waiting BIGINT NOT NULL,
+  seen_ms BIGINT NOT NULL,
+  handed_ms BIGINT NOT NULL
 );
 )");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";

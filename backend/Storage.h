@@ -72,6 +72,7 @@ struct RoomServiceAnnouncement {
   int64_t players = 0;
   int64_t rooms = 0;
   int64_t capacity = 0;  // players it holds at most
+  int64_t waiting = 0;   // rooms where a player waits for an opponent
 };
 
 // Which run a ghost request asks for.
@@ -115,11 +116,15 @@ class Storage {
   // announcing server's clock (milliseconds since the epoch). Announcing again replaces what the
   // address said before.
   virtual void AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) = 0;
-  // The address of the least-loaded room service (players over capacity) heard from at `seenSinceMs`
-  // or later and not full. The player handed out counts on that service until its next announcement,
-  // so players asking at once spread instead of all landing on the one that was emptiest. Nothing when
-  // no live service has room.
-  virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs) = 0;
+  // The address of a room service heard from at `seenSinceMs` or later and not full: one where a
+  // player waits for an opponent if there is one, else the least loaded (players over capacity). Until
+  // the service's next announcement the player handed out counts on it, as one more player and as
+  // the opponent of a waiting one or a new waiting one: two players searching together meet, and
+  // the pairs after them spread over the fleet. Nothing when no live service has room.
+  // A player handed out needs a moment to reach the service: an announcement within kHandoutSettleMs
+  // of the last handout may not know of it yet, so it lowers neither the players nor the waiting ones.
+  static constexpr int64_t kHandoutSettleMs = 1000;
+  virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) = 0;
 
   // A cheap round trip, for the health check.
   virtual bool Ping() = 0;

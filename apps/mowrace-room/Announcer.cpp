@@ -34,10 +34,10 @@ void Announcer::Stop() {
   }
   wake_.notify_all();
   thread_.join();
-  Announce(settings_.capacity, 0);
+  Announce(settings_.capacity, 0, 0);
 }
 
-bool Announcer::Announce(std::uint64_t players, std::uint64_t rooms) {
+bool Announcer::Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting) {
   httplib::Client client(origin_);
   client.set_connection_timeout(std::chrono::seconds(1));
   client.set_read_timeout(std::chrono::seconds(2));
@@ -46,7 +46,8 @@ bool Announcer::Announce(std::uint64_t players, std::uint64_t rooms) {
                              {"address", settings_.publicAddress},
                              {"players", std::to_string(players)},
                              {"rooms", std::to_string(rooms)},
-                             {"capacity", std::to_string(settings_.capacity)}};
+                             {"capacity", std::to_string(settings_.capacity)},
+                             {"waiting", std::to_string(waiting)}};
   const auto reply = client.Post(path_, form);
   return reply && reply->status == 200;
 }
@@ -57,7 +58,7 @@ void Announcer::Run() {
   while (!stopping_) {
     lock.unlock();
     const room::ServerStats stats = stats_();
-    const bool ok = Announce(stats.peers + stats.waitingPeers, stats.rooms);
+    const bool ok = Announce(stats.peers + stats.waitingPeers, stats.rooms, stats.joinableRooms);
     // One line when announcing starts failing and one when it works again, not one a second.
     if (ok && failing) log_("announcing to " + origin_ + " works again");
     if (!ok && !failing) log_("cannot announce to " + origin_ + path_ + "; trying again every interval");

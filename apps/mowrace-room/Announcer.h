@@ -36,7 +36,7 @@ class Announcer {
   void Stop();
 
  private:
-  bool Announce(std::uint64_t players, std::uint64_t rooms);
+  bool Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting);
   void Run();
 
   Settings settings_;

@@ -38,7 +38,8 @@ std::string Address(const Form& form) {
 }
 
 ScriptReply GetRoomService(const Form&, Storage& storage) {
-  const auto address = storage.TakeRoomService(NowMs() - room_directory::kLiveFor.count());
+  const int64_t now = NowMs();
+  const auto address = storage.TakeRoomService(now - room_directory::kLiveFor.count(), now);
   return nlohmann::ordered_json{{"error", 0}, {"address", address.value_or("")}};
 }
 
@@ -50,6 +51,7 @@ ScriptReply AnnounceRoomService(const Form& form, Storage& storage) {
   announcement.capacity = form.Integer("capacity", 1, Form::kMaxInt);
   announcement.players = form.Integer("players", 0, Form::kMaxInt);
   announcement.rooms = form.Integer("rooms", 0, Form::kMaxInt);
+  announcement.waiting = form.Integer("waiting", 0, Form::kMaxInt);
   storage.AnnounceRoomService(announcement, NowMs());
   return nlohmann::ordered_json{{"error", 0}};
 }

@@ -12,7 +12,8 @@ namespace backend {
 namespace room_directory {
 
 // Posted by a room service every second or two, with the announce key (never the game's access
-// key, which every copy of the game carries): address, players, rooms, capacity.
+// key, which every copy of the game carries): address, players, rooms, capacity and the rooms
+// where a player waits for an opponent.
 constexpr std::string_view kAnnounceScript = "room_announce";
 // Asked by the game before it connects: {"address": "host:port"}, or "" when no room service lives.
 constexpr std::string_view kLookupScript = "get_room_service";
