@@ -203,6 +203,26 @@ TEST(BackendRoomFleetTest, PairsMeetSpreadOverThreeRoomServicesAndAStoppedOneIsN
     EXPECT_NE(address, killed);
     EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
   }
+
+  // A new pair still meets, at one of the others.
+  {
+    Pair& pair = pairs.emplace_back();
+    pair.address = Lookup(servers[0]);
+    ASSERT_NE(pair.address, killed);
+    pair.first = std::make_unique<RecordingClient>("late-a");
+    pair.first->Matchmake(PortOf(pair.address));
+    ASSERT_TRUE(PumpAll(pairs, [&] { return pair.first->client.Room() != nullptr; }));
+    ASSERT_EQ(Lookup(servers[1]), pair.address);
+    pair.second = std::make_unique<RecordingClient>("late-b");
+    pair.second->Matchmake(PortOf(pair.address));
+    EXPECT_TRUE(PumpAll(pairs, [&] { return InFullRoom(*pair.first) && InFullRoom(*pair.second); }));
+  }
+
+  // A service told to stop says so on its way out: nobody is sent there from then on.
+  const std::string stopped = "127.0.0.1:" + std::to_string(services[1]->port);
+  const std::string last = "127.0.0.1:" + std::to_string(services[2]->port);
+  services[1]->Stop();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Lookup(servers[i % 2]), last) << "after " << stopped << " stopped";
 }
 
 }  // namespace
