@@ -37,7 +37,7 @@ void Announcer::Stop() {
   Announce(settings_.capacity, 0, 0);
 }
 
-bool Announcer::Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting) {
+int Announcer::Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting) {
   httplib::Client client(origin_);
   client.set_connection_timeout(std::chrono::seconds(1));
   client.set_read_timeout(std::chrono::seconds(2));
@@ -49,7 +49,7 @@ bool Announcer::Announce(std::uint64_t players, std::uint64_t rooms, std::uint64
                              {"capacity", std::to_string(settings_.capacity)},
                              {"waiting", std::to_string(waiting)}};
   const auto reply = client.Post(path_, form);
-  return reply && reply->status == 200;
+  return reply ? reply->status : 0;
 }
 
 void Announcer::Run() {
@@ -58,10 +58,16 @@ void Announcer::Run() {
   while (!stopping_) {
     lock.unlock();
     const room::ServerStats stats = stats_();
-    const bool ok = Announce(stats.peers + stats.waitingPeers, stats.rooms, stats.joinableRooms);
+    const int status = Announce(stats.peers + stats.waitingPeers, stats.rooms, stats.joinableRooms);
+    const bool ok = status == 200;
     // One line when announcing starts failing and one when it works again, not one a second.
     if (ok && failing) log_("announcing to " + origin_ + " works again");
-    if (!ok && !failing) log_("cannot announce to " + origin_ + path_ + "; trying again every interval");
+    if (!ok && !failing) {
+      const std::string why = status == 0     ? "no answer"
+                              : status == 403 ? "refused (403): the server was given another announce key, or none"
+                                              : "answered " + std::to_string(status);
+      log_("cannot announce to " + origin_ + path_ + ": " + why + "; trying again every interval");
+    }
     failing = !ok;
     lock.lock();
     wake_.wait_for(lock, settings_.interval, [this] { return stopping_; });

@@ -36,7 +36,8 @@ class Announcer {
   void Stop();
 
  private:
-  bool Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting);
+  // The HTTP status of the answer, 0 when none came.
+  int Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_t waiting);
   void Run();
 
   Settings settings_;
