@@ -68,7 +68,8 @@ CREATE TABLE room_services (
   capacity BIGINT NOT NULL,
   waiting BIGINT NOT NULL,
   seen_ms BIGINT NOT NULL,
-  handed_ms BIGINT NOT NULL
+  handed_ms BIGINT NOT NULL,
+  handed BIGINT NOT NULL
 );
 )");
   // Any fixed number works as long as nothing else in the database uses it for an advisory lock.

@@ -535,13 +535,12 @@ bool SqlStorage::SaveAttachment(int64_t userId, int64_t attachmentId) {
 void SqlStorage::AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) {
   Write([&](SqlConnection& db) {
     db.Query(
-        "INSERT INTO room_services (address, players, rooms, capacity, waiting, seen_ms, handed_ms) "
-        "VALUES ($1, $2, $3, $4, $5, $6, 0) "
+        "INSERT INTO room_services (address, players, rooms, capacity, waiting, seen_ms, handed_ms, handed) "
+        "VALUES ($1, $2, $3, $4, $5, $6, 0, 0) "
         "ON CONFLICT (address) DO UPDATE SET rooms = excluded.rooms, capacity = excluded.capacity, "
         "seen_ms = excluded.seen_ms, "
-        "players = CASE WHEN room_services.handed_ms <= $7 OR excluded.players > room_services.players "
-        "THEN excluded.players ELSE room_services.players END, "
-        "waiting = CASE WHEN room_services.handed_ms <= $7 THEN excluded.waiting ELSE room_services.waiting END",
+        "players = excluded.players + CASE WHEN room_services.handed_ms > $7 THEN room_services.handed ELSE 0 END, "
+        "waiting = CASE WHEN room_services.handed_ms > $7 THEN room_services.waiting ELSE excluded.waiting END",
         {announcement.address, announcement.players, announcement.rooms, announcement.capacity,
          announcement.waiting, nowMs, nowMs - kHandoutSettleMs});
     return 0;
@@ -559,9 +558,11 @@ std::optional<std::string> SqlStorage::TakeRoomService(int64_t seenSinceMs, int6
     const std::string address = rows[0].Text(0);
     // The player joins the waiting one's room, or opens a room and waits in it.
     db.Query(
-        "UPDATE room_services SET players = players + 1, handed_ms = $2, "
-        "waiting = CASE WHEN waiting > 0 THEN waiting - 1 ELSE 1 END WHERE address = $1",
-        {address, nowMs});
+        "UPDATE room_services SET players = players + 1, "
+        "waiting = CASE WHEN waiting > 0 THEN waiting - 1 ELSE 1 END, "
+        "handed = CASE WHEN handed_ms > $3 THEN handed + 1 ELSE 1 END, "
+        "handed_ms = CASE WHEN handed_ms > $3 THEN handed_ms ELSE $2 END WHERE address = $1",
+        {address, nowMs, nowMs - kHandoutSettleMs});
     return address;
   });
 }

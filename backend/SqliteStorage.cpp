@@ -74,7 +74,8 @@ CREATE TABLE room_services (
   capacity BIGINT NOT NULL,
   waiting BIGINT NOT NULL,
   seen_ms BIGINT NOT NULL,
-  handed_ms BIGINT NOT NULL
+  handed_ms BIGINT NOT NULL,
+  handed BIGINT NOT NULL
 );
 )");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";

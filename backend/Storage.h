@@ -121,8 +121,10 @@ class Storage {
   // the service's next announcement the player handed out counts on it, as one more player and as
   // the opponent of a waiting one or a new waiting one: two players searching together meet, and
   // the pairs after them spread over the fleet. Nothing when no live service has room.
-  // A player handed out needs a moment to reach the service: an announcement within kHandoutSettleMs
-  // of the last handout may not know of it yet, so it lowers neither the players nor the waiting ones.
+  // A player handed out needs a moment to reach the service: the players handed out in the window of
+  // kHandoutSettleMs that began with the first of them are added to an announcement's players (some
+  // may be counted twice, never more than one window's), and while that window lasts the waiting
+  // ones stay as the handouts left them.
   static constexpr int64_t kHandoutSettleMs = 1000;
   virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) = 0;
 

@@ -223,6 +223,21 @@ TEST(BackendRoomFleetTest, PairsMeetSpreadOverThreeRoomServicesAndAStoppedOneIsN
   const std::string last = "127.0.0.1:" + std::to_string(services[2]->port);
   services[1]->Stop();
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Lookup(servers[i % 2]), last) << "after " << stopped << " stopped";
+
+  // The last one dies without a word too: though none is left, each is named only until its
+  // announcements have been missing for the live time, and then the game is told of none.
+  services[2]->process->Signal(SIGKILL);
+  services[2]->process->Wait();
+  const auto lastKilledAt = Clock::now();
+  std::string answer = last;
+  while (!answer.empty() && Clock::now() - lastKilledAt < std::chrono::seconds(8)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    answer = Lookup(servers[0]);
+  }
+  const double forgotten = std::chrono::duration<double>(Clock::now() - lastKilledAt).count();
+  std::printf("the last service was forgotten %.2f s after it died\n", forgotten);
+  EXPECT_EQ(answer, "");
+  EXPECT_LT(forgotten, 6.0);
 }
 
 }  // namespace
