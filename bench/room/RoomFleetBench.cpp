@@ -113,6 +113,7 @@ void BM_FleetPairsMeet(benchmark::State& state) {
     int smallest = kPairs;
     for (const auto& [address, n] : perService) smallest = std::min(smallest, n);
     if (perService.size() < 3) smallest = 0;
+    if (met < kPairs) state.SkipWithError("not every pair met: is the database empty, the servers answering?");
     state.counters["pairs_met"] = met;
     state.counters["pairs_per_s"] = met / seconds;
     state.counters["smallest_share"] = static_cast<double>(smallest) / std::max(met, 1);
