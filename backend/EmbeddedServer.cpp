@@ -14,6 +14,7 @@
 #include "backend/SharePage.h"
 #include "backend/SqlConnection.h"
 #include "backend/TextRules.h"
+#include "backend/scripts/RoomDirectoryScripts.h"
 #include "sim/contract/ServerContract.h"
 
 namespace backend {
@@ -72,6 +73,9 @@ class EmbeddedServer::Impl {
         scripts_(std::move(scripts)),
         http_(Transport(config_), [this](const HttpRequest& request) { return Answer(request); }) {
     config_.basePath = NormalizedBasePath(config_.basePath);
+    // Every copy of the game carries the access key, so it must not also let a room service in.
+    if (!config_.announceKey.empty() && config_.announceKey == config_.apiKey)
+      throw std::invalid_argument("the announce key must differ from the access key");
     if (!config_.publicUrl.empty() && !SharePage::IsPublicUrl(config_.publicUrl))
       throw std::invalid_argument("the public address must be an http:// or https:// address with a host");
     if (!config_.assetsDir.empty()) {
@@ -117,7 +121,9 @@ class EmbeddedServer::Impl {
   std::string_view MetricsLabel(std::string_view path) const {
     const std::string_view base = config_.basePath;
     if (path.size() > base.size() + 1 && path.substr(0, base.size()) == base && path[base.size()] == '/') {
-      const auto script = scripts_.find(std::string(path.substr(base.size() + 1)));
+      const auto name = path.substr(base.size() + 1);
+      if (name == room_directory::kAnnounceScript) return room_directory::kAnnounceScript;
+      const auto script = scripts_.find(std::string(name));
       if (script != scripts_.end()) return script->first;
     }
     if (path == "/healthz") return "healthz";
@@ -169,6 +175,13 @@ class EmbeddedServer::Impl {
       if (request.contentType.starts_with("multipart/"))
         throw RequestError(ErrorCode::kBadRequest, 400, "expected a URL-encoded form");
       const Form form = Form::ParseUrlEncoded(request.body);
+      // Room services announce themselves with a key of their own; the game's key opens the rest.
+      if (name == room_directory::kAnnounceScript) {
+        const char* announceField = room_directory::kAnnounceKeyField;
+        if (!announceKey_ || !form.Has(announceField) || !announceKey_->Matches(form.Text(announceField)))
+          throw RequestError(ErrorCode::kAccessDenied, 403, "access denied");
+        return {200, AnnounceRoomService(form, *storage_).Dump()};
+      }
       const char* keyField = game::contract::field::kApiKey;
       if (!form.Has(keyField) || !key_.Matches(form.Text(keyField))) {
         throw RequestError(ErrorCode::kAccessDenied, 403, "access denied");
@@ -215,6 +228,8 @@ class EmbeddedServer::Impl {
   ApiKey key_;
   std::optional<ApiKey> metricsKey_ =
       config_.metricsKey.empty() ? std::nullopt : std::optional<ApiKey>(ApiKey(config_.metricsKey));
+  std::optional<ApiKey> announceKey_ =
+      config_.announceKey.empty() ? std::nullopt : std::optional<ApiKey>(ApiKey(config_.announceKey));
   std::set<int> courses_;
   ServerMetrics metrics_;
   std::shared_ptr<Storage> storage_;

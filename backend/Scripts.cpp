@@ -1,5 +1,7 @@
 #include "backend/Scripts.h"
 
+#include "backend/scripts/RoomDirectoryScripts.h"
+
 namespace backend {
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -27,6 +29,7 @@ ScriptTable GameScripts(RecordRules rules) {
   AddRecordScripts(table, std::move(rules));
   AddReplayScripts(table);
   AddMessageScripts(table);
+  AddRoomDirectoryScripts(table);
   return table;
 }
 

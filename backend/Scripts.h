@@ -38,7 +38,8 @@ class ScriptReply {
 using Script = std::function<ScriptReply(const Form&, Storage&)>;
 using ScriptTable = std::unordered_map<std::string, Script>;
 
-// The thirteen scripts the game calls, keyed by script name ("create_user.json.php" …).
+// The scripts the game calls, keyed by script name ("create_user.json.php" …): the thirteen of the
+// records, ghosts and messages, and the room services' directory.
 class RunVerifier;
 
 // How records are taken: `verifier` re-drives the runs that come with their inputs (none: every record

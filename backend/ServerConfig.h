@@ -40,6 +40,9 @@ struct ServerConfig {
   // The bearer token GET /metrics wants ("Authorization: Bearer …"). Empty: no /metrics at all. Not
   // the access key, which every copy of the game carries.
   std::string metricsKey;
+  // The key room services announce themselves with (the "announce_key" field of room_announce).
+  // Empty: no room service can announce itself, so the directory hands out none. Not the access key.
+  std::string announceKey;
   // Threads running the event loop and the scripts; also the number of database connections.
   int threads = 8;
   int backlog = 4096;

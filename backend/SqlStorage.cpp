@@ -599,6 +599,41 @@ bool SqlStorage::SaveAttachment(int64_t userId, int64_t attachmentId) {
   });
 }
 
+void SqlStorage::AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) {
+  Write([&](SqlConnection& db) {
+    db.Query(
+        "INSERT INTO room_services (address, players, rooms, capacity, waiting, seen_ms, handed_ms, handed) "
+        "VALUES ($1, $2, $3, $4, $5, $6, 0, 0) "
+        "ON CONFLICT (address) DO UPDATE SET rooms = excluded.rooms, capacity = excluded.capacity, "
+        "seen_ms = excluded.seen_ms, "
+        "players = excluded.players + CASE WHEN room_services.handed_ms > $7 THEN room_services.handed ELSE 0 END, "
+        "waiting = CASE WHEN room_services.handed_ms > $7 THEN room_services.waiting ELSE excluded.waiting END",
+        {announcement.address, announcement.players, announcement.rooms, announcement.capacity,
+         announcement.waiting, nowMs, nowMs - kHandoutSettleMs});
+    return 0;
+  });
+}
+
+std::optional<std::string> SqlStorage::TakeRoomService(int64_t seenSinceMs, int64_t nowMs) {
+  return Write([&](SqlConnection& db) -> std::optional<std::string> {
+    const auto rows = db.Query(
+        "SELECT address FROM room_services WHERE seen_ms >= $1 AND players < capacity "
+        "ORDER BY CASE WHEN waiting > 0 THEN 0 ELSE 1 END, CAST(players AS DOUBLE PRECISION) / capacity, "
+        "address LIMIT 1",
+        {seenSinceMs});
+    if (rows.empty()) return std::nullopt;
+    const std::string address = rows[0].Text(0);
+    // The player joins the waiting one's room, or opens a room and waits in it.
+    db.Query(
+        "UPDATE room_services SET players = players + 1, "
+        "waiting = CASE WHEN waiting > 0 THEN waiting - 1 ELSE 1 END, "
+        "handed = CASE WHEN handed_ms > $3 THEN handed + 1 ELSE 1 END, "
+        "handed_ms = CASE WHEN handed_ms > $3 THEN handed_ms ELSE $2 END WHERE address = $1",
+        {address, nowMs, nowMs - kHandoutSettleMs});
+    return address;
+  });
+}
+
 bool SqlStorage::Ping() {
   return Read([](SqlConnection& db) { return db.Query("SELECT 1").at(0).Int(0) == 1; });
 }

@@ -37,7 +37,7 @@ class SqlStorage : public Storage {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
 
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
   ~SqlStorage() override;
@@ -58,6 +58,8 @@ class SqlStorage : public Storage {
   VsRankingPage VsRanking(int64_t askingUserId) override;
   bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) override;
   bool SaveAttachment(int64_t userId, int64_t attachmentId) override;
+  void AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) override;
+  std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) override;
   bool Ping() override;
 
   // Registers one new user per run and ranks the runs on the course, all in one transaction.

@@ -71,6 +71,19 @@ ALTER TABLE records ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
 DROP INDEX records_page;
 CREATE INDEX records_page ON records (track_id, record_ms, seq, user_id, score, name, tuning_json, verified);
 )");
+  // The room services' directory: one row per address, rewritten at each announcement.
+  dialect.migrations.push_back(R"(
+CREATE TABLE room_services (
+  address TEXT PRIMARY KEY,
+  players BIGINT NOT NULL,
+  rooms BIGINT NOT NULL,
+  capacity BIGINT NOT NULL,
+  waiting BIGINT NOT NULL,
+  seen_ms BIGINT NOT NULL,
+  handed_ms BIGINT NOT NULL,
+  handed BIGINT NOT NULL
+);
+)");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";
   return dialect;
 }

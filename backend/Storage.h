@@ -87,6 +87,15 @@ struct StoredReplay {
   int64_t attachmentId = 0;
 };
 
+// What a room service last said of itself: where players reach it and how full it is.
+struct RoomServiceAnnouncement {
+  std::string address;  // "host:port", as players connect to it
+  int64_t players = 0;
+  int64_t rooms = 0;
+  int64_t capacity = 0;  // players it holds at most
+  int64_t waiting = 0;   // rooms where a player waits for an opponent
+};
+
 // Which run a ghost request asks for.
 enum class GhostChoice { kOwnBest = 1, kJustAbove = 2, kTop = 3, kNamedUser = 4 };
 
@@ -133,6 +142,22 @@ class Storage {
 
   virtual bool SaveMessage(int64_t userId, const std::string& name, const std::string& messageJson) = 0;
   virtual bool SaveAttachment(int64_t userId, int64_t attachmentId) = 0;
+
+  // The room services' directory. A service announces itself every second or two; `nowMs` is the
+  // announcing server's clock (milliseconds since the epoch). Announcing again replaces what the
+  // address said before.
+  virtual void AnnounceRoomService(const RoomServiceAnnouncement& announcement, int64_t nowMs) = 0;
+  // The address of a room service heard from at `seenSinceMs` or later and not full: one where a
+  // player waits for an opponent if there is one, else the least loaded (players over capacity). Until
+  // the service's next announcement the player handed out counts on it, as one more player and as
+  // the opponent of a waiting one or a new waiting one: two players searching together meet, and
+  // the pairs after them spread over the fleet. Nothing when no live service has room.
+  // A player handed out needs a moment to reach the service: the players handed out in the window of
+  // kHandoutSettleMs that began with the first of them are added to an announcement's players (some
+  // may be counted twice, never more than one window's), and while that window lasts the waiting
+  // ones stay as the handouts left them.
+  static constexpr int64_t kHandoutSettleMs = 1000;
+  virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) = 0;
 
   // A cheap round trip, for the health check.
   virtual bool Ping() = 0;

@@ -11,9 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "apps/mowrace-room/Announcer.h"
 #include "apps/mowrace-room/MetricsListener.h"
 #include "room/RoomServer.h"
 #include "room/StatsReport.h"
@@ -34,6 +38,8 @@ void Usage() {
       "                    [--max-waiting N] [--max-peers-per-address N] [--greeting-timeout-ms N]\n"
       "                    [--memory-budget-mb N] [--hosts N] [--log-interval-ms N]\n"
       "                    [--metrics-listen HOST:PORT]\n"
+      "                    [--announce URL --announce-key-file FILE --public-address HOST[:PORT]]\n"
+      "                    [--announce-interval-ms N]\n"
       "  --listen             address to bind (default 0.0.0.0:7350; port 0 picks a free one)\n"
       "  --max-rooms          rooms held at once (default 2048)\n"
       "  --max-players        connected clients (default 4000; at most 4000 per host)\n"
@@ -50,7 +56,13 @@ void Usage() {
       "  --hosts              ENet hosts, each on its own thread, on PORT, PORT+1, ...; clients connect\n"
       "                       to PORT and are sent on to one of them (default 1)\n"
       "  --log-interval-ms    how often a line of rooms, players and drops is logged (default 60000)\n"
-      "  --metrics-listen     serve GET /metrics (Prometheus text) on this address; off by default\n");
+      "  --metrics-listen     serve GET /metrics (Prometheus text) on this address; off by default\n"
+      "  --announce           the game server's script address (http://HOST:PORT/api): announce this\n"
+      "                       service there, with its players and capacity, so players are sent to it\n"
+      "  --announce-key-file  file holding the announce key the game server was given (otherwise\n"
+      "                       MOWRACE_ANNOUNCE_KEY); not the game's access key\n"
+      "  --public-address     where players reach this service; without a port, the bound one\n"
+      "  --announce-interval-ms  how often to announce (default 1000)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -83,6 +95,17 @@ std::string UtcNow() {
   return text;
 }
 
+std::optional<std::string> ReadKey(const char* file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string key = text.str();
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
+  if (key.empty()) return std::nullopt;
+  return key;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +116,10 @@ int main(int argc, char** argv) {
   unsigned long logIntervalMs = 60'000;
   std::string metricsHost;
   std::uint16_t metricsPort = 0;
+  Announcer::Settings announce;
+  std::string publicHost;
+  std::uint16_t publicPort = 0;
+  unsigned long announceIntervalMs = 1000;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -107,7 +134,19 @@ int main(int argc, char** argv) {
     const char* value = argv[++i];
     unsigned long n = 0;
     bool ok = true;
-    if (arg == "--listen") {
+    if (arg == "--announce") {
+      announce.baseUrl = value;
+    } else if (arg == "--announce-key-file") {
+      const auto key = ReadKey(value);
+      ok = key.has_value();
+      if (ok) announce.key = *key;
+    } else if (arg == "--public-address") {
+      const std::string_view text = value;
+      ok = !text.empty() && (text.find(':') == std::string_view::npos ? (publicHost = text, true)
+                                                                      : ParseListen(text, publicHost, publicPort));
+    } else if (arg == "--announce-interval-ms") {
+      ok = ParseNumber(value, 100, 60'000, announceIntervalMs);
+    } else if (arg == "--listen") {
       ok = ParseListen(value, options.host, options.port);
     } else if (arg == "--metrics-listen") {
       ok = ParseListen(value, metricsHost, metricsPort);
@@ -163,6 +202,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!announce.baseUrl.empty()) {
+    if (announce.key.empty())
+      if (const char* key = std::getenv("MOWRACE_ANNOUNCE_KEY"); key && *key) announce.key = key;
+    if (announce.key.empty() || publicHost.empty()) {
+      std::fprintf(stderr, "mowrace-room: --announce needs --announce-key-file (or MOWRACE_ANNOUNCE_KEY) "
+                           "and --public-address\n");
+      return 2;
+    }
+  }
+
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -195,6 +244,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::optional<Announcer> announcer;
+  if (!announce.baseUrl.empty()) {
+    const std::uint16_t port = publicPort != 0 ? publicPort : server.Ports().front();
+    announce.publicAddress = publicHost + ":" + std::to_string(port);
+    announce.capacity = options.limits.maxPlayers;
+    announce.interval = std::chrono::milliseconds(announceIntervalMs);
+    try {
+      announcer.emplace(announce, [&server] { return server.Stats(); }, [](const std::string& line) {
+        std::printf("mowrace-room %s: %s\n", UtcNow().c_str(), line.c_str());
+        std::fflush(stdout);
+      });
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mowrace-room: %s\n", e.what());
+      server.Stop();
+      return 2;
+    }
+    announcer->Start();
+    std::printf("mowrace-room announcing %s to %s\n", announce.publicAddress.c_str(), announce.baseUrl.c_str());
+    std::fflush(stdout);
+  }
+
   using Clock = std::chrono::steady_clock;
   const auto interval = std::chrono::milliseconds(logIntervalMs);
   auto nextLog = Clock::now() + interval;
@@ -206,6 +276,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
+  if (announcer) announcer->Stop();
   metrics.Stop();
 
   server.Stop();

@@ -38,6 +38,7 @@ struct Options {
   backend::ServerConfig config;
   std::optional<std::string> keyFile;
   std::optional<std::string> metricsKeyFile;
+  std::optional<std::string> announceKeyFile;
   std::optional<std::string> assets;
   bool quiet = false;
 };
@@ -46,7 +47,7 @@ void Usage(std::ostream& out) {
   out << "usage: mowrace-server [--listen HOST:PORT] [--db PATH|postgresql://...] [--api-key-file FILE]\n"
          "                      [--base-path /api] [--threads N] [--max-connections N] [--quiet]\n"
          "                      [--public-url URL] [--assets DIR] [--trusted-proxy ADDR]...\n"
-         "                      [--metrics-key-file FILE]\n"
+         "                      [--metrics-key-file FILE] [--announce-key-file FILE]\n"
          "       mowrace-server backup --db FILE --to FILE\n"
          "  --listen        address to answer on (default 127.0.0.1:8080; use 0.0.0.0:PORT to serve a "
          "network)\n"
@@ -68,6 +69,9 @@ void Usage(std::ostream& out) {
          "                  from anyone else that header is ignored\n"
          "  --metrics-key-file  file holding the token for GET /metrics (sent as \"Authorization: Bearer\n"
          "                  TOKEN\"); otherwise MOWRACE_METRICS_KEY; with neither, /metrics is off\n"
+         "  --announce-key-file  file holding the key room services announce themselves with (see\n"
+         "                  mowrace-room --announce); otherwise MOWRACE_ANNOUNCE_KEY; with neither, the\n"
+         "                  game is handed no room service and uses its default\n"
          "  --public-url    where players reach this server from outside, e.g. https://mowrace.example;\n"
          "                  the share page names itself by it (default MOWRACE_PUBLIC_URL, otherwise\n"
          "                  http://HOST:PORT of --listen)\n"
@@ -131,6 +135,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         return std::nullopt;
       }
       options.config.trustedProxies.push_back(*v);
+    } else if (arg == "--announce-key-file" && (v = value())) {
+      options.announceKeyFile = *v;
     } else if (arg == "--metrics-key-file" && (v = value())) {
       options.metricsKeyFile = *v;
     } else if (arg == "--base-path" && (v = value())) {
@@ -264,6 +270,11 @@ int main(int argc, char** argv) {
       options->config.metricsKey = ReadKeyFile(*options->metricsKeyFile);
     } else if (const char* metricsKey = std::getenv("MOWRACE_METRICS_KEY"); metricsKey && *metricsKey) {
       options->config.metricsKey = metricsKey;
+    }
+    if (options->announceKeyFile) {
+      options->config.announceKey = ReadKeyFile(*options->announceKeyFile);
+    } else if (const char* announceKey = std::getenv("MOWRACE_ANNOUNCE_KEY"); announceKey && *announceKey) {
+      options->config.announceKey = announceKey;
     }
     RaiseFileLimit();
     auto logMutex = std::make_shared<std::mutex>();

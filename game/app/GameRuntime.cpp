@@ -39,6 +39,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/net/ServerSettings.h"
 #include "platform/room/EmbeddedRoom.h"
+#include "platform/room/RoomDirectory.h"
 #include "platform/room/RoomSettings.h"
 #include "platform/prefs/ProfileDirectory.h"
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
@@ -207,6 +208,15 @@ void GameRuntime::BuildBaseScene(const Config& config) {
       services->room = std::make_unique<platform::EmbeddedRoom>(platform::EmbeddedRoom::StartIfNeeded(
           settings, platform::ProfileDirectory::Resolve(std::nullopt), RoomSessionManager::GAME_VERSION));
     return services->room->Address();
+  });
+  // With a game server configured and no room address, the server's directory names the room
+  // service (the least-loaded of a fleet); when it names none the default above stands.
+  session->SetDirectory([]() -> std::optional<platform::RoomSettings> {
+    if (platform::RoomSettings::Load().HasAddress()) return std::nullopt;
+    const platform::RoomDirectoryAnswer answer = platform::RoomDirectory::Ask(platform::ServerSettings::Load());
+    if (!answer.problem.empty()) std::fprintf(stderr, "mowrace: no room service from the game server: %s\n",
+                                              answer.problem.c_str());
+    return answer.address;
   });
 
   boot_ = engine::GameObject::Create("GameBoot")->AddComponent<GameBoot>();

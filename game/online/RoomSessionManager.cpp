@@ -25,6 +25,8 @@ void RoomSessionManager::Update() {
 }
 
 void RoomSessionManager::OnDestroy() {
+  // The lookup is bounded by its request's time-out; its answer is no longer wanted.
+  if (lookup_.valid()) lookup_.wait();
   if (service_) {
     // Said goodbye so the other player sees us gone at once, not after the time-out.
     service_->Disconnect();
@@ -34,6 +36,7 @@ void RoomSessionManager::OnDestroy() {
 }
 
 void RoomSessionManager::Pump() {
+  FinishLookup();
   if (service_) service_->Service();
 }
 
@@ -49,6 +52,17 @@ void RoomSessionManager::SetPlayerProperty(const std::string& key, const room::V
 
 bool RoomSessionManager::Connect() {
   if (state != State::NotConnect || !service_ || !address_) return false;
+  if (lookup_.valid()) {
+    // A search called off while the tier was asked, and started again: that answer will do.
+    if (!lookupCancelled_) return false;
+    lookupCancelled_ = false;
+    return true;
+  }
+  if (directory_) {
+    lookupCancelled_ = false;
+    lookup_ = std::async(std::launch::async, directory_);
+    return true;
+  }
   platform::RoomSettings address;
   try {
     address = address_();
@@ -57,6 +71,30 @@ bool RoomSessionManager::Connect() {
     SetState(State::NotConnect);
     return false;
   }
+  return ConnectTo(address);
+}
+
+void RoomSessionManager::FinishLookup() {
+  if (!lookup_.valid() || lookup_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<platform::RoomSettings> found;
+  try {
+    found = lookup_.get();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mowrace: the room directory failed: %s\n", e.what());
+  }
+  if (lookupCancelled_) return;
+  platform::RoomSettings address;
+  try {
+    address = found ? *found : address_();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mowrace: no room service: %s\n", e.what());
+    SetState(State::NotConnect);
+    return;
+  }
+  ConnectTo(address);
+}
+
+bool RoomSessionManager::ConnectTo(const platform::RoomSettings& address) {
   room::ConnectSettings settings;
   settings.host = address.host;
   settings.port = address.port;
@@ -80,6 +118,12 @@ void RoomSessionManager::LeaveRoom() {
 }
 
 void RoomSessionManager::Disconnect() {
+  if (lookup_.valid() && !lookupCancelled_) {
+    // Still asking where to go: the answer is dropped when it comes, and nothing was connected.
+    lookupCancelled_ = true;
+    SetState(State::NotConnect);
+    return;
+  }
   if (service_) service_->Disconnect();
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/base/Event.h"
@@ -38,6 +40,10 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
   // Where the service is, asked at each Connect (the embedded service starts on first use). Throws
   // std::runtime_error when there is none to be had.
   using AddressSource = std::function<platform::RoomSettings()>;
+  // Where the HTTP tier sends this player (several room services behind it), asked before each
+  // connect on a thread of its own since it is one round trip to the server; nothing keeps the
+  // address source's answer.
+  using DirectoryLookup = std::function<std::optional<platform::RoomSettings>()>;
 
   State state = State::NotConnect;
   // Raised on every change, also when the new state equals the old one.
@@ -58,6 +64,7 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
 
   // Chosen when the game is composed: the service implementation and where it is.
   void Configure(std::unique_ptr<platform::RoomService> service, AddressSource address);
+  void SetDirectory(DirectoryLookup directory) { directory_ = std::move(directory); }
   platform::RoomService* service() const { return service_.get(); }
 
   void SetState(State s);
@@ -72,7 +79,7 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
 
   // From NotConnect only: connect, then join a random room or create one. False when no service is
   // configured or none can be reached at all (the state stays NotConnect; the outcome of a true comes
-  // as state changes).
+  // as state changes). With a directory the state stays NotConnect while the tier is asked.
   bool Connect();
   // Leaves the room and stays at the matchmaking server (the state follows when the service confirms).
   void LeaveRoom();
@@ -97,11 +104,17 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
 
  private:
   room::RoomCallbacks MakeCallbacks();
+  bool ConnectTo(const platform::RoomSettings& address);
+  // The directory's answer once it has come, then the connect.
+  void FinishLookup();
   void RaiseRoomMembers();
   void DeliverRpc(const room::RpcCall& call);
 
   std::unique_ptr<platform::RoomService> service_;
   AddressSource address_;
+  DirectoryLookup directory_;
+  std::future<std::optional<platform::RoomSettings>> lookup_;
+  bool lookupCancelled_ = false;
   std::string playerName_;
   room::Properties playerProperties_;
 };
