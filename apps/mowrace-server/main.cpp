@@ -279,8 +279,10 @@ int main(int argc, char** argv) {
     RaiseFileLimit();
     auto logMutex = std::make_shared<std::mutex>();
     auto log = [logMutex](const std::string& line) {
+      // One write per line, newline included, so the daemon's other messages never land inside it.
+      const std::string whole = line + '\n';
       std::lock_guard lock(*logMutex);
-      std::cerr << line << '\n';
+      std::cerr.write(whole.data(), static_cast<std::streamsize>(whole.size()));
     };
     // The lines come escaped from the server, so a request cannot forge or colour a log line. Request
     // lines carry their own time; fault lines get it here.
