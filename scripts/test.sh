@@ -2,6 +2,14 @@
 # Sets up, builds the test build (AddressSanitizer + UndefinedBehaviorSanitizer) and runs the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# --fast: only the unit and integration lanes (CI runs every lane: e2e and screenshot as well).
+lanes=()
+if [ "${1:-}" = "--fast" ]; then
+  lanes=(-L '^(unit|integration)$')
+  shift
+fi
+
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Light optimisation, line tables only and unity builds of the libraries keep a sanitizer build quick
@@ -10,7 +18,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # every step of the game is a coroutine.
 export CC=clang CXX=clang++
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
+  -DMOWRACE_SANITIZE=ON -DMOWRACE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+  -DMOWRACE_WERROR=ON
 cmake --build build/test -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -35,4 +44,4 @@ if [ -f scripts/test-postgres.sh ]; then
   cleanup+=("bash scripts/test-postgres.sh stop")
 fi
 
-ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
+ctest --test-dir build/test --output-on-failure -j "$jobs" "${lanes[@]}" "$@"

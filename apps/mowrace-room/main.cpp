@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/ServiceReady.h"
 #include "room/RoomServer.h"
 
 namespace {
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     // Scripts and tests read this line to learn the port when they asked for port 0.
     std::printf("mowrace-room listening on %s:%u\n", options.host.c_str(), static_cast<unsigned>(port));
     std::fflush(stdout);
+    mowrace::NotifyServiceReady();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mowrace-room: %s\n", e.what());
     return 1;

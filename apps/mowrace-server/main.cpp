@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/ServiceReady.h"
 #include "backend/ApiKey.h"
 #include "backend/EmbeddedServer.h"
 #include "backend/SharePage.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
       std::cerr << "mowrace-server: using the built-in access key; set --api-key-file or MOWRACE_API_KEY "
                    "before serving anyone but yourself\n";
     }
+    mowrace::NotifyServiceReady();
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::cerr << "mowrace-server: stopping\n";
