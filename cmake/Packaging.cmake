@@ -41,7 +41,8 @@ foreach(unit mowrace-server mowrace-room)
   install(FILES "${CMAKE_BINARY_DIR}/dist/${unit}.service" DESTINATION "${MOWRACE_SYSTEMD_UNIT_DIR}" COMPONENT server)
 endforeach()
 
-# Every package carries its copyright notice and changelog in /usr/share/doc/<package>.
+# Every package carries its copyright notice and changelog in /usr/share/doc/<package> (changelog.Debian:
+# the packages have a Debian revision).
 set(MOWRACE_PACKAGE_MAINTAINER "Mowrace developers <mowrace@example.org>" CACHE STRING "Maintainer field of the packages")
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 foreach(component game server data)
@@ -51,13 +52,13 @@ foreach(component game server data)
   set(package ${package_${component}})
   set(doc "${CMAKE_BINARY_DIR}/dist/doc/${package}")
   file(MAKE_DIRECTORY "${doc}")
-  file(WRITE "${doc}/changelog"
+  file(WRITE "${doc}/changelog.Debian"
        "${package} (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
        "  * Packaged from the game's own build.\n\n"
        " -- ${MOWRACE_PACKAGE_MAINTAINER}  ${changelog_date}\n")
   # Compressed the way Debian wants it (-n: no name or time stamp inside).
-  execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
-  install(FILES "${CMAKE_SOURCE_DIR}/dist/debian/copyright" "${doc}/changelog.gz"
+  execute_process(COMMAND gzip -9nf "${doc}/changelog.Debian" COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES "${CMAKE_SOURCE_DIR}/dist/debian/copyright" "${doc}/changelog.Debian.gz"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${package}" COMPONENT ${component})
 endforeach()
 
@@ -65,7 +66,8 @@ set(CPACK_PACKAGE_NAME mowrace)
 set(CPACK_PACKAGE_VENDOR "The mowrace developers")
 set(CPACK_PACKAGE_CONTACT "${MOWRACE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ride-on lawn mower racing game")
+# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put that one line in front of every package's own
+# synopsis (the first line of its CPACK_DEBIAN_<COMPONENT>_DESCRIPTION).
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -81,29 +83,34 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(data_depends "mowrace-data (= ${PROJECT_VERSION}-1)")
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME mowrace)
-set(CPACK_COMPONENT_GAME_DESCRIPTION "ride-on lawn mower racing game
- Drive a ride-on lawn mower over small grass courses: cut grass to score, boost, and race three-lap
- time attacks against ghosts of recorded runs, climb the course rankings or meet another player in a
- one-against-one online race. Includes the track editor. With no server configured the game runs its
- own server on loopback.")
+# The first line is the synopsis; the rest is kept under 80 columns, as lintian wants.
+set(CPACK_DEBIAN_GAME_DESCRIPTION "ride-on lawn mower racing game
+Drive a ride-on lawn mower over small grass courses: cut grass to score,
+boost, and race three-lap time attacks against ghosts of recorded runs,
+climb the course rankings or meet another player in a one-against-one
+online race. Includes the track editor. With no server configured the
+game runs its own server on loopback.")
 # Fonts and the GL driver are loaded at run time, not linked, so no library dependency names them.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${data_depends}, fonts-noto-cjk, libgl1-mesa-dri")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME mowrace-server)
-set(CPACK_COMPONENT_SERVER_DESCRIPTION "mowrace game server and room service
- The two daemons the mowrace game talks to: mowrace-server, the HTTP server for rankings, records,
- ghosts, messages and share pages (SQLite or PostgreSQL), and mowrace-room, the UDP room service of the
- online race. Both come with systemd units that run them as the mowrace system user in a sandbox.")
+set(CPACK_DEBIAN_SERVER_DESCRIPTION "game server and room service of mowrace
+The two daemons the mowrace game talks to: mowrace-server, the HTTP
+server for rankings, records, ghosts, messages and share pages (SQLite
+or PostgreSQL), and mowrace-room, the UDP room service of the online
+race. Both come with systemd units that run them as the mowrace system
+user in a sandbox.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "${data_depends}, adduser")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     "${CMAKE_SOURCE_DIR}/dist/debian/server/postinst;${CMAKE_SOURCE_DIR}/dist/debian/server/prerm;${CMAKE_SOURCE_DIR}/dist/debian/server/postrm")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME mowrace-data)
-set(CPACK_COMPONENT_DATA_DESCRIPTION "mowrace game data
- Courses, master data, view layouts and texts of the mowrace game, read by the game and by its server.")
+set(CPACK_DEBIAN_DATA_DESCRIPTION "data of the mowrace game
+Courses, master data, view layouts and texts of the mowrace game, read
+by the game and by its server.")
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_PACKAGE_SECTION games)
 
