@@ -4,7 +4,9 @@ include(GoogleTest)
 
 # The lane a test runs in, from where it lives: tests/unit, tests/integration or tests/e2e, and
 # "screenshot" for the programs that draw with the GL renderer (named *_screenshot_tests), wherever
-# they live. `ctest -L '^(unit|integration)$'` is the fast lane (scripts/test.sh --fast).
+# they live. `ctest -L '^(unit|integration)$'` is the fast lane (scripts/test.sh --fast). Programs whose
+# tests run our threads (the HTTP server, the room service, the audio thread, the instance channel) also
+# carry LABELS threads: scripts/test-tsan.sh runs those under ThreadSanitizer.
 function(mowrace_test_lane out name dir)
   file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
   string(REGEX MATCH "^[^/]+" lane "${rel}")
@@ -38,7 +40,7 @@ function(mowrace_add_test)
   endif()
   mowrace_test_lane(lane ${T_NAME} "${CMAKE_CURRENT_SOURCE_DIR}")
   list(PREPEND T_LABELS ${lane})
-  set(props TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  set(props TIMEOUT ${T_TIMEOUT})
   # Leaks that libraries outside ours (the GL driver, SDL's bus connection) keep until exit are listed
   # in one place; our own code is never suppressed.
   list(PREPEND T_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
@@ -49,6 +51,12 @@ function(mowrace_add_test)
   # list-valued ENVIRONMENT property, so only its first variable would reach the test.
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENV}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # The labels are set by a file CTest reads after the discovered tests: gtest_discover_tests passes its
+  # properties on as one flat list, where a second label would read as a property name.
+  set(label_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+  file(WRITE "${label_file}"
+       "if(DEFINED ${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, leaving out

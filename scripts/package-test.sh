@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${MOWRACE_PACKAGE_BUILD:-build/pkg}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${MOWRACE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 packages=(mowrace mowrace-server mowrace-data)
 
 fail() {
