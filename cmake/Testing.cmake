@@ -39,6 +39,11 @@ function(mowrace_add_test)
     set(T_TIMEOUT 300)
   endif()
   mowrace_test_lane(lane ${T_NAME} "${CMAKE_CURRENT_SOURCE_DIR}")
+  # A program that draws but is named otherwise says so with LABELS screenshot.
+  if("screenshot" IN_LIST T_LABELS)
+    set(lane screenshot)
+    list(REMOVE_ITEM T_LABELS screenshot)
+  endif()
   list(PREPEND T_LABELS ${lane})
   set(props TIMEOUT ${T_TIMEOUT})
   # Leaks that libraries outside ours (the GL driver, SDL's bus connection) keep until exit are listed

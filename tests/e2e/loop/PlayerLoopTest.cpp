@@ -330,10 +330,11 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
   auto* courses = WaitView<game::CourseView>(UIViewName::courseView);
   ASSERT_NE(courses, nullptr);
+  // The balance before the first race: a new player's starting coins.
+  const int coinsBefore = game::GamePlayerPrefs::GetCoin();
   auto before = Current();
   ASSERT_TRUE(Press(courses->courseInfoPanel->raceButton));
   ASSERT_TRUE(DriveRace("Track0001", before));
-  const int coinsBefore = 0;
   ASSERT_TRUE(ThroughResult(false));
 
   // The ranking after the race: the after-race tips over it, then the player's own row and the rival's.
