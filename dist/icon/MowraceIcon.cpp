@@ -126,8 +126,9 @@ std::string Svg() {
   for (const Shape& s : kShapes) {
     switch (s.kind) {
       case Shape::Kind::RoundedRect:
-        svg += "  <rect x=\"" + n(s.x0) + "\" y=\"" + n(s.y0) + "\" width=\"" + n(s.x1 - s.x0) + "\" height=\"" +
-               n(s.y1 - s.y0) + "\" rx=\"" + n(s.radius) + "\" fill=\"" + Hex(s.colour) + "\"/>\n";
+        svg += "  <rect x=\"" + n(s.x0) + "\" y=\"" + n(s.y0) + "\" width=\"" + n(s.x1 - s.x0) +
+               "\" height=\"" + n(s.y1 - s.y0) + "\" rx=\"" + n(s.radius) + "\" fill=\"" + Hex(s.colour) +
+               "\"/>\n";
         break;
       case Shape::Kind::Circle:
         svg += "  <circle cx=\"" + n(s.x0) + "\" cy=\"" + n(s.y0) + "\" r=\"" + n(s.x1) + "\" fill=\"" +
@@ -138,7 +139,8 @@ std::string Svg() {
         svg += "  <g clip-path=\"url(#tile)\" fill=\"" + Hex(s.colour) + "\">\n";
         for (int k = 1; k * s.radius < 2.0f; k += 2) {
           const float lo = k * s.radius, hi = (k + 1) * s.radius;
-          svg += "    <polygon points=\"" + n(lo) + ",0 " + n(hi) + ",0 0," + n(hi) + " 0," + n(lo) + "\"/>\n";
+          svg +=
+              "    <polygon points=\"" + n(lo) + ",0 " + n(hi) + ",0 0," + n(hi) + " 0," + n(lo) + "\"/>\n";
         }
         svg += "  </g>\n";
         break;

@@ -8,7 +8,9 @@
 namespace mowrace::test {
 namespace {
 
-int Luminance(const std::uint8_t* c) { return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000; }
+int Luminance(const std::uint8_t* c) {
+  return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000;
+}
 
 template <typename F>
 void ForEach(const Picture& image, Band band, F&& f) {
@@ -26,11 +28,21 @@ bool DarkText(const std::uint8_t* c) {
   // Not the dimmed dark green behind a popup: text is brown or grey, never green-tinted.
   return Luminance(c) < 110 && c[1] <= c[0] + 12;
 }
-bool Ink(const std::uint8_t* c) { return Luminance(c) < 150 && c[1] <= c[0] + 12; }
-bool LightText(const std::uint8_t* c) { return c[0] > 238 && c[1] > 238 && c[2] > 238; }
-bool PanelCream(const std::uint8_t* c) { return c[0] > 235 && c[1] > 228 && c[2] > 200 && c[2] < 245; }
-bool HighlightYellow(const std::uint8_t* c) { return c[0] > 200 && c[1] > 170 && c[2] < 90; }
-bool Green(const std::uint8_t* c) { return c[1] > c[0] + 40 && c[1] > c[2] + 40; }
+bool Ink(const std::uint8_t* c) {
+  return Luminance(c) < 150 && c[1] <= c[0] + 12;
+}
+bool LightText(const std::uint8_t* c) {
+  return c[0] > 238 && c[1] > 238 && c[2] > 238;
+}
+bool PanelCream(const std::uint8_t* c) {
+  return c[0] > 235 && c[1] > 228 && c[2] > 200 && c[2] < 245;
+}
+bool HighlightYellow(const std::uint8_t* c) {
+  return c[0] > 200 && c[1] > 170 && c[2] < 90;
+}
+bool Green(const std::uint8_t* c) {
+  return c[1] > c[0] + 40 && c[1] > c[2] + 40;
+}
 
 std::optional<Picture> LoadPicture(const std::filesystem::path& path) {
   Picture p;

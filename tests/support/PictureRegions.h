@@ -17,7 +17,9 @@ namespace mowrace::test {
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
-  const std::uint8_t* At(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  const std::uint8_t* At(int x, int y) const {
+    return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  }
 };
 
 struct Band {
@@ -27,12 +29,12 @@ struct Band {
 using PixelKind = std::function<bool(const std::uint8_t* rgba)>;
 
 // The kinds the screens' checks use.
-bool DarkText(const std::uint8_t* rgba);   // dark brown or black: text and icons on light panels
-bool Ink(const std::uint8_t* rgba);       // darker than the grey of a field's placeholder text
-bool LightText(const std::uint8_t* rgba);  // near white: text on dark or green panels
-bool PanelCream(const std::uint8_t* rgba); // the light cream of the game's panels
+bool DarkText(const std::uint8_t* rgba);    // dark brown or black: text and icons on light panels
+bool Ink(const std::uint8_t* rgba);         // darker than the grey of a field's placeholder text
+bool LightText(const std::uint8_t* rgba);   // near white: text on dark or green panels
+bool PanelCream(const std::uint8_t* rgba);  // the light cream of the game's panels
 bool HighlightYellow(const std::uint8_t* rgba);
-bool Green(const std::uint8_t* rgba);      // clearly green (panel headers, buttons, grass)
+bool Green(const std::uint8_t* rgba);  // clearly green (panel headers, buttons, grass)
 
 // A picture file, or nothing when it cannot be read.
 std::optional<Picture> LoadPicture(const std::filesystem::path& path);
