@@ -13,7 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   chromium xdg-utils desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
+  lintian appstream python3
 )
 
 if [ "$(id -u)" -eq 0 ]; then

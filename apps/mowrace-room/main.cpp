@@ -19,6 +19,7 @@
 
 #include "apps/mowrace-room/Announcer.h"
 #include "apps/mowrace-room/MetricsListener.h"
+#include "apps/ServiceReady.h"
 #include "room/RoomServer.h"
 #include "room/StatsReport.h"
 
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
       std::printf("mowrace-room hosts on ports %s\n", ports.c_str());
     }
     std::fflush(stdout);
+    NotifyServiceManager("READY=1");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mowrace-room: %s\n", e.what());
     return 1;

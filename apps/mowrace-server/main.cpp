@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "apps/mowrace-server/Readiness.h"
+#include "apps/ServiceReady.h"
 #include "backend/AccessLog.h"
 #include "backend/ApiKey.h"
 #include "backend/EmbeddedServer.h"

@@ -11,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeader = PreferenceCodec::kHeader;
 constexpr std::string_view kTrailerTag = "END ";
 
 std::uint64_t Checksum(std::string_view bytes) {

@@ -30,7 +30,8 @@ class DataError : public std::runtime_error {
  private:
   static std::string Where(const std::string& asset, const std::string& file, std::size_t line) {
     std::string where = file.empty() ? asset : file;
-    if (line > 0) where += ":" + std::to_string(line);
+    // Appended piece by piece: GCC 12 warns (falsely, -Wrestrict) on ":" + a temporary string here.
+    if (line > 0) where.append(":").append(std::to_string(line));
     return where;
   }
 

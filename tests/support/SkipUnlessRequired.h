@@ -9,6 +9,6 @@
 // set and a missing piece fails the test instead of passing it by silence.
 #define MOWRACE_SKIP_UNLESS_REQUIRED(reason)                                                   \
   do {                                                                                         \
-    if (std::getenv("MOWRACE_REQUIRE_ALL") != nullptr) GTEST_FAIL() << "required: " << reason; \
-    GTEST_SKIP() << reason;                                                                    \
+    if (std::getenv("MOWRACE_REQUIRE_ALL") != nullptr) GTEST_FAIL() << "required: " << (reason); \
+    GTEST_SKIP() << (reason);                                                                  \
   } while (0)

@@ -134,8 +134,8 @@ std::optional<engine::PixelImage> Render(std::string_view thumbnailName) {
       std::uint8_t* px = image.pixels.data() + (static_cast<std::size_t>(y) * SIZE + x) * 4;
       const glm::vec3 rgb = sum.w > 0 ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
       for (int k = 0; k < 3; ++k)
-        px[k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-      px[3] = static_cast<std::uint8_t>(std::clamp(sum.w, 0.0f, 1.0f) * 255.0f + 0.5f);
+        px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f));
+      px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(sum.w, 0.0f, 1.0f) * 255.0f));
     }
   }
   return image;

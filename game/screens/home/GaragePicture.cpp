@@ -153,7 +153,7 @@ engine::PixelImage Paint() {
       c *= 1.0f - 0.28f * Smooth(0.35f, 0.85f, edge);
       std::uint8_t* px = image.pixels.data() + (static_cast<std::size_t>(y) * WIDTH + x) * 4;
       for (int i = 0; i < 3; ++i)
-        px[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        px[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
       px[3] = 255;
     }
   }

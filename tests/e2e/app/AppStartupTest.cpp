@@ -298,6 +298,9 @@ TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAl
     // The socket is made after the switch: the kernel files a socket under the user who made it.
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    // Address reuse, as servers bind: the test program itself still holds the free port it was given.
+    const int yes = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     if (bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener, 8) != 0) _exit(1);
     for (;;) {
       const int c = accept(listener, nullptr, nullptr);

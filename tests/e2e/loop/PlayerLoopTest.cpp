@@ -332,10 +332,11 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
   ASSERT_NE(WaitScene<game::CourseScene>(), nullptr);
   auto* courses = WaitView<game::CourseView>(UIViewName::courseView);
   ASSERT_NE(courses, nullptr);
+  // The balance before the first race: a new player's starting coins.
+  const int coinsBefore = game::GamePlayerPrefs::GetCoin();
   auto before = Current();
   ASSERT_TRUE(Press(courses->courseInfoPanel->raceButton));
   ASSERT_TRUE(DriveRace("Track0001", before));
-  const int coinsBefore = 0;
   ASSERT_TRUE(ThroughResult(false));
 
   // The ranking after the race: the after-race tips over it, then the player's own row and the rival's.
@@ -392,7 +393,15 @@ TEST_F(PlayerLoop, ANewPlayerPlaysTheWholeLoopByPointerAlone) {
       if (game::GamePlayerPrefs::IsClearMission(mission->id)) missionCoins += mission->reward;
     }
   }
-  EXPECT_GE(game::GamePlayerPrefs::GetCoin(), coinsBefore + 3 * 10 + missionCoins);
+  // Three race rewards (the first course twice: its race and the challenge, then the second), each 10
+  // times the course's difficulty bonus, and nothing else: the double-coins offers were declined.
+  auto reward = [](const char* track) {
+    const game::CourseData* course = game::DataManager::Instance().courseDataTable.GetByTrackName(track);
+    return course != nullptr ? game::Utility::GetRaceRewardCoin(course->grade) : -1000;
+  };
+  const int raceCoins = 2 * reward("Track0001") + reward("Track0002");
+  EXPECT_GE(raceCoins, 3 * 10);
+  EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), coinsBefore + raceCoins + missionCoins);
   EXPECT_EQ(menu->coinValue->text(), std::to_string(game::GamePlayerPrefs::GetCoin()));
   // On the server: the player's record on both courses, ahead of the rival on the first.
   const backend::RankingPage first = storage_->Ranking("0001", 0, userId);

@@ -200,7 +200,7 @@ TEST_F(BackendSlowClientTest, BrokenAndCompressedBodiesGetTheirOwnAnswers) {
        "broken chunked body"},
       {"chunk longer than its size", head + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcdef\r\n0\r\n\r\n", "400",
        "broken chunked body"},
-      {"gzip body", head + "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\n\x1f\x8b\x08\x00", "415",
+      {"gzip body", head + "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\n" + std::string("\x1f\x8b\x08\x00", 4), "415",
        "compressed request bodies are not accepted"},
       {"gzip transfer coding", head + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "415",
        "transfer codings other than chunked are not accepted"},

@@ -11,6 +11,7 @@
 #include "backend/SharePage.h"
 #include "platform/links/IncomingLink.h"
 #include "tests/e2e/app/AppProcess.h"
+#include "tests/support/PictureRegions.h"
 #include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
 
@@ -195,7 +196,18 @@ TEST_F(SharePageTest, ABrowserShowsTheNameAsTextAndLinksToTheChallenge) {
   const fs::path picture = fs::path(buildDir ? buildDir : dir_.string()) / "screenshots" / "share-page.png";
   fs::create_directories(picture.parent_path());
   run({"--window-size=1280,800", "--hide-scrollbars", "--screenshot=" + picture.string()});
-  EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 1000u);
+  const std::optional<mowrace::test::Picture> shown = mowrace::test::LoadPicture(picture);
+  ASSERT_TRUE(shown) << "no picture of the page at " << picture;
+  // The card in the middle of the plain page, the name in large dark letters at its top, the course
+  // and time below, and the green button under them.
+  auto ink = [](const std::uint8_t* c) { return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000 < 120; };
+  using mowrace::test::CountIn;
+  using mowrace::test::FractionIn;
+  EXPECT_GT(FractionIn(*shown, {0.26f, 0.3f, 0.74f, 0.7f}, mowrace::test::PanelCream), 0.8) << "no card";
+  EXPECT_EQ(CountIn(*shown, {0.0f, 0.0f, 0.2f, 1.0f}, ink), 0) << "something drawn beside the card";
+  EXPECT_GT(CountIn(*shown, {0.3f, 0.32f, 0.7f, 0.42f}, ink), 3000) << "no name in the card's title";
+  EXPECT_GT(CountIn(*shown, {0.4f, 0.44f, 0.6f, 0.52f}, ink), 500) << "no course and time";
+  EXPECT_GT(FractionIn(*shown, {0.40f, 0.56f, 0.60f, 0.62f}, mowrace::test::Green), 0.6) << "no button";
 }
 
 }  // namespace

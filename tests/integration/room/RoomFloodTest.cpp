@@ -53,7 +53,7 @@ class RawSocket {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, localIp, &local.sin_addr);
-    bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << "no socket on " << localIp;
   }
   ~RawSocket() { close(fd_); }
   void SendTo(std::uint16_t port, const void* data, std::size_t size) const {

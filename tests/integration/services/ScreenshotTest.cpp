@@ -21,10 +21,13 @@
 #include "platform/ads/AdClipView.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "tests/support/PictureRegions.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/SkipUnlessRequired.h"
 
 namespace {
+
+namespace shot = mowrace::test;
 
 // The ad clip half-way and the achievements screen with the share notice, drawn by the GL renderer.
 TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
@@ -54,9 +57,26 @@ TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
   game::AdsUtility::ShowAds(nullptr, nullptr);
   for (int i = 0; i < 150; ++i) engine.Frame(1.0f / 60.0f);
   ASSERT_TRUE(render.Screenshot(out / "services_ad_clip.png"));
+  {
+    // Half-way: the seconds left in their badge top left, the skip button top right, the clip's title
+    // over its sky and its lawn below.
+    const auto picture = shot::LoadShot("services_ad_clip.png");
+    ASSERT_TRUE(picture);
+    EXPECT_LT(shot::MeanLuminance(*picture, {0.03f, 0.05f, 0.08f, 0.14f}), 140.0) << "no countdown badge";
+    EXPECT_LT(shot::MeanLuminance(*picture, {0.92f, 0.05f, 0.97f, 0.14f}), 140.0) << "no skip button";
+    EXPECT_GT(shot::CountIn(*picture, {0.33f, 0.15f, 0.67f, 0.26f}, shot::LightText), 5000) << "no title";
+    EXPECT_GT(shot::FractionIn(*picture, {0.0f, 0.45f, 1.0f, 0.55f}, shot::Green), 0.95) << "no lawn";
+  }
 
   for (int i = 0; i < 200; ++i) engine.Frame(1.0f / 60.0f);  // past the reward: the cross shows
   ASSERT_TRUE(render.Screenshot(out / "services_ad_clip_end.png"));
+  {
+    // Past the reward: the countdown is gone (sky where its badge was), the close cross top right.
+    const auto picture = shot::LoadShot("services_ad_clip_end.png");
+    ASSERT_TRUE(picture);
+    EXPECT_GT(shot::MeanLuminance(*picture, {0.03f, 0.05f, 0.08f, 0.14f}), 170.0) << "the countdown still shows";
+    EXPECT_LT(shot::MeanLuminance(*picture, {0.92f, 0.05f, 0.97f, 0.14f}), 140.0) << "no close button";
+  }
   auto* ads = static_cast<platform::LocalRewardedVideo*>(game::PlatformServices::Current().ads.get());
   ASSERT_NE(ads->clip(), nullptr);
   ads->clip()->closeButton()->onClick.Invoke();
@@ -67,6 +87,28 @@ TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
   game::ShareNoticeView::Show("The message is on the clipboard. Paste it wherever you want to share it.");
   for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60.0f);
   ASSERT_TRUE(render.Screenshot(out / "services_achievements.png"));
+  {
+    // The two cleared missions are the gold pills (first course's first time, second course's second);
+    // the others stay grey. The share notice is the dark band with its white text at the bottom.
+    const auto picture = shot::LoadShot("services_achievements.png");
+    ASSERT_TRUE(picture);
+    const struct {
+      shot::Band pill;
+      bool cleared;
+    } pills[] = {{{0.51f, 0.27f, 0.60f, 0.34f}, true},  {{0.63f, 0.27f, 0.72f, 0.34f}, false},
+                 {{0.51f, 0.41f, 0.60f, 0.48f}, false}, {{0.63f, 0.41f, 0.72f, 0.48f}, true},
+                 {{0.75f, 0.55f, 0.84f, 0.62f}, false}};
+    for (const auto& p : pills) {
+      const int gold = shot::CountIn(*picture, p.pill, shot::HighlightYellow);
+      if (p.cleared) {
+        EXPECT_GT(gold, 2000) << "a cleared mission's pill at " << p.pill.x0 << "," << p.pill.y0 << " is not gold";
+      } else {
+        EXPECT_EQ(gold, 0) << "a mission not cleared is gold at " << p.pill.x0 << "," << p.pill.y0;
+      }
+    }
+    EXPECT_LT(shot::MeanLuminance(*picture, {0.15f, 0.84f, 0.85f, 0.92f}), 100.0) << "no share notice";
+    EXPECT_GT(shot::CountIn(*picture, {0.15f, 0.84f, 0.85f, 0.92f}, shot::LightText), 1000) << "no notice text";
+  }
 
   game::AdsUtility::Reset();
   game::PlatformServices::Reset();

@@ -54,7 +54,7 @@ TEST(BackendClientAddressTest, ForwardedAddressesCountOnlyFromTrustedProxies) {
 
 // The ranking page is written by hand; every name and tuning text must come back as it went in.
 TEST(BackendReplyTextTest, HandWrittenStringsParseBackUnchanged) {
-  for (const std::string text : {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),
+  for (const std::string& text : {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),
                                  std::string(R"({"speed":1,"steering":3,"accel":0})"),
                                  std::string("tab\there\x01\x1f"), std::string()}) {
     std::string out;

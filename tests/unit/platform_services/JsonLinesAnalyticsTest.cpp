@@ -70,7 +70,9 @@ TEST_F(JsonLinesAnalyticsTest, TheLogNeverGrowsPastItsCapAndKeepsTheNewestEvents
   for (long long i = 0; i < 500; ++i) {
     log.LogEvent("runTimeAttack", {{"courseId", i}});
     ASSERT_LE(std::filesystem::file_size(file), cap);
-    if (std::filesystem::exists(log.previousFile())) ASSERT_LE(std::filesystem::file_size(log.previousFile()), cap);
+    if (std::filesystem::exists(log.previousFile())) {
+      ASSERT_LE(std::filesystem::file_size(log.previousFile()), cap);
+    }
   }
   auto current = Lines(file);
   auto previous = Lines(log.previousFile());

@@ -95,7 +95,8 @@ TEST(ReplayJsonTest, WriteThenReadGivesBackTheSameFloatsBitForBit) {
   for (size_t i = 0; i < run.size(); ++i) {
     const float in[] = {run[i].time, run[i].pos.x, run[i].pos.y, run[i].pos.z, run[i].angleY};
     const float out[] = {(*back)[i].time, (*back)[i].pos.x, (*back)[i].pos.y, (*back)[i].pos.z, (*back)[i].angleY};
-    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0) << "sample " << i;
+    // Bit for bit on purpose: the format must give back the very floats it was given.
+    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0) << "sample " << i;  // NOLINT(bugprone-suspicious-memory-comparison)
     EXPECT_EQ((*back)[i].frame, run[i].frame);
     EXPECT_EQ((*back)[i].status, run[i].status);
   }

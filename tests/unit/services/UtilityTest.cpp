@@ -183,7 +183,9 @@ TEST(UtilitySceneTest, CamerasObjectsAndCourses) {
   EXPECT_LT(courses.size(), table.size()) << "the shipped table has one-way courses to leave out";
   for (std::size_t i = 0; i < courses.size(); ++i) {
     EXPECT_EQ(courses[i]->raceType, 0);
-    if (i > 0) EXPECT_LT(courses[i - 1], courses[i]) << "table order";
+    if (i > 0) {
+      EXPECT_LT(courses[i - 1], courses[i]) << "table order";
+    }
   }
 }
 

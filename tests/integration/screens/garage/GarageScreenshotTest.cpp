@@ -33,6 +33,7 @@
 #include "game/services/Utility.h"
 #include "platform/prefs/DeviceLanguage.h"
 #include "tests/integration/screens/garage/GarageWorld.h"
+#include "tests/support/PictureRegions.h"
 #include "tests/support/SkipUnlessRequired.h"
 
 namespace {
@@ -40,6 +41,8 @@ namespace {
 using game::GamePlayerPrefs;
 using mowrace::test::GarageWorld;
 using platform::SystemLanguage;
+namespace shot = mowrace::test;
+using shot::Band;
 
 struct Pixels {
   int width = 0, height = 0;
@@ -150,10 +153,31 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
     menu->Init(nullptr);
     world.Frame(10);
     ASSERT_TRUE(world.Screenshot("garage_menu_" + tag + ".png"));
+    {
+      // The menu panel in the middle with a label on each of its four buttons, the garage beside it.
+      const auto picture = shot::LoadShot("garage_menu_" + tag + ".png");
+      ASSERT_TRUE(picture);
+      for (float row : {0.26f, 0.39f, 0.52f, 0.65f})
+        EXPECT_GT(shot::CountIn(*picture, {0.47f, row - 0.03f, 0.57f, row + 0.03f}, shot::DarkText), 400)
+            << "no label on the menu button at " << row;
+      EXPECT_GT(shot::FractionIn(*picture, {0.45f, 0.72f, 0.55f, 0.78f}, shot::PanelCream), 0.95);
+      EXPECT_EQ(shot::FractionIn(*picture, {0.0f, 0.0f, 0.05f, 1.0f}, shot::PanelCream), 0.0);
+    }
 
     world.Tap(menu->settingsButton);
     world.Frame(10);
     ASSERT_TRUE(world.Screenshot("garage_settings_" + tag + ".png"));
+    {
+      // The settings panel over the dimmed menu: its green header with the title, and the current
+      // ghost and upload choices lit in yellow on their rows.
+      const auto picture = shot::LoadShot("garage_settings_" + tag + ".png");
+      ASSERT_TRUE(picture);
+      EXPECT_LT(shot::MeanLuminance(*picture, {0.0f, 0.0f, 1.0f, 0.03f}), 60.0) << "the screen behind is not dimmed";
+      EXPECT_GT(shot::FractionIn(*picture, {0.1f, 0.2f, 0.3f, 0.26f}, shot::Green), 0.95);
+      EXPECT_GT(shot::CountIn(*picture, {0.42f, 0.19f, 0.58f, 0.26f}, shot::LightText), 500);
+      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.5f, 0.8f, 0.6f}, shot::HighlightYellow), 100) << "ghost choice";
+      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.66f, 0.8f, 0.76f}, shot::HighlightYellow), 100) << "upload choice";
+    }
     game::UIViewManager::Instance().RemoveView(game::UIViewManager::Instance().GetView("settingsView"));
 
     world.FrameSeconds(1.1f);
@@ -164,12 +188,29 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
     messages->startMessageInput->setText("<b>Catch me!</b> 追いつける？");
     world.Frame(10);
     ASSERT_TRUE(world.Screenshot("garage_messages_" + tag + ".png"));
+    {
+      // The typed message stands in the second field, as plain text; the other two show only their
+      // light placeholder.
+      const auto picture = shot::LoadShot("garage_messages_" + tag + ".png");
+      ASSERT_TRUE(picture);
+      EXPECT_GT(shot::CountIn(*picture, {0.31f, 0.44f, 0.77f, 0.50f}, shot::Ink), 300);
+      EXPECT_LT(shot::CountIn(*picture, {0.31f, 0.29f, 0.77f, 0.35f}, shot::Ink), 20);
+      EXPECT_LT(shot::CountIn(*picture, {0.31f, 0.61f, 0.77f, 0.66f}, shot::Ink), 20);
+    }
     game::UIViewManager::Instance().RemoveView(messages);
 
     world.FrameSeconds(1.1f);
     world.Tap(menu->licenseButton);
     world.Frame(10);
     ASSERT_TRUE(world.Screenshot("garage_license_" + tag + ".png"));
+    {
+      // The licence text fills the panel over the dimmed screen.
+      const auto picture = shot::LoadShot("garage_license_" + tag + ".png");
+      ASSERT_TRUE(picture);
+      EXPECT_GT(shot::FractionIn(*picture, {0.15f, 0.25f, 0.85f, 0.75f}, shot::PanelCream), 0.8);
+      EXPECT_GT(shot::CountIn(*picture, {0.15f, 0.25f, 0.85f, 0.75f}, shot::DarkText), 3000);
+      EXPECT_LT(shot::MeanLuminance(*picture, {0.0f, 0.0f, 1.0f, 0.03f}), 60.0);
+    }
   }
 }
 

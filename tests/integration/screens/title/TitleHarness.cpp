@@ -1,6 +1,7 @@
 #include "tests/integration/screens/title/TitleHarness.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,7 +86,7 @@ void TitleHarness::UseServer(Server server, std::chrono::milliseconds timeout) {
       address.sin_family = AF_INET;
       address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       address.sin_port = 0;
-      bind(silentSocket_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      EXPECT_EQ(bind(silentSocket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
       listen(silentSocket_, 8);
       socklen_t length = sizeof(address);
       getsockname(silentSocket_, reinterpret_cast<sockaddr*>(&address), &length);

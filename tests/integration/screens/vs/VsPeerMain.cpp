@@ -1,7 +1,10 @@
 // vs_test_peer --profile NAME --user-id N --coins C: one copy of the whole game, headless, as a player
 // runs it from the VS button: it boots into the VS room scene, presses Random Match, and when the race
-// comes lets the autopilot drive its own mower. Frames follow the wall clock as the game's own loop
-// does. It prints, one line each:
+// comes lets the autopilot drive its own mower. Every frame is a fixed 1/60 s step, as in the headless
+// game. Waits on the other side (the room, the start on the shared clock, the rival's record) follow
+// the wall clock; while this side's own mower drives, frames run back to back on the virtual clock, so
+// three laps take seconds instead of minutes. Both sides' times are measured on their game clocks, so
+// the winner is still decided by the race. It prints, one line each:
 //   lobby                  the room scene is up
 //   stage <track>          the host's course arrived
 //   start <service s>      the start on the shared clock arrived
@@ -89,12 +92,9 @@ int main(int argc, char** argv) {
   std::shared_ptr<game::RaceScene> race;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(240);
-  auto last = Clock::now();
   while (Clock::now() < deadline) {
     const auto now = Clock::now();
-    const float dt = std::min(std::chrono::duration<float>(now - last).count(), 1.0f / 20.0f);
-    last = now;
-    runtime->Frame(dt > 0.0f ? dt : 1.0f / 60.0f);
+    runtime->Frame(1.0f / 60.0f);
     game::GameSceneManager* manager = game::GameSceneManager::Instance();
     auto room = std::dynamic_pointer_cast<game::VSRoomScene>(manager->currentScene);
     auto current = std::dynamic_pointer_cast<game::RaceScene>(manager->currentScene);
@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
       engine.reset();
       return 0;
     }
-    std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    game::Main* main = step == Step::Racing && race ? race->main.get() : nullptr;
+    const bool driving = main != nullptr && main->raceState == game::Main::RaceState::Driving && !main->endStarted();
+    if (!driving) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
   }
   std::printf("timeout\n");
   return 1;

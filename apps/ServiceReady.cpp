@@ -1,4 +1,4 @@
-#include "apps/mowrace-server/Readiness.h"
+#include "apps/ServiceReady.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
