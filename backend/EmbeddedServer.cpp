@@ -31,8 +31,8 @@ std::string NormalizedBasePath(std::string path) {
 bool IsScriptName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                         c == '_' || c == '.';
+    const bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
     if (!allowed) return false;
   }
   return true;
@@ -241,8 +241,9 @@ class EmbeddedServer::Impl {
 };
 
 EmbeddedServer::EmbeddedServer(ServerConfig config)
-    : EmbeddedServer(config, std::shared_ptr<Storage>(OpenStorage(
-                                 config.database, static_cast<size_t>(config.threads > 0 ? config.threads : 1)))) {}
+    : EmbeddedServer(config,
+                     std::shared_ptr<Storage>(OpenStorage(
+                         config.database, static_cast<size_t>(config.threads > 0 ? config.threads : 1)))) {}
 
 namespace {
 

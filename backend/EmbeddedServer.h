@@ -24,7 +24,8 @@ class EmbeddedServer {
   explicit EmbeddedServer(ServerConfig config);
   // With no script table, the game's own scripts, re-driving uploaded runs over the courses in the
   // configured assets folder.
-  EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage, std::optional<ScriptTable> scripts = {});
+  EmbeddedServer(ServerConfig config, std::shared_ptr<Storage> storage,
+                 std::optional<ScriptTable> scripts = {});
   ~EmbeddedServer();
   EmbeddedServer(const EmbeddedServer&) = delete;
   EmbeddedServer& operator=(const EmbeddedServer&) = delete;

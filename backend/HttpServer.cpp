@@ -2,14 +2,13 @@
 
 #include <sys/resource.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -160,11 +159,12 @@ class HttpServer::Impl {
     // same port would split the players between two databases.
     if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec) acceptor_.bind(endpoint, ec);
-    if (!ec) acceptor_.listen(config_.backlog > 0 ? config_.backlog : net::socket_base::max_listen_connections, ec);
+    if (!ec)
+      acceptor_.listen(config_.backlog > 0 ? config_.backlog : net::socket_base::max_listen_connections, ec);
     if (ec) {
       acceptor_.close();
-      throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port) + ": " +
-                               ec.message());
+      throw std::runtime_error("cannot listen on " + config_.host + ":" + std::to_string(config_.port) +
+                               ": " + ec.message());
     }
     port_ = acceptor_.local_endpoint().port();
     stopping_ = false;
@@ -238,7 +238,8 @@ class HttpServer::Impl {
   bool Hold(const std::string& client, size_t bytes) {
     std::lock_guard lock(holdMutex_);
     size_t& mine = heldByClient_[client];
-    if (buffered_ + bytes > config_.maxBufferedBodyBytes || mine + bytes > config_.maxBufferedBodyBytesPerClient) {
+    if (buffered_ + bytes > config_.maxBufferedBodyBytes ||
+        mine + bytes > config_.maxBufferedBodyBytesPerClient) {
       if (mine == 0) heldByClient_.erase(client);
       return false;
     }
@@ -283,9 +284,7 @@ class HttpServer::Impl {
 class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(Impl& server, tcp::socket socket)
-      : server_(server),
-        stream_(std::move(socket)),
-        buffer_(server.config_.maxHeaderBytes + 64 * 1024) {}
+      : server_(server), stream_(std::move(socket)), buffer_(server.config_.maxHeaderBytes + 64 * 1024) {}
 
   ~Connection() {
     if (held_ > 0) server_.Release(client_, held_);
@@ -305,8 +304,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   auto Executor() { return stream_.get_executor(); }
 
-  // Runs on the connection's thread. A connection waiting for or receiving a request is closed; one whose reply is
-  // being written closes once it is out.
+  // Runs on the connection's thread. A connection waiting for or receiving a request is closed; one whose
+  // reply is being written closes once it is out.
   void ShutDown() {
     closing_ = true;
     if (!writing_) Close();
@@ -322,12 +321,11 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     // first byte of the next one.
     if (buffer_.size() > 0) return ReadHeader();
     stream_.expires_after(server_.config_.idleTimeout);
-    stream_.async_read_some(buffer_.prepare(4096),
-                            [self = shared_from_this()](ErrorCodeT ec, size_t bytes) {
-                              if (ec) return self->Close();
-                              self->buffer_.commit(bytes);
-                              self->ReadHeader();
-                            });
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](ErrorCodeT ec, size_t bytes) {
+      if (ec) return self->Close();
+      self->buffer_.commit(bytes);
+      self->ReadHeader();
+    });
   }
 
   void ReadHeader() {
@@ -391,7 +389,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   bool HoldBody() {
     const size_t have = parser_->get().body().size();
     if (have <= held_) return true;
-    const size_t want = std::max(have, std::min((have / kHoldStep + 1) * kHoldStep, server_.config_.maxBodyBytes));
+    const size_t want =
+        std::max(have, std::min((have / kHoldStep + 1) * kHoldStep, server_.config_.maxBodyBytes));
     if (!server_.Hold(client_, want - held_)) return false;
     held_ = want;
     return true;
@@ -403,7 +402,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     const auto& config = server_.config_;
     auto deadline = bodyStart_ + config.bodyTimeout;
     if (config.minBodyBytesPerSecond > 0) {
-      const auto earned = std::chrono::milliseconds(parser_->get().body().size() * 1000 / config.minBodyBytesPerSecond);
+      const auto earned =
+          std::chrono::milliseconds(parser_->get().body().size() * 1000 / config.minBodyBytesPerSecond);
       deadline = std::min(deadline, bodyStart_ + config.bodyGrace + earned);
     }
     return deadline;
@@ -431,9 +431,9 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
 
   void RefuseRead(ErrorCodeT ec, bool inBody) {
     // A client that went away, or that missed a deadline, gets no reply: there is no one to read it.
-    if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == http::error::partial_message ||
-        ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::operation_aborted ||
-        closing_) {
+    if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
+        ec == http::error::partial_message || ec == net::error::eof || ec == net::error::connection_reset ||
+        ec == net::error::operation_aborted || closing_) {
       return Close();
     }
     if (ec == http::error::body_limit) return Refuse(413, ErrorCode::kTooLarge, "request body too large");
@@ -462,7 +462,8 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     keepAlive = keepAlive && !closing_ && !server_.stopping_;
     response_.emplace(static_cast<http::status>(status), parser_ ? parser_->get().version() : 11);
     if (response_->version() < 10) response_->version(11);
-    response_->set(http::field::content_type, reply.contentType.empty() ? std::string(kJson) : reply.contentType);
+    response_->set(http::field::content_type,
+                   reply.contentType.empty() ? std::string(kJson) : reply.contentType);
     for (const auto& [name, value] : reply.headers) response_->set(name, value);
     response_->body() = std::move(reply.body);
     response_->keep_alive(keepAlive);
@@ -475,17 +476,18 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
     }
     writing_ = true;
     stream_.expires_after(server_.config_.writeTimeout);
-    http::async_write(stream_, *response_, [self = shared_from_this(), keepAlive, status, bodyBytes](ErrorCodeT ec, size_t) {
-      self->writing_ = false;
-      self->response_.reset();
-      self->Report(status, self->method_ == "HEAD" ? 0 : bodyBytes);
-      if (!ec && self->lingerAfterReply_ && !self->closing_) return self->Linger();
-      if (ec || !keepAlive || self->closing_) return self->Close();
-      self->ReleaseBody();
-      self->method_.clear();
-      self->target_.clear();
-      self->AwaitRequest();
-    });
+    http::async_write(stream_, *response_,
+                      [self = shared_from_this(), keepAlive, status, bodyBytes](ErrorCodeT ec, size_t) {
+                        self->writing_ = false;
+                        self->response_.reset();
+                        self->Report(status, self->method_ == "HEAD" ? 0 : bodyBytes);
+                        if (!ec && self->lingerAfterReply_ && !self->closing_) return self->Linger();
+                        if (ec || !keepAlive || self->closing_) return self->Close();
+                        self->ReleaseBody();
+                        self->method_.clear();
+                        self->target_.clear();
+                        self->AwaitRequest();
+                      });
   }
 
   // A refused request may still be arriving; closing with unread bytes would reset the connection
@@ -517,11 +519,12 @@ class HttpServer::Impl::Connection : public std::enable_shared_from_this<Connect
   void Report(int status, size_t bytes) {
     std::string_view path = target_.empty() ? std::string_view("-") : std::string_view(target_);
     if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
-    const auto started = requestStart_ == std::chrono::steady_clock::time_point() ? std::chrono::steady_clock::now()
-                                                                                  : requestStart_;
-    server_.Finished({method_.empty() ? std::string_view("-") : std::string_view(method_), path, client_, status,
-                      bytes,
-                      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)});
+    const auto started = requestStart_ == std::chrono::steady_clock::time_point()
+                             ? std::chrono::steady_clock::now()
+                             : requestStart_;
+    server_.Finished(
+        {method_.empty() ? std::string_view("-") : std::string_view(method_), path, client_, status, bytes,
+         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)});
   }
 
   void Close() {

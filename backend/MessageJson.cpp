@@ -10,7 +10,8 @@ namespace backend {
 std::string MessageJson::Canonical(std::string_view fieldName, std::string_view text) {
   const std::string field(fieldName);
   // Parsed into a document, so the size is bounded first (see TuningJson).
-  if (text.size() > game::contract::limit::kMaxMessageJsonBytes) throw RequestError::BadField(field, "too long");
+  if (text.size() > game::contract::limit::kMaxMessageJsonBytes)
+    throw RequestError::BadField(field, "too long");
   const auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) throw RequestError::BadField(field, "not a JSON object");
 

@@ -29,7 +29,8 @@ ReplaySummary ReplayJson::Check(std::string_view fieldName, std::string_view tex
     // what a record may claim, so nothing computed from it later can overflow.
     const double time = sample.time;
     if (!(time >= 0.0 && time <= kMaxTimeSeconds) || sample.frame < 0) {
-      throw RequestError::BadField(field, "sample " + std::to_string(summary.sampleCount) + " is out of range");
+      throw RequestError::BadField(field,
+                                   "sample " + std::to_string(summary.sampleCount) + " is out of range");
     }
     // The recorder appends as the race clock runs; a run that goes back in time was not recorded.
     if (sample.frame <= lastFrame || time < summary.lastTime) {

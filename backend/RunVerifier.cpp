@@ -31,7 +31,8 @@ std::string CanonicalTuning(const game::TuningLevels& levels) {
 }  // namespace
 
 std::shared_ptr<const RunVerifier> RunVerifier::FromAssets(const std::string& assetsDir) {
-  if (assetsDir.empty() || !std::filesystem::exists(std::filesystem::path(assetsDir) / "Data" / "CourseDataTable.json"))
+  if (assetsDir.empty() ||
+      !std::filesystem::exists(std::filesystem::path(assetsDir) / "Data" / "CourseDataTable.json"))
     return nullptr;
   return std::make_shared<const RunVerifier>(sim::RaceBook::Load(assetsDir));
 }

@@ -30,21 +30,24 @@ std::string ServerMetrics::Text(size_t openConnections) const {
   out += "# HELP mowrace_http_requests_total Requests answered, by script and HTTP status.\n";
   out += "# TYPE mowrace_http_requests_total counter\n";
   for (const auto& [key, count] : requests_)
-    out += fmt::format("mowrace_http_requests_total{{script=\"{}\",status=\"{}\"}} {}\n", key.first, key.second, count);
-  out += "# HELP mowrace_http_request_duration_seconds Time from a request's first byte to its reply written.\n";
+    out += fmt::format("mowrace_http_requests_total{{script=\"{}\",status=\"{}\"}} {}\n", key.first,
+                       key.second, count);
+  out +=
+      "# HELP mowrace_http_request_duration_seconds Time from a request's first byte to its reply written.\n";
   out += "# TYPE mowrace_http_request_duration_seconds histogram\n";
   for (const auto& [script, latency] : latency_) {
     uint64_t cumulative = 0;
     for (size_t i = 0; i < kBuckets.size(); ++i) {
       cumulative += latency.below[i];
-      out += fmt::format("mowrace_http_request_duration_seconds_bucket{{script=\"{}\",le=\"{}\"}} {}\n", script,
-                         kBuckets[i], cumulative);
+      out += fmt::format("mowrace_http_request_duration_seconds_bucket{{script=\"{}\",le=\"{}\"}} {}\n",
+                         script, kBuckets[i], cumulative);
     }
-    out += fmt::format("mowrace_http_request_duration_seconds_bucket{{script=\"{}\",le=\"+Inf\"}} {}\n", script,
-                       latency.count);
+    out += fmt::format("mowrace_http_request_duration_seconds_bucket{{script=\"{}\",le=\"+Inf\"}} {}\n",
+                       script, latency.count);
     out += fmt::format("mowrace_http_request_duration_seconds_sum{{script=\"{}\"}} {:.6f}\n", script,
                        latency.sumSeconds);
-    out += fmt::format("mowrace_http_request_duration_seconds_count{{script=\"{}\"}} {}\n", script, latency.count);
+    out += fmt::format("mowrace_http_request_duration_seconds_count{{script=\"{}\"}} {}\n", script,
+                       latency.count);
   }
   out += "# HELP mowrace_database_errors_total Requests that failed in the database.\n";
   out += "# TYPE mowrace_database_errors_total counter\n";

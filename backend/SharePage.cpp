@@ -144,7 +144,8 @@ HttpReply HtmlReply(int status, std::string body) {
 
 HttpReply Problem(int status, const Words& words, const char* message) {
   const std::string text = SharePage::Escape(message);
-  return HtmlReply(status, Page(words, "Mowrace", "", "<h1>Mowrace</h1>\n<p id=\"problem\">" + text + "</p>\n"));
+  return HtmlReply(status,
+                   Page(words, "Mowrace", "", "<h1>Mowrace</h1>\n<p id=\"problem\">" + text + "</p>\n"));
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position posi
       faster += counts.Sum(range.level, range.from, range.to);
     } else if (range.from < range.to) {
       faster += db.Query(
-                       "SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND "
-                       "bucket >= $2 AND bucket < $3",
-                       {trackId, range.from, range.to})
+                      "SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND "
+                      "bucket >= $2 AND bucket < $3",
+                      {trackId, range.from, range.to})
                     .at(0)
                     .Int(0);
     }
@@ -92,7 +92,8 @@ std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, i
   RankBuckets::Range range{RankBuckets::kTopLevel, 0, std::numeric_limits<int64_t>::max()};
   while (range.level > 0) {
     const auto& buckets = counts.levels[static_cast<size_t>(range.level)];
-    auto it = std::lower_bound(buckets.begin(), buckets.end(), std::pair<int64_t, int64_t>{range.from, INT64_MIN});
+    auto it =
+        std::lower_bound(buckets.begin(), buckets.end(), std::pair<int64_t, int64_t>{range.from, INT64_MIN});
     bool found = false;
     for (; it != buckets.end() && it->first < range.to; ++it) {
       if (k >= it->second) {
@@ -287,9 +288,10 @@ void SqlStorage::Migrate() {
     }
     const int64_t current = rows.at(0).Int(0);
     if (current > static_cast<int64_t>(dialect_.migrations.size())) {
-      throw SqlError("the database was written by a newer server (schema " + std::to_string(current) +
-                     ", this server knows up to " + std::to_string(dialect_.migrations.size()) +
-                     "); it is left as it is: run the newer server, or restore a backup taken before the upgrade");
+      throw SqlError(
+          "the database was written by a newer server (schema " + std::to_string(current) +
+          ", this server knows up to " + std::to_string(dialect_.migrations.size()) +
+          "); it is left as it is: run the newer server, or restore a backup taken before the upgrade");
     }
     for (size_t version = static_cast<size_t>(current); version < dialect_.migrations.size(); ++version) {
       db.ExecuteScript(dialect_.migrations[version]);
@@ -344,7 +346,8 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
 
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
-        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, verified) "
+        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, "
+        "verified) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (track_id, user_id) DO UPDATE SET "
         "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
         "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name, "
@@ -375,7 +378,7 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
 }
 
 std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
-                                                                     const std::string& trackId) {
+                                                                      const std::string& trackId) {
   static const auto kEmpty = std::make_shared<const CourseCounts>();
   const int64_t version = CourseVersion(db, trackId);
   if (version == 0) return kEmpty;
@@ -388,10 +391,10 @@ std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnect
   // in this transaction's snapshot, which is the one `version` belongs to.
   auto fresh = std::make_shared<CourseCounts>();
   fresh->version = version;
-  for (const auto& row : db.Query(
-           "SELECT level, bucket, n FROM rank_buckets WHERE track_id = $1 AND level > 0 AND n > 0 "
-           "ORDER BY level, bucket",
-           {trackId})) {
+  for (const auto& row :
+       db.Query("SELECT level, bucket, n FROM rank_buckets WHERE track_id = $1 AND level > 0 AND n > 0 "
+                "ORDER BY level, bucket",
+                {trackId})) {
     const int64_t level = row.Int(0);
     if (level > 0 && level <= RankBuckets::kTopLevel)
       fresh->levels[static_cast<size_t>(level)].emplace_back(row.Int(1), row.Int(2));
@@ -428,8 +431,8 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
   });
 }
 
-WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page, int64_t askingUserId,
-                                                const RankingPageWriter& write) {
+WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page,
+                                                int64_t askingUserId, const RankingPageWriter& write) {
   return Read([&](SqlConnection& db) {
     const auto counts = CountsFor(db, trackId);
     WrittenRanking result;
@@ -606,8 +609,10 @@ void SqlStorage::AnnounceRoomService(const RoomServiceAnnouncement& announcement
         "VALUES ($1, $2, $3, $4, $5, $6, 0, 0) "
         "ON CONFLICT (address) DO UPDATE SET rooms = excluded.rooms, capacity = excluded.capacity, "
         "seen_ms = excluded.seen_ms, "
-        "players = excluded.players + CASE WHEN room_services.handed_ms > $7 THEN room_services.handed ELSE 0 END, "
-        "waiting = CASE WHEN room_services.handed_ms > $7 THEN room_services.waiting ELSE excluded.waiting END",
+        "players = excluded.players + CASE WHEN room_services.handed_ms > $7 THEN room_services.handed ELSE "
+        "0 END, "
+        "waiting = CASE WHEN room_services.handed_ms > $7 THEN room_services.waiting ELSE excluded.waiting "
+        "END",
         {announcement.address, announcement.players, announcement.rooms, announcement.capacity,
          announcement.waiting, nowMs, nowMs - kHandoutSettleMs});
     return 0;

@@ -21,7 +21,8 @@ Database Open(const std::filesystem::path& file, int flags) {
   const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   Database owned(db, &sqlite3_close);
   if (rc != SQLITE_OK)
-    throw std::runtime_error("cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw std::runtime_error("cannot open " + file.string() + ": " +
+                             (db ? sqlite3_errmsg(db) : "out of memory"));
   sqlite3_busy_timeout(db, 10000);
   return owned;
 }
@@ -49,13 +50,15 @@ void BackUpSqlite(const std::filesystem::path& from, const std::filesystem::path
     {
       const Database target = Open(partial, SQLITE_OPEN_READWRITE);
       sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-      if (!backup) throw std::runtime_error("cannot back up " + from.string() + ": " + sqlite3_errmsg(target.get()));
+      if (!backup)
+        throw std::runtime_error("cannot back up " + from.string() + ": " + sqlite3_errmsg(target.get()));
       // Copying everything in one step holds one read snapshot of the source for the whole copy,
       // which in WAL mode never blocks the server's writers.
       int rc = SQLITE_OK;
       do {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
       } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
       sqlite3_backup_finish(backup);
       if (rc != SQLITE_DONE)
@@ -72,7 +75,8 @@ void BackUpSqlite(const std::filesystem::path& from, const std::filesystem::path
       const std::string message = error ? error : "";
       sqlite3_free(error);
       if (checked != SQLITE_OK || verdict != "ok")
-        throw std::runtime_error("the copy of " + from.string() + " does not check out: " + message + verdict);
+        throw std::runtime_error("the copy of " + from.string() + " does not check out: " + message +
+                                 verdict);
     }
     std::filesystem::rename(partial, to);
   } catch (...) {

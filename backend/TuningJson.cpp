@@ -10,7 +10,8 @@ std::string TuningJson::Canonical(std::string_view fieldName, std::string_view t
   const std::string field(fieldName);
   // Parsed into a document, so the size is bounded first: a field of nested brackets would cost
   // dozens of bytes of memory per byte of text.
-  if (text.size() > game::contract::limit::kMaxTuningJsonBytes) throw RequestError::BadField(field, "too long");
+  if (text.size() > game::contract::limit::kMaxTuningJsonBytes)
+    throw RequestError::BadField(field, "too long");
   const auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) throw RequestError::BadField(field, "not a JSON object");
 

@@ -54,7 +54,8 @@ void ExtendEnetMemoryCeiling(std::size_t bytes) {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   const std::size_t wanted = allocatedBytes.load(std::memory_order_relaxed) + bytes;
-  if (wanted > ceilingBytes.load(std::memory_order_relaxed)) ceilingBytes.store(wanted, std::memory_order_relaxed);
+  if (wanted > ceilingBytes.load(std::memory_order_relaxed))
+    ceilingBytes.store(wanted, std::memory_order_relaxed);
 }
 
 }  // namespace room

@@ -48,7 +48,8 @@ std::uint32_t Load32(const std::uint8_t* p) {
 // True when a message numbered `sequence` runs further ahead of the channel than a client would.
 bool TooFarAhead(const ENetPeer* peer, std::uint8_t channelId, std::uint16_t sequence) {
   if (!peer || channelId >= peer->channelCount || !peer->channels) return false;
-  const auto lead = static_cast<std::int16_t>(sequence - peer->channels[channelId].incomingReliableSequenceNumber);
+  const auto lead =
+      static_cast<std::int16_t>(sequence - peer->channels[channelId].incomingReliableSequenceNumber);
   return lead > kMaxReliableLead;
 }
 
@@ -112,8 +113,7 @@ bool ScreenedOut(const ENetHost* host) {
         if (totalLength > host->maximumPacketSize || fragmentCount == 0 ||
             fragmentCount > totalLength / kMinFragmentBytes + 1)
           return true;
-        const std::uint16_t reliable =
-            number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ? start : sequence;
+        const std::uint16_t reliable = number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ? start : sequence;
         if (TooFarAhead(peer, channelId, reliable)) return true;
         pos += Load16(command + 6);  // dataLength
         break;
@@ -176,8 +176,8 @@ class RoomServer::Transport : public RoomHub::Sink {
                enet_address_set_host(&address, options_.host.c_str()) != 0) {
       throw std::runtime_error("room server: cannot resolve " + options_.host);
     }
-    const std::size_t peers = std::min(
-        options_.limits.maxPlayers + options_.limits.maxWaiting + kSpareConnections, kEnetPeerLimit);
+    const std::size_t peers =
+        std::min(options_.limits.maxPlayers + options_.limits.maxWaiting + kSpareConnections, kEnetPeerLimit);
     host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (!host_)
       throw std::runtime_error("room server: cannot bind " + options_.host + ":" +

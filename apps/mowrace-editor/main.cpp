@@ -20,14 +20,14 @@
 #include "game/core/UIViewManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/MyCourses.h"
+#include "game/tools/track_editor/DrawPanel.h"
+#include "game/tools/track_editor/TrackCourse.h"
 #include "game/tools/track_editor/TrackEditorView.h"
+#include "game/tools/track_editor/TrackValidator.h"
+#include "platform/install/AssetDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/ProfileDirectory.h"
 #include "sim/course/CourseFormatError.h"
-#include "game/tools/track_editor/DrawPanel.h"
-#include "game/tools/track_editor/TrackCourse.h"
-#include "game/tools/track_editor/TrackValidator.h"
-#include "platform/install/AssetDirectory.h"
 
 #ifndef MOWRACE_INSTALLED_ASSETS
 #define MOWRACE_INSTALLED_ASSETS ""
@@ -82,7 +82,8 @@ std::string ForTerminal(std::string_view text) {
     bool ok = n > 0 && i + n <= text.size();
     for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
     if (ok && n == 1) ok = c == '\n' || (c >= 0x20 && c != 0x7F);
-    if (ok && n == 2) ok = !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);  // U+0080 to U+009F
+    if (ok && n == 2)
+      ok = !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);  // U+0080 to U+009F
     if (!ok) {
       char escaped[5];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
@@ -114,7 +115,8 @@ int Validate(const std::string& file) {
   engine::Engine engine;
   engine::Resources::SetRoot(*assets);
   const game::track_editor::Validation v = game::track_editor::ValidateCourse(course);
-  std::printf("%s: %s", ForTerminal(file).c_str(), ForTerminal(game::track_editor::DescribeValidation(v)).c_str());
+  std::printf("%s: %s", ForTerminal(file).c_str(),
+              ForTerminal(game::track_editor::DescribeValidation(v)).c_str());
   KeepVerdict(file, v);
   return v.raceable ? 0 : 1;
 }
@@ -126,7 +128,8 @@ struct WindowOptions {
 };
 
 double RealSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 int RunWindow(const WindowOptions& options) {
@@ -153,7 +156,8 @@ int RunWindow(const WindowOptions& options) {
   game::GameUIRegistry::RegisterAll();
   game::track_editor::RegisterTrackEditorView();
   game::DataManager::Instance().Load();
-  auto* view = game::UIViewManager::Instance().AddView<game::track_editor::TrackEditorView>("trackEditorView", false);
+  auto* view =
+      game::UIViewManager::Instance().AddView<game::track_editor::TrackEditorView>("trackEditorView", false);
   if (view == nullptr) {
     std::fprintf(stderr, "mowrace-editor: the editor's layout could not be loaded\n");
     return 2;
@@ -169,7 +173,8 @@ int RunWindow(const WindowOptions& options) {
     if (!runtime->Frame(dt)) break;
   }
   if (!options.screenshot.empty() && !runtime->Screenshot(options.screenshot)) {
-    std::fprintf(stderr, "mowrace-editor: could not write the screenshot to %s\n", options.screenshot.c_str());
+    std::fprintf(stderr, "mowrace-editor: could not write the screenshot to %s\n",
+                 options.screenshot.c_str());
     return 1;
   }
   return 0;

@@ -63,9 +63,10 @@ void Announcer::Run() {
     // One line when announcing starts failing and one when it works again, not one a second.
     if (ok && failing) log_("announcing to " + origin_ + " works again");
     if (!ok && !failing) {
-      const std::string why = status == 0     ? "no answer"
-                              : status == 403 ? "refused (403): the server was given another announce key, or none"
-                                              : "answered " + std::to_string(status);
+      const std::string why = status == 0 ? "no answer"
+                              : status == 403
+                                  ? "refused (403): the server was given another announce key, or none"
+                                  : "answered " + std::to_string(status);
       log_("cannot announce to " + origin_ + path_ + ": " + why + "; trying again every interval");
     }
     failing = !ok;

@@ -17,10 +17,10 @@
 class Announcer {
  public:
   struct Settings {
-    std::string baseUrl;        // the tier's script address, "http://host:port/api"
-    std::string key;            // the announce key, not the game's access key
-    std::string publicAddress;  // "host:port" players connect to
-    std::uint64_t capacity = 0; // players this service holds at most
+    std::string baseUrl;         // the tier's script address, "http://host:port/api"
+    std::string key;             // the announce key, not the game's access key
+    std::string publicAddress;   // "host:port" players connect to
+    std::uint64_t capacity = 0;  // players this service holds at most
     std::chrono::milliseconds interval{1000};
   };
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "apps/ServiceReady.h"
 #include "apps/mowrace-room/Announcer.h"
 #include "apps/mowrace-room/MetricsListener.h"
-#include "apps/ServiceReady.h"
 #include "room/RoomServer.h"
 #include "room/StatsReport.h"
 
@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
       if (ok) announce.key = *key;
     } else if (arg == "--public-address") {
       const std::string_view text = value;
-      ok = !text.empty() && (text.find(':') == std::string_view::npos ? (publicHost = text, true)
-                                                                      : ParseListen(text, publicHost, publicPort));
+      ok = !text.empty() &&
+           (text.find(':') == std::string_view::npos ? (publicHost = text, true)
+                                                     : ParseListen(text, publicHost, publicPort));
     } else if (arg == "--announce-interval-ms") {
       ok = ParseNumber(value, 100, 60'000, announceIntervalMs);
     } else if (arg == "--listen") {
@@ -207,8 +208,9 @@ int main(int argc, char** argv) {
     if (announce.key.empty())
       if (const char* key = std::getenv("MOWRACE_ANNOUNCE_KEY"); key && *key) announce.key = key;
     if (announce.key.empty() || publicHost.empty()) {
-      std::fprintf(stderr, "mowrace-room: --announce needs --announce-key-file (or MOWRACE_ANNOUNCE_KEY) "
-                           "and --public-address\n");
+      std::fprintf(stderr,
+                   "mowrace-room: --announce needs --announce-key-file (or MOWRACE_ANNOUNCE_KEY) "
+                   "and --public-address\n");
       return 2;
     }
   }
@@ -253,17 +255,20 @@ int main(int argc, char** argv) {
     announce.capacity = options.limits.maxPlayers;
     announce.interval = std::chrono::milliseconds(announceIntervalMs);
     try {
-      announcer.emplace(announce, [&server] { return server.Stats(); }, [](const std::string& line) {
-        std::printf("mowrace-room %s: %s\n", UtcNow().c_str(), line.c_str());
-        std::fflush(stdout);
-      });
+      announcer.emplace(
+          announce, [&server] { return server.Stats(); },
+          [](const std::string& line) {
+            std::printf("mowrace-room %s: %s\n", UtcNow().c_str(), line.c_str());
+            std::fflush(stdout);
+          });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "mowrace-room: %s\n", e.what());
       server.Stop();
       return 2;
     }
     announcer->Start();
-    std::printf("mowrace-room announcing %s to %s\n", announce.publicAddress.c_str(), announce.baseUrl.c_str());
+    std::printf("mowrace-room announcing %s to %s\n", announce.publicAddress.c_str(),
+                announce.baseUrl.c_str());
     std::fflush(stdout);
   }
 

@@ -12,19 +12,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Window.h"
+#include "game/app/GameRuntime.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
-#include "game/events/DeepLinkEvent.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/DataManager.h"
-#include "game/app/GameRuntime.h"
-#include "sim/course/CourseFile.h"
-#include "sim/course/CourseFormatError.h"
-#include "sim/base/DataError.h"
 #include "game/data/MyCourses.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/race/PlayerCourses.h"
 #include "game/race/RaceScene.h"
 #include "game/services/Utility.h"
@@ -32,6 +29,9 @@
 #include "platform/install/AssetDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/ProfileDirectory.h"
+#include "sim/base/DataError.h"
+#include "sim/course/CourseFile.h"
+#include "sim/course/CourseFormatError.h"
 
 namespace app {
 namespace {
@@ -198,7 +198,9 @@ int RunGameWithAssets(const Options& options) {
   // Only a build without the course list leaves the race this way.
   bool leave = false;
   game::RaceScene::onLeave = [&leave] { leave = true; };
-  auto stop = [&] { return unknownTrack || noTitle || leave || failed() || game::UIViewManager::LayoutFailure(); };
+  auto stop = [&] {
+    return unknownTrack || noTitle || leave || failed() || game::UIViewManager::LayoutFailure();
+  };
   // Links wait in the intake until the boot has set up the event queue: one queued before would be
   // swept away with the queue's start-up, and the link the game was opened with would be lost.
   auto takeLinks = [&runtime, &intake] {
@@ -232,7 +234,8 @@ int RunGameWithAssets(const Options& options) {
     return 2;
   }
   if (failed()) {
-    std::fprintf(stderr, "mowrace: the course '%s' could not be loaded (see the message above)\n", track.c_str());
+    std::fprintf(stderr, "mowrace: the course '%s' could not be loaded (see the message above)\n",
+                 track.c_str());
     return 1;
   }
   if (const auto& layout = game::UIViewManager::LayoutFailure()) {

@@ -65,8 +65,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value();
       if (!v) return std::nullopt;
       // The profile becomes a folder name: keep it to a plain name.
-      if (v->empty() || v->find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
-                            std::string::npos) {
+      if (v->empty() ||
+          v->find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+              std::string::npos) {
         error = "--profile takes a plain name of letters, digits, '-' and '_'";
         return std::nullopt;
       }
@@ -79,7 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const char* begin = v->data();
       const char* end = v->data() + v->size();
       const bool ok = x != std::string::npos && std::from_chars(begin, begin + x, w).ptr == begin + x &&
-                      std::from_chars(begin + x + 1, end, h).ptr == end && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+                      std::from_chars(begin + x + 1, end, h).ptr == end && w > 0 && h > 0 && w <= 16384 &&
+                      h <= 16384;
       if (!ok) {
         error = "--size needs WIDTHxHEIGHT in pixels, e.g. 720x1280, got '" + *v + "'";
         return std::nullopt;

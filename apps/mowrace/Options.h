@@ -17,7 +17,7 @@ struct Options {
   bool autopilot = false;
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;  // window width and height asked for
-  bool stats = false;  // log the frame statistics once a second
+  bool stats = false;                       // log the frame statistics once a second
   bool help = false;
   // A link the game was opened with ("mowrace://challenge?user_id=1&track_id=3"), as given.
   std::string link;

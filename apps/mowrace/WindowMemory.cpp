@@ -13,7 +13,8 @@ constexpr const char* kFullscreen = "Window.Fullscreen";
 
 std::optional<engine::WindowPlacement> RememberedWindowPlacement() {
   using platform::PlayerPrefs;
-  if (!PlayerPrefs::IsOpen() || !PlayerPrefs::HasKey(kWidth) || !PlayerPrefs::HasKey(kHeight)) return std::nullopt;
+  if (!PlayerPrefs::IsOpen() || !PlayerPrefs::HasKey(kWidth) || !PlayerPrefs::HasKey(kHeight))
+    return std::nullopt;
   engine::WindowPlacement placement;
   placement.position = {PlayerPrefs::GetInt(kX, 0), PlayerPrefs::GetInt(kY, 0)};
   placement.size = {PlayerPrefs::GetInt(kWidth, 0), PlayerPrefs::GetInt(kHeight, 0)};

@@ -12,7 +12,6 @@ namespace limit = game::contract::limit;
 
 using Json = nlohmann::ordered_json;
 
-
 std::optional<UserInfo> FindKnownUser(const Form& form, Storage& storage) {
   const int64_t userId = form.UserIdOrZero(field::kUserId);
   return userId > 0 ? storage.FindUser(userId) : std::nullopt;

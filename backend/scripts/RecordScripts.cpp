@@ -6,8 +6,8 @@
 #include "backend/RequestError.h"
 #include "backend/RunVerifier.h"
 #include "backend/Scripts.h"
-#include "sim/contract/ServerContract.h"
 #include "backend/TuningJson.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 namespace {
@@ -42,18 +42,23 @@ Json InsertRecord(const Form& form, Storage& storage, const RecordRules& rules) 
   // anything is stored. A verified run's ghost is the one the server drove, not the positions sent.
   if (rules.verifier != nullptr) {
     const RunVerifier::Outcome outcome = rules.verifier->Check(
-        upload.trackId, upload.tuningJson, form.Has(field::kInputData) ? std::string_view(form.Text(field::kInputData)) : std::string_view(), upload.recordMs, upload.hasReplay);
+        upload.trackId, upload.tuningJson,
+        form.Has(field::kInputData) ? std::string_view(form.Text(field::kInputData)) : std::string_view(),
+        upload.recordMs, upload.hasReplay);
     upload.verified = outcome.verified;
     if (outcome.verified && upload.hasReplay) upload.replayJson = outcome.drivenReplay;
   }
   if (rules.requireVerified && !upload.verified)
-    throw RequestError(ErrorCode::kRecordRejected, 422,
-                       "this server keeps only verified records: the run's step inputs are missing or cannot be "
-                       "driven here");
+    throw RequestError(
+        ErrorCode::kRecordRejected, 422,
+        "this server keeps only verified records: the run's step inputs are missing or cannot be "
+        "driven here");
 
   const SaveOutcome outcome = storage.SaveRecord(upload);
   if (outcome == SaveOutcome::kUnknownUser) throw RequestError::UnknownUser();
-  return Json{{"error", 0}, {"best", outcome == SaveOutcome::kNewBest ? 1 : 0}, {"verified", upload.verified ? 1 : 0}};
+  return Json{{"error", 0},
+              {"best", outcome == SaveOutcome::kNewBest ? 1 : 0},
+              {"verified", upload.verified ? 1 : 0}};
 }
 
 // The entries of one page, as the game reads them: ids and counts as strings of digits, "rank" as a
@@ -86,8 +91,9 @@ ScriptReply SelectRanking(const Form& form, Storage& storage, bool verifying) {
   // (the storage keeps them), and only the counts around them are written per request.
   // Whether the server re-drives runs is fixed for its life, so the writer is the same on every call.
   const WrittenRanking ranking = storage.WrittenRankingPageOf(
-      trackId, page, userId,
-      [verifying](const std::vector<RankingEntry>& entries, int64_t p) { return WriteRankingEntries(entries, p, verifying); });
+      trackId, page, userId, [verifying](const std::vector<RankingEntry>& entries, int64_t p) {
+        return WriteRankingEntries(entries, p, verifying);
+      });
   const std::string count = std::to_string(ranking.page->count);
   const std::string total = Digits(ranking.total);
   const std::string rank = Digits(ranking.userRank);

@@ -12,7 +12,6 @@ namespace limit = game::contract::limit;
 
 using Json = nlohmann::ordered_json;
 
-
 // The shape the game reads as "no ghost on this course".
 Json NoReplay() {
   return Json{

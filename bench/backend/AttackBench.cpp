@@ -69,7 +69,8 @@ void Measure(int port, benchmark::State& state) {
       while (std::chrono::steady_clock::now() < until) {
         const auto start = std::chrono::steady_clock::now();
         const auto result = client.Get("/healthz");
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!result || result->status != 200) {
           ++failed;
           mine.push_back(3000.0);
@@ -109,7 +110,8 @@ void BM_HealthWhileConnectionsAreHeld(benchmark::State& state) {
       const int header = Connect(port), body = Connect(port), alive = Connect(port);
       held.insert(held.end(), {header, body, alive});
       SendText(header, "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\n");
-      SendText(body, "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\napi=");
+      SendText(body,
+               "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\napi=");
       drippers.emplace_back([&, header, body, alive] {
         for (int tick = 0; !stop; ++tick) {
           SendText(header, "X");
@@ -164,9 +166,10 @@ void BM_EmptyObjectReplayMemory(benchmark::State& state) {
                      "&attachment_id=0&replay_data=[{}";
   while (body.size() < 4 * 1024 * 1024 - 16) body += ",{}";
   body += "]";
-  const std::string request = "POST /api/insert_record.json.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
-                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string request =
+      "POST /api/insert_record.json.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   double peak = 0, after = 0;
   int refused = 0;
   for (auto _ : state) {
@@ -208,7 +211,8 @@ void BM_WritesDuringSlowBodyAttack(benchmark::State& state) {
   EmbeddedServer server(config);
   const int port = server.Start();
   const std::string header =
-      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "application/x-www-form-urlencoded\r\n"
       "Content-Length: 4194304\r\n\r\na";
 
   std::atomic<bool> stop{false};
@@ -222,8 +226,10 @@ void BM_WritesDuringSlowBodyAttack(benchmark::State& state) {
     }
     auto lastDrip = std::chrono::steady_clock::now();
     while (!stop) {
-      if (!fds.empty()) poll(fds.data(), fds.size(), 100);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!fds.empty())
+        poll(fds.data(), fds.size(), 100);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       for (auto& p : fds) {
         // Anything readable is the server's answer or its close: start over, as an attacker would.
         if (p.revents != 0) {
@@ -253,8 +259,9 @@ void BM_WritesDuringSlowBodyAttack(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const auto until = start + std::chrono::seconds(12);
     while (std::chrono::steady_clock::now() < until) {
-      const auto result = client.Post("/api/create_user.json.php", "api=" + std::string(ApiKey::kDefault) + "&name=Ann",
-                                      "application/x-www-form-urlencoded");
+      const auto result =
+          client.Post("/api/create_user.json.php", "api=" + std::string(ApiKey::kDefault) + "&name=Ann",
+                      "application/x-www-form-urlencoded");
       if (result && result->status == 200) {
         ++written;
       } else if (result && result->status == 503) {

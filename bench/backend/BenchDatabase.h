@@ -16,7 +16,7 @@ inline constexpr const char* kTrack = "0001";
 inline std::filesystem::path RankingDatabase(int64_t records) {
   const auto file = std::filesystem::temp_directory_path() /
                     ("mowrace-bench-ranking-v" + std::to_string(SqlStorage::kSchemaVersion) + "-" +
-                                  std::to_string(records) + ".sqlite");
+                     std::to_string(records) + ".sqlite");
   if (std::filesystem::exists(file)) {
     SqliteStorage storage(file, 1);
     if (storage.Ranking(kTrack, 0, 0).total == records) return file;

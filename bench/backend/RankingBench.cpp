@@ -54,7 +54,8 @@ void BM_RankingScript(benchmark::State& state) {
   std::mt19937_64 random(3);
   std::uniform_int_distribution<int64_t> page(0, records / Storage::kPageSize - 1);
   for (auto _ : state) {
-    const Form form({{"user_id", std::to_string(page(random) + 1)}, {"track_id", kTrack},
+    const Form form({{"user_id", std::to_string(page(random) + 1)},
+                     {"track_id", kTrack},
                      {"page", std::to_string(page(random))}});
     benchmark::DoNotOptimize(script(form, storage).Dump());
   }
@@ -71,7 +72,8 @@ void BM_RankingScriptBusyPages(benchmark::State& state) {
   std::uniform_int_distribution<int64_t> user(1, state.range(0));
   std::uniform_int_distribution<int64_t> page(0, 99);
   for (auto _ : state) {
-    const Form form({{"user_id", std::to_string(user(random))}, {"track_id", kTrack},
+    const Form form({{"user_id", std::to_string(user(random))},
+                     {"track_id", kTrack},
                      {"page", std::to_string(page(random))}});
     benchmark::DoNotOptimize(script(form, storage).Dump());
   }

@@ -7,8 +7,8 @@
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
-#include <cstdlib>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -16,9 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -36,7 +35,8 @@ namespace {
 constexpr int64_t kRecords = 1000000;
 
 std::string FindRedisServer() {
-  for (const char* path : {"/usr/bin/redis-server", "/usr/local/bin/redis-server", "/usr/sbin/redis-server"}) {
+  for (const char* path :
+       {"/usr/bin/redis-server", "/usr/local/bin/redis-server", "/usr/sbin/redis-server"}) {
     if (access(path, X_OK) == 0) return path;
   }
   return "";
@@ -144,9 +144,19 @@ int FreePort() {
 class RedisProcess {
  public:
   RedisProcess(const std::string& binary, int port) {
-    std::vector<std::string> args{binary,     "--port", std::to_string(port), "--bind", "127.0.0.1",
-                                  "--save",   "",       "--appendonly",       "no",     "--daemonize",
-                                  "no",       "--dir",  std::filesystem::temp_directory_path().string()};
+    std::vector<std::string> args{binary,
+                                  "--port",
+                                  std::to_string(port),
+                                  "--bind",
+                                  "127.0.0.1",
+                                  "--save",
+                                  "",
+                                  "--appendonly",
+                                  "no",
+                                  "--daemonize",
+                                  "no",
+                                  "--dir",
+                                  std::filesystem::temp_directory_path().string()};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -246,17 +256,20 @@ void BM_RankingPageAndOwnRankVersusRedis(benchmark::State& state) {
     // Ours: the same two storage calls the ranking script makes, timed apart.
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(storage.Ranking(kTrack, pageOf(random), 0));
-    oursPage = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
+    oursPage =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
     const int64_t pastTheEnd = kRecords / Storage::kPageSize + 1;
     start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(storage.Ranking(kTrack, pastTheEnd, userOf(random)));
-    oursRank = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
+    for (int i = 0; i < kCalls; ++i)
+      benchmark::DoNotOptimize(storage.Ranking(kTrack, pastTheEnd, userOf(random)));
+    oursRank =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
 
     redis->Command({"CONFIG", "RESETSTAT"});
     for (int i = 0; i < kCalls; ++i) {
       const int64_t first = pageOf(random) * Storage::kPageSize;
-      const std::string page = redis->Command(
-          {"ZRANGE", key, std::to_string(first), std::to_string(first + Storage::kPageSize - 1), "WITHSCORES"});
+      const std::string page = redis->Command({"ZRANGE", key, std::to_string(first),
+                                               std::to_string(first + Storage::kPageSize - 1), "WITHSCORES"});
       std::vector<std::string> hmget{"HMGET", entries};
       size_t from = 0;
       for (int field = 0; from < page.size(); ++field) {
@@ -275,7 +288,8 @@ void BM_RankingPageAndOwnRankVersusRedis(benchmark::State& state) {
   state.counters["ours_rank_us"] = oursRank;
   state.counters["redis_page_us"] = redisPage;
   state.counters["redis_rank_us"] = redisRank;
-  state.counters["ratio"] = (redisPage + redisRank) > 0 ? (oursPage + oursRank) / (redisPage + redisRank) : 0.0;
+  state.counters["ratio"] =
+      (redisPage + redisRank) > 0 ? (oursPage + oursRank) / (redisPage + redisRank) : 0.0;
 }
 
 BENCHMARK(BM_RankingPageAndOwnRankVersusRedis)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

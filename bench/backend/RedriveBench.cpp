@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
-
 #include <httplib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "backend/EmbeddedServer.h"
@@ -52,8 +51,8 @@ struct NinetySecondRun {
       r.inputJson = result.inputJson;
       r.inputs = *sim::InputRecord::Read(r.inputJson, game::contract::limit::kMaxInputSteps, nullptr);
       r.recordMs = static_cast<int64_t>(result.total * 1000.0f);
-      r.replayJson =
-          game::ReplayJson::Write(sim::Redrive(*r.book.Find("Track0005"), r.inputs.tuning, r.inputs, true).path);
+      r.replayJson = game::ReplayJson::Write(
+          sim::Redrive(*r.book.Find("Track0005"), r.inputs.tuning, r.inputs, true).path);
       game::DataManager::ResetInstance();
       return r;
     }();
@@ -135,7 +134,8 @@ void BM_UploadThroughput(benchmark::State& state) {
   const std::string create = std::string("/api/") + game::contract::script::kCreateUser;
   std::vector<std::string> bodies;
   for (int i = 0; i < kUploadsPerThread; ++i) {
-    const auto user = client.Post(create.c_str(), Body({{"name", "Bench"}}), "application/x-www-form-urlencoded");
+    const auto user =
+        client.Post(create.c_str(), Body({{"name", "Bench"}}), "application/x-www-form-urlencoded");
     if (!user || user->status != 200) {
       state.SkipWithError("no user");
       return;
@@ -154,7 +154,8 @@ void BM_UploadThroughput(benchmark::State& state) {
   const std::string insert = std::string("/api/") + game::contract::script::kInsertRecord;
   size_t next = 0;
   for (auto _ : state) {
-    const auto reply = client.Post(insert.c_str(), bodies[next++ % bodies.size()], "application/x-www-form-urlencoded");
+    const auto reply =
+        client.Post(insert.c_str(), bodies[next++ % bodies.size()], "application/x-www-form-urlencoded");
     if (!reply || reply->status != 200) {
       state.SkipWithError("an upload failed");
       break;

@@ -36,8 +36,9 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) {
     engine.Frame(1.0f / 60.0f);
   }
-  state.counters["per_component_ns"] = benchmark::Counter(
-      static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_component_ns"] =
+      benchmark::Counter(static_cast<double>(components),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);

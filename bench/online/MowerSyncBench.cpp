@@ -25,7 +25,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/NullUIRenderer.h"
 #include "engine/ui/UIRoot.h"
-#include "sim/course/CourseFile.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Stage.h"
 #include "game/data/DataManager.h"
@@ -38,6 +37,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/room/EnetRoomService.h"
 #include "room/RoomServer.h"
+#include "sim/course/CourseFile.h"
 
 namespace {
 

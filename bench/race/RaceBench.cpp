@@ -9,14 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "game/app/GameRuntime.h"
+#include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
-#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
-#include "game/course/Stage.h"
-#include "game/app/GameRuntime.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sim/course/CourseFile.h"
 
 namespace {
 
@@ -123,8 +123,12 @@ void RunAutopilotBench(benchmark::State& state, const char* track, bool withRunt
   platform::PlayerPrefs::Close();
 }
 
-void BM_AutopilotRace(benchmark::State& state, const char* track) { RunAutopilotBench(state, track, true); }
-void BM_AutopilotRaceBareSim(benchmark::State& state, const char* track) { RunAutopilotBench(state, track, false); }
+void BM_AutopilotRace(benchmark::State& state, const char* track) {
+  RunAutopilotBench(state, track, true);
+}
+void BM_AutopilotRaceBareSim(benchmark::State& state, const char* track) {
+  RunAutopilotBench(state, track, false);
+}
 
 BENCHMARK_CAPTURE(BM_AutopilotRace, Track0005, "Track0005")
     ->Unit(benchmark::kMillisecond)

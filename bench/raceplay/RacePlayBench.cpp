@@ -26,12 +26,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
+#include "game/app/GameRuntime.h"
 #include "game/core/GameSceneManager.h"
+#include "game/course/Stage.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/course/Stage.h"
-#include "game/app/GameRuntime.h"
 #include "game/race/RaceScene.h"
 #include "game/services/Utility.h"
 #include "game/tools/autopilot/Autopilot.h"
@@ -219,8 +219,10 @@ void BM_RaceFrameHeadless(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
     const double frames = static_cast<double>(state.iterations());
     state.counters["grassCut"] = race.main->score;
-    state.counters["rasterised_per_frame"] = static_cast<double>(engine::Text::rasterizeCount() - rasterBefore) / frames;
-    state.counters["layouts_per_frame"] = static_cast<double>(engine::Text::layoutCount() - layoutBefore) / frames;
+    state.counters["rasterised_per_frame"] =
+        static_cast<double>(engine::Text::rasterizeCount() - rasterBefore) / frames;
+    state.counters["layouts_per_frame"] =
+        static_cast<double>(engine::Text::layoutCount() - layoutBefore) / frames;
     state.counters["frame_us"] = withUI * 1e6;
     state.counters["startup_frames_to_grid"] = race.framesBeforeGrid;
     state.counters["startup_frames_to_go"] = race.framesToDriving;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim/replay/ReplayJson.h"
 #include "game/replay/ReplayPath.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ std::vector<game::ReplayData> LongRun() {
   std::vector<game::ReplayData> run;
   for (int i = 1; i <= 1650; ++i) {
     const float t = i * 0.1833f;
-    run.push_back({t, i * 11, {12.5f + 0.37f * i, 0.0f, -8.25f + 0.11f * i}, std::fmod(i * 7.3f, 360.0f), (i % 3) * 4});
+    run.push_back(
+        {t, i * 11, {12.5f + 0.37f * i, 0.0f, -8.25f + 0.11f * i}, std::fmod(i * 7.3f, 360.0f), (i % 3) * 4});
   }
   return run;
 }
@@ -53,9 +54,11 @@ void BM_ReadWithGeneralJson(benchmark::State& state) {
     std::vector<game::ReplayData> run;
     run.reserve(parsed.size());
     for (const auto& o : parsed) {
-      run.push_back({o["time"].get<float>(), o["frame"].get<int>(),
+      run.push_back({o["time"].get<float>(),
+                     o["frame"].get<int>(),
                      {o["pos"]["x"].get<float>(), o["pos"]["y"].get<float>(), o["pos"]["z"].get<float>()},
-                     o["angleY"].get<float>(), o["status"].get<int>()});
+                     o["angleY"].get<float>(),
+                     o["status"].get<int>()});
     }
     benchmark::DoNotOptimize(run);
   }

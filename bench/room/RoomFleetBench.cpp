@@ -32,8 +32,8 @@ constexpr int kPairs = 200;
 
 std::string Lookup(int port) {
   httplib::Client client("127.0.0.1", port);
-  const auto reply = client.Post("/api/get_room_service", "api=mowracelocal7k2q9x4vd",
-                                 "application/x-www-form-urlencoded");
+  const auto reply =
+      client.Post("/api/get_room_service", "api=mowracelocal7k2q9x4vd", "application/x-www-form-urlencoded");
   if (!reply || reply->status != 200) return "";
   return nlohmann::json::parse(reply->body, nullptr, false).value("address", "");
 }
@@ -81,8 +81,8 @@ void BM_FleetPairsMeet(benchmark::State& state) {
     settings.capacity = options.limits.maxPlayers;
     settings.interval = std::chrono::milliseconds(1000);
     room::RoomServer* service = services.back().get();
-    announcers.push_back(std::make_unique<Announcer>(settings, [service] { return service->Stats(); },
-                                                     [](const std::string&) {}));
+    announcers.push_back(std::make_unique<Announcer>(
+        settings, [service] { return service->Stats(); }, [](const std::string&) {}));
     announcers.back()->Start();
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -104,7 +104,9 @@ void BM_FleetPairsMeet(benchmark::State& state) {
       auto& second = clients.emplace_back(std::make_unique<room::test::RecordingClient>("b"));
       second->Matchmake(PortOf(other));
       room::test::RecordingClient* b = second.get();
-      auto full = [](room::test::RecordingClient* c) { return c->client.Room() && c->client.Room()->PlayerCount() == 2; };
+      auto full = [](room::test::RecordingClient* c) {
+        return c->client.Room() && c->client.Room()->PlayerCount() == 2;
+      };
       if (!PumpUntil(clients, [&] { return full(a) && full(b); })) continue;
       ++met;
       ++perService[address];
@@ -113,7 +115,8 @@ void BM_FleetPairsMeet(benchmark::State& state) {
     int smallest = kPairs;
     for (const auto& [address, n] : perService) smallest = std::min(smallest, n);
     if (perService.size() < 3) smallest = 0;
-    if (met < kPairs) state.SkipWithError("not every pair met: is the database empty, the servers answering?");
+    if (met < kPairs)
+      state.SkipWithError("not every pair met: is the database empty, the servers answering?");
     state.counters["pairs_met"] = met;
     state.counters["pairs_per_s"] = met / seconds;
     state.counters["smallest_share"] = static_cast<double>(smallest) / std::max(met, 1);

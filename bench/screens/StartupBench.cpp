@@ -43,7 +43,8 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
       frames = 0;
       for (; frames < 600; ++frames) {
         runtime.Frame(1.0f / 60.0f);
-        auto* title = dynamic_cast<game::TitleView*>(game::UIViewManager::Instance().GetView(game::UIViewName::titleView));
+        auto* title = dynamic_cast<game::TitleView*>(
+            game::UIViewManager::Instance().GetView(game::UIViewName::titleView));
         if (title != nullptr && title->gameObject()->activeInHierarchy()) break;
       }
       state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

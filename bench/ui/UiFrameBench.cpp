@@ -47,7 +47,8 @@ static void BM_LayoutAndDrawList30Views500Elements(benchmark::State& state) {
   }
   state.counters["elements"] = elements;
   state.counters["quads"] = static_cast<double>(root->drawList().quads.size());
-  state.counters["rasterisations_in_loop"] = static_cast<double>(engine::Text::rasterizeCount() - rasterBefore);
+  state.counters["rasterisations_in_loop"] =
+      static_cast<double>(engine::Text::rasterizeCount() - rasterBefore);
   engine::UIRenderer::SetCurrent(nullptr);
 }
 BENCHMARK(BM_LayoutAndDrawList30Views500Elements)->Unit(benchmark::kMicrosecond);

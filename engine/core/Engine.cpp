@@ -41,7 +41,9 @@ Engine& Engine::Current() {
   return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
 
 void Engine::SetRealClock(std::function<double()> clock) {
   realClock_ = std::move(clock);
@@ -53,7 +55,9 @@ void Engine::SetWorkClock(std::function<double()> clock) {
   frameStart_ = workClock_ ? workClock_() : 0.0;
 }
 
-double Engine::frameWorkTime() const { return workClock_ ? workClock_() - frameStart_ : 0.0; }
+double Engine::frameWorkTime() const {
+  return workClock_ ? workClock_() - frameStart_ : 0.0;
+}
 
 void Engine::AddHook(HookPhase phase, std::function<void()> hook) {
   (phase == HookPhase::BeforeFrame ? beforeFrameHooks_ : renderHooks_).push_back(std::move(hook));
@@ -167,7 +171,8 @@ void Engine::CompactPhases() {
     PhaseList& list = phases_[phase];
     if (!list.hasGaps) continue;
     std::erase(list.items, nullptr);
-    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->phaseIndex_[phase] = static_cast<std::uint32_t>(i);
+    for (size_t i = 0; i < list.items.size(); ++i)
+      list.items[i]->phaseIndex_[phase] = static_cast<std::uint32_t>(i);
     list.hasGaps = false;
   }
 }
@@ -276,7 +281,8 @@ void Engine::ProcessSceneOps() {
     if (op.unload) {
       Scene* scene = FindScene(op.name);
       if (scene == nullptr || scene == scenes_.front().get()) {
-        op.operation->Complete(scene ? "the base scene is never unloaded" : "no loaded scene named " + op.name);
+        op.operation->Complete(scene ? "the base scene is never unloaded"
+                                     : "no loaded scene named " + op.name);
         continue;
       }
       UnloadScene(scene);
@@ -333,7 +339,8 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (const auto& scene : Engine::Current().scenes()) {
     for (const auto& object : scene->objects()) {
-      if (object->alive() && object->activeInHierarchy() && object->CompareTag(tag)) out.push_back(object.get());
+      if (object->alive() && object->activeInHierarchy() && object->CompareTag(tag))
+        out.push_back(object.get());
     }
   }
   return out;
@@ -360,28 +367,58 @@ float Time::time() {
   const auto& t = Engine::Current().time();
   return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
 }
-double Time::timeAsDouble() { return Engine::Current().time().time; }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
-float Time::unscaledTime() { return static_cast<float>(Engine::Current().time().unscaledTime); }
-float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(Engine::Current().time().fixedTime); }
-double Time::realtimeSinceStartup() { return Engine::Current().time().realtime; }
-int Time::frameCount() { return Engine::Current().time().frameCount; }
-float Time::timeScale() { return Engine::Current().time().timeScale; }
-void Time::setTimeScale(float scale) { Engine::Current().time().timeScale = scale < 0.0f ? 0.0f : scale; }
+double Time::timeAsDouble() {
+  return Engine::Current().time().time;
+}
+float Time::unscaledDeltaTime() {
+  return Engine::Current().time().unscaledDeltaTime;
+}
+float Time::unscaledTime() {
+  return static_cast<float>(Engine::Current().time().unscaledTime);
+}
+float Time::fixedDeltaTime() {
+  return Engine::Current().time().fixedDeltaTime;
+}
+float Time::fixedTime() {
+  return static_cast<float>(Engine::Current().time().fixedTime);
+}
+double Time::realtimeSinceStartup() {
+  return Engine::Current().time().realtime;
+}
+int Time::frameCount() {
+  return Engine::Current().time().frameCount;
+}
+float Time::timeScale() {
+  return Engine::Current().time().timeScale;
+}
+void Time::setTimeScale(float scale) {
+  Engine::Current().time().timeScale = scale < 0.0f ? 0.0f : scale;
+}
 
-void SceneManager::AddSceneSource(SceneSource source) { Engine::Current().AddSceneSource(std::move(source)); }
+void SceneManager::AddSceneSource(SceneSource source) {
+  Engine::Current().AddSceneSource(std::move(source));
+}
 AsyncOperationPtr SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   return Engine::Current().LoadSceneAsync(name, mode);
 }
 AsyncOperationPtr SceneManager::UnloadSceneAsync(std::string_view name) {
   return Engine::Current().UnloadSceneAsync(name);
 }
-Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().FindScene(name); }
-Scene* SceneManager::ActiveScene() { return Engine::HasCurrent() ? Engine::Current().activeScene() : nullptr; }
-void SceneManager::SetActiveScene(Scene* scene) { Engine::Current().setActiveScene(scene); }
-Scene& SceneManager::BaseScene() { return Engine::Current().baseScene(); }
-int SceneManager::sceneCount() { return static_cast<int>(Engine::Current().scenes().size()); }
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+  return Engine::Current().FindScene(name);
+}
+Scene* SceneManager::ActiveScene() {
+  return Engine::HasCurrent() ? Engine::Current().activeScene() : nullptr;
+}
+void SceneManager::SetActiveScene(Scene* scene) {
+  Engine::Current().setActiveScene(scene);
+}
+Scene& SceneManager::BaseScene() {
+  return Engine::Current().baseScene();
+}
+int SceneManager::sceneCount() {
+  return static_cast<int>(Engine::Current().scenes().size());
+}
 Scene* SceneManager::GetSceneAt(int index) {
   const auto& scenes = Engine::Current().scenes();
   if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : transform_(this) { name_ = std::move(name); }
+GameObject::GameObject(std::string name) : transform_(this) {
+  name_ = std::move(name);
+}
 
 GameObject::~GameObject() = default;
 
@@ -56,7 +58,8 @@ void GameObject::DetachComponent(Component* component) {
   component->RefreshActiveAndEnabled();
   engine.sequences().Collect();
   // OnDestroy may have added components; find it again before erasing.
-  it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+  it = std::find_if(components_.begin(), components_.end(),
+                    [&](const auto& c) { return c.get() == component; });
   if (it != components_.end()) components_.erase(it);
 }
 
@@ -66,7 +69,9 @@ void GameObject::SetActive(bool active) {
   RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+  RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy() {
   const Transform* parent = transform_.parent();
@@ -123,7 +128,9 @@ void GameObject::MoveToSceneOf(GameObject* other) {
   }
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -151,8 +158,12 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
   return Engine::Current().sequences().Start(this, std::move(sequence));
 }
 
-void Component::StopSequence(const SequenceHandle& handle) { Engine::Current().sequences().Stop(handle); }
+void Component::StopSequence(const SequenceHandle& handle) {
+  Engine::Current().sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { Engine::Current().sequences().StopAllOf(this); }
+void Component::StopAllSequences() {
+  Engine::Current().sequences().StopAllOf(this);
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ std::atomic<std::uint64_t> nextInstanceId{1};
 
 Object::Object() : lifeBlock_(new ObjectLife), life_(lifeBlock_), instanceId_(nextInstanceId++) {}
 
-Object::~Object() { lifeBlock_->alive = false; }
+Object::~Object() {
+  lifeBlock_->alive = false;
+}
 
 void Destroy(Object* object) {
   if (object == nullptr || !object->alive() || object->destroyRequested()) return;

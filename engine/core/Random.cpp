@@ -7,7 +7,9 @@ std::mt19937& Random::Generator() {
   return generator;
 }
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
@@ -19,6 +21,8 @@ float Random::Range(float min, float max) {
   return std::uniform_real_distribution<float>(min, max)(Generator());
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -38,6 +38,8 @@ class Ref {
 };
 
 // Unity-style liveness test for raw pointers the caller knows were valid when taken.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->alive(); }
+inline bool IsAlive(const Object* object) {
+  return object != nullptr && object->alive();
+}
 
 }  // namespace engine

@@ -172,7 +172,9 @@ void Resources::RegisterPrefab(std::string_view path, PrefabBuilder builder) {
   State().prefabs[NormalizeKey(path)] = std::move(builder);
 }
 
-bool Resources::HasPrefab(std::string_view path) { return State().prefabs.count(NormalizeKey(path)) > 0; }
+bool Resources::HasPrefab(std::string_view path) {
+  return State().prefabs.count(NormalizeKey(path)) > 0;
+}
 
 GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
   auto& s = State();

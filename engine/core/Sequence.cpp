@@ -57,10 +57,14 @@ std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
   return handle_;
 }
 
-Sequence Sequence::Done() { co_return; }
+Sequence Sequence::Done() {
+  co_return;
+}
 
 namespace {
-SequenceState& StateOf(Sequence::Handle h) { return *h.promise().state; }
+SequenceState& StateOf(Sequence::Handle h) {
+  return *h.promise().state;
+}
 }  // namespace
 
 void SequenceHandle::await_suspend(Sequence::Handle h) const noexcept {
@@ -103,7 +107,9 @@ void WaitOperation::await_suspend(Sequence::Handle h) const noexcept {
   wait.operation = operation;
 }
 
-SequenceRunner::~SequenceRunner() { Clear(); }
+SequenceRunner::~SequenceRunner() {
+  Clear();
+}
 
 SequenceHandle SequenceRunner::Start(Component* host, Sequence sequence) {
   if (!sequence.valid()) return {};

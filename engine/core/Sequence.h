@@ -155,20 +155,32 @@ struct WaitOperation {
 };
 
 // Scaled game seconds: pauses with the time scale. Always lasts at least until the next frame.
-inline WaitSeconds Wait(float seconds) { return {seconds, false}; }
+inline WaitSeconds Wait(float seconds) {
+  return {seconds, false};
+}
 // Real seconds, unaffected by the time scale (for menus shown while a race is paused).
-inline WaitSeconds WaitRealtime(float seconds) { return {seconds, true}; }
-inline WaitFrame NextFrame() { return {}; }
+inline WaitSeconds WaitRealtime(float seconds) {
+  return {seconds, true};
+}
+inline WaitFrame NextFrame() {
+  return {};
+}
 // A yield point of long work cut into small steps (building a course's grid): the step after it runs in
 // the same frame while the frame has spent less than Engine::Config::frameWorkBudget, and on the next
 // frame otherwise. The loading view still moves, and a player waits only as long as the work takes.
-inline WaitFrameBudget NextFrameIfBudgetSpent() { return {}; }
+inline WaitFrameBudget NextFrameIfBudgetSpent() {
+  return {};
+}
 // Continues at once when the condition already holds, else on the first frame it does.
-inline WaitCondition WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitCondition WaitUntil(std::function<bool()> predicate) {
+  return {std::move(predicate)};
+}
 inline WaitCondition WaitWhile(std::function<bool()> predicate) {
   return {[p = std::move(predicate)] { return !p(); }};
 }
-inline WaitOperation operator co_await(const AsyncOperationPtr& op) { return {op}; }
+inline WaitOperation operator co_await(const AsyncOperationPtr& op) {
+  return {op};
+}
 
 // Drives every started sequence; owned by the engine.
 class SequenceRunner {

@@ -4,10 +4,10 @@ namespace engine {
 
 // Frame and fixed-step timing. Game time is scaled by timeScale; unscaled and real time are not.
 struct TimeState {
-  double time = 0.0;           // scaled seconds since start
+  double time = 0.0;  // scaled seconds since start
   double unscaledTime = 0.0;
   double fixedTime = 0.0;
-  double realtime = 0.0;       // seconds since start on the engine's clock (virtual when headless)
+  double realtime = 0.0;  // seconds since start on the engine's clock (virtual when headless)
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = 0.02f;

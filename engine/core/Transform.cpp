@@ -137,8 +137,12 @@ void Transform::setLocalScale(const glm::vec3& s) {
   worldDirty_ = false;
   MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  setLocalRotation(EulerToQuat(degrees));
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   if (worldDirty_) {
@@ -150,9 +154,13 @@ glm::mat4 Transform::localToWorldMatrix() const {
   return worldMatrix_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+  return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
   return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -170,8 +178,12 @@ void Transform::setRotation(const glm::quat& r) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+  setRotation(EulerToQuat(degrees));
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   glm::vec3 dir = target - position();
@@ -190,7 +202,9 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
   setLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
 }
 
-void Transform::Translate(const glm::vec3& delta) { setPosition(position() + delta); }
+void Transform::Translate(const glm::vec3& delta) {
+  setPosition(position() + delta);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));

@@ -582,8 +582,8 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm
   while (start < count) {
     const OverlayQuad& first = quads[start];
     std::size_t end = start + 1;
-    while (end < count && quads[end].texture == first.texture &&
-           quads[end].material == first.material && quads[end].clip == first.clip)
+    while (end < count && quads[end].texture == first.texture && quads[end].material == first.material &&
+           quads[end].clip == first.clip)
       ++end;
     GlProgram* program = &overlay;
     if (first.material != nullptr && first.material->shader() != nullptr &&
@@ -629,8 +629,10 @@ void GlBackend::Render(const FrameDrawList& frame) {
   // their depth), which are not held otherwise.
   d.direct = frame.size == d.window.drawableSize();
   if (d.direct) {
-    if (d.targetSize != glm::ivec2(0) && ++d.framesWithoutTargets > kFramesBeforeFreeingTargets) d.FreeTargets();
-    if (d.effectSource != 0 && frame.effects.empty() && ++d.framesWithoutEffects > kFramesBeforeFreeingTargets)
+    if (d.targetSize != glm::ivec2(0) && ++d.framesWithoutTargets > kFramesBeforeFreeingTargets)
+      d.FreeTargets();
+    if (d.effectSource != 0 && frame.effects.empty() &&
+        ++d.framesWithoutEffects > kFramesBeforeFreeingTargets)
       d.FreeEffectSource();
   } else {
     d.framesWithoutTargets = 0;
@@ -767,7 +769,9 @@ void GlBackend::DestroyTexture(TextureId id) {
   impl_->textures.erase(it);
 }
 
-int GlBackend::drawCallsLastFrame() const { return impl_->drawCalls; }
+int GlBackend::drawCallsLastFrame() const {
+  return impl_->drawCalls;
+}
 
 glm::ivec2 GlBackend::textureSize(TextureId id) const {
   auto it = impl_->textures.find(id);

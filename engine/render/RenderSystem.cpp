@@ -110,7 +110,8 @@ void RenderSystem::AttachUnderlays() {
     CameraPass& pass = frame_.cameras[i];
     pass.firstUnderlay = static_cast<std::uint32_t>(frame_.underlay.size());
     for (const auto& [owner, list] : underlays_)
-      if (owner == passCameras_[i]) frame_.underlay.insert(frame_.underlay.end(), list.quads().begin(), list.quads().end());
+      if (owner == passCameras_[i])
+        frame_.underlay.insert(frame_.underlay.end(), list.quads().begin(), list.quads().end());
     pass.underlayCount = static_cast<std::uint32_t>(frame_.underlay.size()) - pass.firstUnderlay;
   }
   // Lists filled this frame keep their storage for the next; a camera that got none (it may be gone)

@@ -1,8 +1,8 @@
 #include "engine/render/Window.h"
 
-#include <algorithm>
-
 #include <SDL2/SDL.h>
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -44,8 +44,9 @@ glm::ivec2 SuitedWindowSize(glm::ivec2 usable) {
   return glm::max(glm::ivec2(glm::round(shape * unit)), glm::ivec2(1));
 }
 
-WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition, const std::vector<DisplayArea>& displays,
-                              glm::ivec2 minimum, glm::ivec4 frame) {
+WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition,
+                              const std::vector<DisplayArea>& displays, glm::ivec2 minimum,
+                              glm::ivec4 frame) {
   if (displays.empty()) return wanted;
   std::size_t best = 0;
   long long bestOverlap = 0;
@@ -57,7 +58,8 @@ WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition, c
       }
   const DisplayArea& display = displays[best];
   const glm::ivec2 frameLow(frame.x, frame.y);
-  const glm::ivec2 room = glm::max(display.size - glm::ivec2(frame.x + frame.z, frame.y + frame.w), glm::ivec2(1));
+  const glm::ivec2 room =
+      glm::max(display.size - glm::ivec2(frame.x + frame.z, frame.y + frame.w), glm::ivec2(1));
   WindowPlacement placed = wanted;
   glm::ivec2 size = wanted.size;
   if (size.x <= 0 || size.y <= 0) size = SuitedWindowSize(room);
@@ -134,11 +136,13 @@ Window::Window(const WindowConfig& config) : fullscreen_(config.fullscreen) {
   // With its frame known, the title bar is kept on the display too.
   int top = 0, left = 0, bottom = 0, right = 0;
   if (!placed.fullscreen && !displays.empty() &&
-      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      (top | left | bottom | right) != 0) {
     const WindowPlacement framed =
         FitOnDisplays(placed, true, displays, minimum, glm::ivec4(left, top, right, bottom));
     if (framed.size != placed.size) SDL_SetWindowSize(window_, framed.size.x, framed.size.y);
-    if (framed.position != placed.position) SDL_SetWindowPosition(window_, framed.position.x, framed.position.y);
+    if (framed.position != placed.position)
+      SDL_SetWindowPosition(window_, framed.position.x, framed.position.y);
     windowedPosition_ = framed.position;
     windowedSize_ = framed.size;
   }
@@ -189,7 +193,9 @@ void Window::RememberWindowedRect() {
   SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
 }
 
-WindowPlacement Window::placement() const { return {windowedPosition_, windowedSize_, fullscreen_}; }
+WindowPlacement Window::placement() const {
+  return {windowedPosition_, windowedSize_, fullscreen_};
+}
 
 void Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

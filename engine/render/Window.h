@@ -55,8 +55,9 @@ glm::ivec2 SuitedWindowSize(glm::ivec2 usable);
 // (the first display when it is on none), no larger than that display's usable area less the window's
 // frame (`frame`: left, top, right, bottom), no smaller than `minimum` where the area allows, and moved
 // inside the area. A wanted rectangle without a position is centred. Full screen is kept as asked.
-WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition, const std::vector<DisplayArea>& displays,
-                              glm::ivec2 minimum, glm::ivec4 frame = glm::ivec4(0));
+WindowPlacement FitOnDisplays(const WindowPlacement& wanted, bool hasPosition,
+                              const std::vector<DisplayArea>& displays, glm::ivec2 minimum,
+                              glm::ivec4 frame = glm::ivec4(0));
 
 // The desktop window with its OpenGL 3.3 core context, current on the creating thread. F11 and Alt+Enter
 // switch full screen (at the next Swap, never in the middle of event handling).

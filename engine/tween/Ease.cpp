@@ -10,10 +10,14 @@ float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   constexpr float pi = std::numbers::pi_v<float>;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::InOutElastic: {
       if (t == 0.0f || t == 1.0f) return t;
       constexpr float c5 = (2 * pi) / 4.5f;
@@ -29,7 +33,8 @@ float Evaluate(Ease ease, float t) {
       constexpr float c1 = 1.70158f, c3 = c1 + 1;
       return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     }
-    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+    case Ease::InOutSine:
+      return -(std::cos(pi * t) - 1) / 2;
   }
   return t;
 }

@@ -20,7 +20,8 @@ Sequence Tween::Value(float from, float to, float duration, Ease ease, std::func
 
 // Every awaited tween is made in its own statement first: GCC 12 destroys the by-value arguments of a
 // call written inside a co_await expression twice.
-Sequence Tween::Vector(glm::vec2 from, glm::vec2 to, float duration, Ease ease, std::function<void(glm::vec2)> apply) {
+Sequence Tween::Vector(glm::vec2 from, glm::vec2 to, float duration, Ease ease,
+                       std::function<void(glm::vec2)> apply) {
   Sequence step = Value(0.0f, 1.0f, duration, ease, [&](float k) { apply(from + (to - from) * k); });
   co_await step;
 }

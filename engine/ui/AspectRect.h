@@ -40,7 +40,7 @@ class AspectRect : public Component, public RectLayoutHook {
   // Puts `place`'s fields on the rectangle and returns what they were.
   static Place Swap(RectTransform& rect, const Place& place);
 
-  Place wide_;  // the fields the narrow place took over, as they were before
+  Place wide_;                      // the fields the narrow place took over, as they were before
   RectLayoutHook* next_ = nullptr;  // the safe area of the same element, when it has one
   bool isNarrow_ = false;
 };

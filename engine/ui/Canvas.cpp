@@ -27,7 +27,9 @@ std::vector<Listed>& LiveList() {
 
 Canvas::Canvas() : serial_(g_nextSerial++) {}
 
-Canvas::~Canvas() { Leave(); }
+Canvas::~Canvas() {
+  Leave();
+}
 
 void Canvas::OnEnable() {
   if (listed_) return;
@@ -39,7 +41,9 @@ void Canvas::OnEnable() {
   list.insert(at, Listed{serial_, this, engine_});
 }
 
-void Canvas::OnDisable() { Leave(); }
+void Canvas::OnDisable() {
+  Leave();
+}
 
 void Canvas::Leave() {
   if (!listed_) return;

@@ -11,8 +11,12 @@
 
 namespace engine {
 
-void Dropdown::Start() { RefreshCaption(); }
-void Dropdown::OnDisable() { Hide(); }
+void Dropdown::Start() {
+  RefreshCaption();
+}
+void Dropdown::OnDisable() {
+  Hide();
+}
 
 void Dropdown::setValue(int v) {
   if (options.empty()) return;
@@ -30,8 +34,10 @@ void Dropdown::RefreshCaption() {
 
 void Dropdown::OnPointerClick(PointerEventData&) {
   if (!IsInteractable()) return;
-  if (isOpen()) Hide();
-  else Show();
+  if (isOpen())
+    Hide();
+  else
+    Show();
 }
 
 std::vector<GameObject*> Dropdown::items() const {
@@ -77,7 +83,8 @@ void Dropdown::Show() {
     r->anchoredPosition = {0, 8 + itemHeight * static_cast<float>(i)};
     r->sizeDelta = {-16, itemHeight};
     auto* bg = item->AddComponent<Image>();
-    bg->color = static_cast<int>(i) == value_ ? glm::vec4(0.55f, 0.8f, 0.35f, 0.35f) : glm::vec4(1, 1, 1, 0.01f);
+    bg->color =
+        static_cast<int>(i) == value_ ? glm::vec4(0.55f, 0.8f, 0.35f, 0.35f) : glm::vec4(1, 1, 1, 0.01f);
     auto* button = item->AddComponent<Button>();
     int index = static_cast<int>(i);
     button->onClick.AddListener([this, index] {

@@ -52,7 +52,13 @@ struct ITextInputHandler {
 };
 
 // Keys a text field cares about, independent of the window layer's key codes.
-enum UIKey { kUIKeyBackspace = 1, kUIKeyReturn = 2, kUIKeyEscape = 3, kUIKeyLeft = 4, kUIKeyRight = 5,
-             kUIKeyDelete = 6 };
+enum UIKey {
+  kUIKeyBackspace = 1,
+  kUIKeyReturn = 2,
+  kUIKeyEscape = 3,
+  kUIKeyLeft = 4,
+  kUIKeyRight = 5,
+  kUIKeyDelete = 6
+};
 
 }  // namespace engine

@@ -17,7 +17,9 @@ bool IsAncestorOrSelf(GameObject* ancestor, GameObject* object) {
 }
 }  // namespace
 
-EventSystem* EventSystem::Find() { return FindObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::Find() {
+  return FindObjectOfType<EventSystem>();
+}
 
 void EventSystem::Awake() {
   UIInputBridge::ConnectTextInput(*this);
@@ -99,8 +101,7 @@ void EventSystem::PointerMove(int pointerId, glm::vec2 position) {
   p.data.position = position;
   UpdateHover(p, root->Raycast(position));
   if (!p.down) return;
-  if (!p.data.dragging && p.drag &&
-      glm::length(position - p.data.pressPosition) >= dragThreshold) {
+  if (!p.data.dragging && p.drag && glm::length(position - p.data.pressPosition) >= dragThreshold) {
     if (auto* h = FindEventHandler<IBeginDragHandler>(p.drag.get())) h->OnBeginDrag(Data(p));
     p.data.dragging = true;
     // A drag that starts on a button inside a scroll view is the scroll view's: the button lets go.

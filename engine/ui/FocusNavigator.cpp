@@ -38,7 +38,9 @@ GameObject* ParentOf(const GameObject* object) {
   return parent != nullptr ? parent->gameObject() : nullptr;
 }
 
-glm::vec2 Center(const PixelRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+glm::vec2 Center(const PixelRect& r) {
+  return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
 
 // The control a screen's keys start on: the one marked as its main action, else its first.
 Selectable* FirstFocus(const std::vector<Selectable*>& layer) {
@@ -49,7 +51,9 @@ Selectable* FirstFocus(const std::vector<Selectable*>& layer) {
 
 }  // namespace
 
-FocusNavigator* FocusNavigator::Find() { return FindObjectOfType<FocusNavigator>(); }
+FocusNavigator* FocusNavigator::Find() {
+  return FindObjectOfType<FocusNavigator>();
+}
 
 void FocusNavigator::Register(Selectable* selectable) {
   auto& registry = Registry();
@@ -122,8 +126,8 @@ std::vector<Selectable*> FocusNavigator::InTopLayer() const {
   Canvas* top = TopLayer();
   if (top == nullptr) return out;
   for (const Candidate& c : Reachable()) {
-    const bool sharesWithTop = c.layer->navigationShared &&
-                               (top->navigationShared || c.layer->sortingOrder > top->sortingOrder);
+    const bool sharesWithTop =
+        c.layer->navigationShared && (top->navigationShared || c.layer->sortingOrder > top->sortingOrder);
     if (c.layer == top || sharesWithTop) out.push_back(c.selectable);
   }
   return out;
@@ -133,12 +137,17 @@ bool FocusNavigator::IsCovered(GameObject* object) const {
   Canvas* own = object != nullptr ? LayerOf(object) : nullptr;
   if (own == nullptr) return false;
   for (const Candidate& c : Reachable())
-    if (c.layer != own && !c.layer->navigationShared && c.layer->sortingOrder > own->sortingOrder) return true;
+    if (c.layer != own && !c.layer->navigationShared && c.layer->sortingOrder > own->sortingOrder)
+      return true;
   return false;
 }
 
-void FocusNavigator::ClaimKeysThisFrame() { claimedFrame_ = Time::frameCount(); }
-bool FocusNavigator::keysClaimedThisFrame() const { return claimedFrame_ == Time::frameCount(); }
+void FocusNavigator::ClaimKeysThisFrame() {
+  claimedFrame_ = Time::frameCount();
+}
+bool FocusNavigator::keysClaimedThisFrame() const {
+  return claimedFrame_ == Time::frameCount();
+}
 
 void FocusNavigator::SetFocus(Selectable* selectable) {
   focused_ = selectable;
@@ -199,8 +208,10 @@ bool FocusNavigator::Page(const std::vector<Selectable*>& layer, Selectable* cur
     want = glm::clamp(Center(current->gameObject()->GetComponent<RectTransform>()->screenRect()),
                       glm::vec2(view.x, view.y), glm::vec2(view.x + view.w, view.y + view.h));
   }
-  if (vertical) want.y += moved;
-  else want.x += moved;
+  if (vertical)
+    want.y += moved;
+  else
+    want.x += moved;
   Selectable* best = nullptr;
   float bestDistance = 0.0f;
   for (Selectable* s : layer) {
@@ -250,7 +261,8 @@ bool FocusNavigator::Navigate(NavigationCommand command) {
     case NavigationCommand::Right:
       if (current != nullptr && current->Step(command == NavigationCommand::Right ? 1 : -1)) return true;
       break;
-    default: break;
+    default:
+      break;
   }
   if (layer.empty()) return false;
   if (current == nullptr) {
@@ -288,7 +300,8 @@ void FocusNavigator::Press(Selectable& selectable) {
   GameObject* object = selectable.gameObject();
   PointerEventData data;
   data.pointerId = kNavigationPointerId;
-  if (auto* rt = object->GetComponent<RectTransform>()) data.position = data.pressPosition = Center(rt->screenRect());
+  if (auto* rt = object->GetComponent<RectTransform>())
+    data.position = data.pressPosition = Center(rt->screenRect());
   data.pointerPress = data.pointerEnter = object;
   data.eligibleForClick = true;
   if (auto* click = FindEventHandler<IPointerClickHandler>(object)) click->OnPointerClick(data);
@@ -318,16 +331,30 @@ void FocusNavigator::ReadInput() {
   };
   for (const InputEvent& e : input->events()) {
     switch (e.type) {
-      case InputEvent::Type::PointerDown: highlightVisible_ = false; break;
+      case InputEvent::Type::PointerDown:
+        highlightVisible_ = false;
+        break;
       case InputEvent::Type::KeyDown:
         // Only the keys that move or press show the highlight; a shortcut such as Ctrl+Z leaves it hidden.
         switch (e.key) {
-          case KeyCode::UpArrow: run(NavigationCommand::Up); break;
-          case KeyCode::DownArrow: run(NavigationCommand::Down); break;
-          case KeyCode::LeftArrow: run(NavigationCommand::Left); break;
-          case KeyCode::RightArrow: run(NavigationCommand::Right); break;
-          case KeyCode::PageUp: run(NavigationCommand::PageUp); break;
-          case KeyCode::PageDown: run(NavigationCommand::PageDown); break;
+          case KeyCode::UpArrow:
+            run(NavigationCommand::Up);
+            break;
+          case KeyCode::DownArrow:
+            run(NavigationCommand::Down);
+            break;
+          case KeyCode::LeftArrow:
+            run(NavigationCommand::Left);
+            break;
+          case KeyCode::RightArrow:
+            run(NavigationCommand::Right);
+            break;
+          case KeyCode::PageUp:
+            run(NavigationCommand::PageUp);
+            break;
+          case KeyCode::PageDown:
+            run(NavigationCommand::PageDown);
+            break;
           case KeyCode::Return:
           case KeyCode::KeypadEnter:
             if (!e.repeat) run(NavigationCommand::Submit);
@@ -335,19 +362,33 @@ void FocusNavigator::ReadInput() {
           case KeyCode::Escape:
             if (!e.repeat) run(NavigationCommand::Cancel);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
       case InputEvent::Type::GamepadButtonDown:
         highlightVisible_ = true;
         switch (e.gamepadButton) {
-          case GamepadButton::DpadUp: run(NavigationCommand::Up); break;
-          case GamepadButton::DpadDown: run(NavigationCommand::Down); break;
-          case GamepadButton::DpadLeft: run(NavigationCommand::Left); break;
-          case GamepadButton::DpadRight: run(NavigationCommand::Right); break;
-          case GamepadButton::A: run(NavigationCommand::Submit); break;
-          case GamepadButton::B: run(NavigationCommand::Cancel); break;
-          default: break;
+          case GamepadButton::DpadUp:
+            run(NavigationCommand::Up);
+            break;
+          case GamepadButton::DpadDown:
+            run(NavigationCommand::Down);
+            break;
+          case GamepadButton::DpadLeft:
+            run(NavigationCommand::Left);
+            break;
+          case GamepadButton::DpadRight:
+            run(NavigationCommand::Right);
+            break;
+          case GamepadButton::A:
+            run(NavigationCommand::Submit);
+            break;
+          case GamepadButton::B:
+            run(NavigationCommand::Cancel);
+            break;
+          default:
+            break;
         }
         break;
       case InputEvent::Type::GamepadAxisMotion: {
@@ -368,7 +409,8 @@ void FocusNavigator::ReadInput() {
                        : (side > 0 ? NavigationCommand::Up : NavigationCommand::Down));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 #endif
@@ -430,7 +472,8 @@ void FocusNavigator::ShowHighlight() {
   if (!frame->activeSelf()) frame->SetActive(true);
 }
 
-std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from, glm::vec2 direction) {
+std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from,
+                                         glm::vec2 direction) {
   if (from >= rects.size()) return std::nullopt;
   const PixelRect& a = rects[from];
   const glm::vec2 origin = Center(a);
@@ -448,7 +491,8 @@ std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, si
     const float along = glm::dot(d, direction);
     if (along <= 0.5f) continue;
     const float across = std::abs(glm::dot(d, side));
-    const bool ahead = direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
+    const bool ahead =
+        direction.x != 0.0f ? (b.y < a.y + a.h && a.y < b.y + b.h) : (b.x < a.x + a.w && a.x < b.x + b.w);
     const int tier = ahead ? 0 : across <= along ? 1 : 2;
     // Far off to the side, it must at least lie further that way than half this control's length: the
     // name plate is not "up" from a button a pixel lower on the same bar, nor Dress Up "left" of the plate.

@@ -85,7 +85,8 @@ class FocusNavigator : public Component {
   Ref<GameObject> highlight_;
   bool highlightVisible_ = false;
   bool followNextFrame_ = false;
-  bool focusGivenByScreen_ = false;  // the focus is where the screen put it, not moved by the player  // a page move: show the focused row whole once it is laid out
+  bool focusGivenByScreen_ = false;  // the focus is where the screen put it, not moved by the player  // a
+                                     // page move: show the focused row whole once it is laid out
   int claimedFrame_ = -1;
   glm::ivec2 stick_{0};  // -1/0/1 per axis, so a held stick moves once
 };
@@ -95,6 +96,7 @@ class FocusNavigator : public Component {
 // beat any others on that side that lie beyond half its length that way; within a tier the nearest
 // wins, distance off the line counting double, and two about as near go in reading order (the left one
 // up or down, the upper one sideways).
-std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from, glm::vec2 direction);
+std::optional<size_t> NearestInDirection(const std::vector<PixelRect>& rects, size_t from,
+                                         glm::vec2 direction);
 
 }  // namespace engine

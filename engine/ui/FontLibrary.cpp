@@ -28,7 +28,8 @@ Face FindFace(bool bold) {
   FcResult result;
   if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) face.path = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      face.path = reinterpret_cast<char*>(file);
     FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
     FcPatternDestroy(match);
   }
@@ -61,11 +62,13 @@ struct Library {
   void Init() {
     if (initialised) return;
     initialised = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) Debug::Error(fmt::format("text: TTF_Init failed: {}", TTF_GetError()));
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+      Debug::Error(fmt::format("text: TTF_Init failed: {}", TTF_GetError()));
     faces[0] = FindFace(false);
     faces[1] = FindFace(true);
     if (faces[1].path.empty()) faces[1] = faces[0];
-    if (faces[0].path.empty()) Debug::Error(fmt::format("text: no font for \"{}\" found", FontLibrary::kFamily));
+    if (faces[0].path.empty())
+      Debug::Error(fmt::format("text: no font for \"{}\" found", FontLibrary::kFamily));
   }
 };
 

@@ -35,8 +35,10 @@ std::string Utf8(char32_t c) {
 }
 
 std::uint64_t GlyphKey(char32_t character, int pixelSize, bool bold, int outline) {
-  return static_cast<std::uint64_t>(character & 0x1FFFFF) | (static_cast<std::uint64_t>(pixelSize & 0xFFF) << 21) |
-         (static_cast<std::uint64_t>(bold ? 1 : 0) << 33) | (static_cast<std::uint64_t>(outline & 0xFF) << 34);
+  return static_cast<std::uint64_t>(character & 0x1FFFFF) |
+         (static_cast<std::uint64_t>(pixelSize & 0xFFF) << 21) |
+         (static_cast<std::uint64_t>(bold ? 1 : 0) << 33) |
+         (static_cast<std::uint64_t>(outline & 0xFF) << 34);
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ int GlyphAtlas::PairAdjustment(char32_t left, char32_t right, int pixelSize, boo
   if (left >= 0x800 || right >= 0x800 || left < 0x21 || right < 0x21) return 0;
   pixelSize = std::clamp(pixelSize, 1, 4095);
   const std::uint64_t key = static_cast<std::uint64_t>(left) | (static_cast<std::uint64_t>(right) << 11) |
-                            (static_cast<std::uint64_t>(pixelSize) << 22) | (static_cast<std::uint64_t>(bold) << 34);
+                            (static_cast<std::uint64_t>(pixelSize) << 22) |
+                            (static_cast<std::uint64_t>(bold) << 34);
   if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
   int adjustment = 0;
   const Glyph* a = Find(left, pixelSize, bold);
@@ -148,7 +151,8 @@ bool GlyphAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
   auto fresh = std::make_unique<Page>();
   // Coverage only: drawn as white with that alpha, so filtering at glyph edges never darkens a label.
   std::vector<std::uint8_t> pixels(static_cast<size_t>(kPageSize) * kPageSize, 0);
-  fresh->texture = std::make_shared<UITexture>(kPageSize, kPageSize, std::move(pixels), UITexture::Format::Coverage);
+  fresh->texture =
+      std::make_shared<UITexture>(kPageSize, kPageSize, std::move(pixels), UITexture::Format::Coverage);
   pages_.push_back(std::move(fresh));
   return Place(w, h, page, x, y);
 }
@@ -182,8 +186,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t character, int pixelSize, bool 
   if (argb == nullptr) return glyph;
   SDL_LockSurface(argb);
   auto alphaAt = [&](int x, int y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                             y * argb->pitch);
     return static_cast<std::uint8_t>(row[x] >> 24);
   };
   int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
@@ -213,7 +217,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t character, int pixelSize, bool 
       std::uint8_t* pixels = page->texture->mutablePixels();
       for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x)
-          pixels[static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)] = alphaAt(x0 + x, y0 + y);
+          pixels[static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)] =
+              alphaAt(x0 + x, y0 + y);
       page->texture->MarkDirty(py, py + glyph.height);
       glyph.page = page->texture.get();
       const float inv = 1.0f / static_cast<float>(kPageSize);

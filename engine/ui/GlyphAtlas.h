@@ -11,12 +11,15 @@
 namespace engine {
 
 // Every glyph the UI has drawn, each rasterised once through the font and kept in a few shared pages of
-// coverage (one byte a texel, drawn as white with that alpha), so a label that changes every frame (a lap time, a speed) only lays out
-// quads. A glyph is keyed by character, pixel size, weight and outline width; English and Japanese come
-// from the same font. When the pages would grow past kMaxPages the atlas starts over (epoch() changes)
-// and labels lay themselves out again, so an unusual stream of sizes cannot grow it without bound.
-// A pen position in 1/64 pixel to the whole pixel a glyph is drawn at (and a string box ends at).
-inline int PenPixel(int pen) { return pen >= 0 ? pen / 64 : -((-pen + 63) / 64); }
+// coverage (one byte a texel, drawn as white with that alpha), so a label that changes every frame (a lap
+// time, a speed) only lays out quads. A glyph is keyed by character, pixel size, weight and outline width;
+// English and Japanese come from the same font. When the pages would grow past kMaxPages the atlas starts
+// over (epoch() changes) and labels lay themselves out again, so an unusual stream of sizes cannot grow it
+// without bound. A pen position in 1/64 pixel to the whole pixel a glyph is drawn at (and a string box ends
+// at).
+inline int PenPixel(int pen) {
+  return pen >= 0 ? pen / 64 : -((-pen + 63) / 64);
+}
 
 class GlyphAtlas {
  public:
@@ -24,7 +27,7 @@ class GlyphAtlas {
   static constexpr int kMaxPages = 6;
 
   struct Glyph {
-    int advance = 0;  // 1/64 pixel, as the pen moves through a string (whole pixels plus a fraction)
+    int advance = 0;         // 1/64 pixel, as the pen moves through a string (whole pixels plus a fraction)
     int minX = 0, maxX = 0;  // horizontal extent of the outline relative to the pen
     // The inked pixels: offset from the pen and the top of the line, size, and where they sit in the atlas.
     int offsetX = 0, offsetY = 0;

@@ -35,7 +35,7 @@ class Graphic : public Component {
 
  protected:
   void AddQuad(UIDrawList& list, const UIDrawContext& context, const PixelRect& rect, glm::vec4 color,
-                      std::uint32_t texture, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1}) const;
+               std::uint32_t texture, glm::vec2 uv0 = {0, 0}, glm::vec2 uv1 = {1, 1}) const;
 };
 
 }  // namespace engine

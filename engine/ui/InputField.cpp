@@ -77,12 +77,16 @@ void InputField::OnKey(int key) {
     // The Enter that ends the edit must not also reach the arrow-key navigation, which would press the
     // field again and reopen it, leaving no way to move on with the keys.
     if (FocusNavigator* keys = FocusNavigator::Find()) keys->ClaimKeysThisFrame();
-    if (EventSystem* events = EventSystem::Find()) events->SetSelected(nullptr);
-    else EndEdit();
+    if (EventSystem* events = EventSystem::Find())
+      events->SetSelected(nullptr);
+    else
+      EndEdit();
   }
 }
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+  EndEdit();
+}
 
 void InputField::EndEdit() {
   if (!focused_) return;

@@ -97,7 +97,9 @@ void RegisterBuiltins() {
     n.sizeDelta = field("size");
     return a;
   };
-  f["RectMask"] = [](GameObject& o, const json&, LayoutContext&) -> Component* { return o.AddComponent<RectMask>(); };
+  f["RectMask"] = [](GameObject& o, const json&, LayoutContext&) -> Component* {
+    return o.AddComponent<RectMask>();
+  };
   f["Image"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
     auto* i = o.AddComponent<Image>();
     LayoutLoader::ApplyImage(*i, s);
@@ -122,7 +124,8 @@ void RegisterBuiltins() {
     sl->SetValueWithoutNotify(s.value("value", 0.0f));
     ctx.Defer([sl, s, &ctx] {
       if (s.contains("fill"))
-        if (GameObject* g = ctx.Resolve(s["fill"].get<std::string>(), "slider fill")) sl->fillRect = g->GetComponent<RectTransform>();
+        if (GameObject* g = ctx.Resolve(s["fill"].get<std::string>(), "slider fill"))
+          sl->fillRect = g->GetComponent<RectTransform>();
       if (s.contains("handle"))
         if (GameObject* g = ctx.Resolve(s["handle"].get<std::string>(), "slider handle"))
           sl->handleRect = g->GetComponent<RectTransform>();
@@ -162,7 +165,8 @@ void RegisterBuiltins() {
     auto* d = o.AddComponent<Dropdown>();
     LayoutLoader::ApplySelectable(*d, s, ctx);
     if (s.contains("options")) d->options = s["options"].get<std::vector<std::string>>();
-    if (s.contains("listSprite")) d->listSprite = LayoutLoader::SpriteByName(s["listSprite"].get<std::string>());
+    if (s.contains("listSprite"))
+      d->listSprite = LayoutLoader::SpriteByName(s["listSprite"].get<std::string>());
     ctx.Defer([d, s, &ctx] {
       if (s.contains("caption"))
         if (GameObject* g = ctx.Resolve(s["caption"].get<std::string>(), "dropdown caption"))
@@ -176,7 +180,9 @@ void RegisterBuiltins() {
   sp["shadow"] = [](std::string_view a) { return Shapes::Shadow(Float(a, 0, 24), Float(a, 1, 16)); };
   sp["circle"] = [](std::string_view) { return Shapes::Circle(); };
   sp["ring"] = [](std::string_view a) { return Shapes::Ring(Float(a, 0, 0.2f)); };
-  sp["gradient"] = [](std::string_view a) { return Shapes::VerticalGradient(Float(a, 0, 1), Float(a, 1, 0)); };
+  sp["gradient"] = [](std::string_view a) {
+    return Shapes::VerticalGradient(Float(a, 0, 1), Float(a, 1, 0));
+  };
 }
 
 std::map<std::string, LayoutLoader::ComponentFactory, std::less<>>& Factories() {
@@ -200,8 +206,10 @@ void ApplyRect(RectTransform& rt, const json& r) {
   if (r.contains("scale")) rt.setScale(Vec2(r["scale"], {1, 1}));
 }
 
-GameObject* BuildNode(const json& node, GameObject* parent, LayoutContext& ctx, std::string_view nameOverride) {
-  std::string name = nameOverride.empty() ? node.value("name", std::string("Object")) : std::string(nameOverride);
+GameObject* BuildNode(const json& node, GameObject* parent, LayoutContext& ctx,
+                      std::string_view nameOverride) {
+  std::string name =
+      nameOverride.empty() ? node.value("name", std::string("Object")) : std::string(nameOverride);
   GameObject* object = GameObject::Create(name, parent);
   auto* rt = object->AddComponent<RectTransform>();
   if (node.contains("rect")) ApplyRect(*rt, node["rect"]);
@@ -261,7 +269,8 @@ SpritePtr LayoutLoader::SpriteByName(std::string_view name) {
 glm::vec4 LayoutLoader::ReadColor(const json& v, glm::vec4 fallback) {
   if (v.is_string()) return RichText::ParseColor(v.get<std::string>()).value_or(fallback);
   if (v.is_array() && (v.size() == 3 || v.size() == 4))
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+            v.size() == 4 ? v[3].get<float>() : 1.0f};
   return fallback;
 }
 
@@ -271,16 +280,17 @@ void LayoutLoader::ApplyImage(Image& image, const json& s) {
   image.preserveAspect = s.value("preserveAspect", false);
   if (s.contains("sprite")) {
     image.sprite = SpriteByName(s["sprite"].get<std::string>());
-    image.type = image.sprite && image.sprite->border != glm::vec4(0) ? Image::Type::Sliced : Image::Type::Simple;
+    image.type =
+        image.sprite && image.sprite->border != glm::vec4(0) ? Image::Type::Sliced : Image::Type::Simple;
   }
 }
 
 void LayoutLoader::ApplyText(Text& text, const json& s) {
   static const std::map<std::string, Text::Anchor, std::less<>> anchors = {
-      {"UpperLeft", Text::Anchor::UpperLeft},     {"UpperCenter", Text::Anchor::UpperCenter},
-      {"UpperRight", Text::Anchor::UpperRight},   {"MiddleLeft", Text::Anchor::MiddleLeft},
+      {"UpperLeft", Text::Anchor::UpperLeft},       {"UpperCenter", Text::Anchor::UpperCenter},
+      {"UpperRight", Text::Anchor::UpperRight},     {"MiddleLeft", Text::Anchor::MiddleLeft},
       {"MiddleCenter", Text::Anchor::MiddleCenter}, {"MiddleRight", Text::Anchor::MiddleRight},
-      {"LowerLeft", Text::Anchor::LowerLeft},     {"LowerCenter", Text::Anchor::LowerCenter},
+      {"LowerLeft", Text::Anchor::LowerLeft},       {"LowerCenter", Text::Anchor::LowerCenter},
       {"LowerRight", Text::Anchor::LowerRight}};
   text.setText(s.value("text", std::string()));
   text.fontSize = s.value("fontSize", text.fontSize);
@@ -291,7 +301,8 @@ void LayoutLoader::ApplyText(Text& text, const json& s) {
   text.color = ReadColor(s.value("color", json()), text.color);
   text.raycastTarget = s.value("raycast", false);
   if (s.contains("align"))
-    if (auto it = anchors.find(s["align"].get<std::string>()); it != anchors.end()) text.alignment = it->second;
+    if (auto it = anchors.find(s["align"].get<std::string>()); it != anchors.end())
+      text.alignment = it->second;
   if (s.contains("outline")) {
     const json& o = s["outline"];
     text.outline = true;
@@ -313,13 +324,16 @@ void LayoutLoader::ApplySelectable(Selectable& sel, const json& s, LayoutContext
     // The target is named from the control's own object ("Face" is a child of the button).
     ctx.Defer([target, path, &ctx] {
       Transform* t = target->gameObject()->transform().Find(path);
-      if (t == nullptr) ctx.Error("button \"" + target->gameObject()->name() + "\" target \"" + path + "\" is missing");
-      else target->targetGraphic = t->gameObject()->GetComponent<Graphic>();
+      if (t == nullptr)
+        ctx.Error("button \"" + target->gameObject()->name() + "\" target \"" + path + "\" is missing");
+      else
+        target->targetGraphic = t->gameObject()->GetComponent<Graphic>();
     });
   }
 }
 
-LayoutLoader::Result LayoutLoader::Instantiate(std::string_view assetPath, GameObject* parent, std::string_view name) {
+LayoutLoader::Result LayoutLoader::Instantiate(std::string_view assetPath, GameObject* parent,
+                                               std::string_view name) {
   std::optional<std::string> text = Resources::LoadText(assetPath);
   if (!text) return {nullptr, "no layout asset \"" + std::string(assetPath) + "\""};
   json layout = json::parse(*text, nullptr, false);
@@ -334,7 +348,8 @@ LayoutLoader::Result LayoutLoader::Build(const json& layout, GameObject* parent,
   LayoutContext ctx(nullptr);
   GameObject* root = nullptr;
   try {
-    root = GameObject::Create(name.empty() ? layout.value("name", std::string("Layout")) : std::string(name), parent);
+    root = GameObject::Create(name.empty() ? layout.value("name", std::string("Layout")) : std::string(name),
+                              parent);
     root->SetActive(false);
     ctx.root_ = root;
     auto* rt = root->AddComponent<RectTransform>();
@@ -359,7 +374,8 @@ LayoutLoader::Result LayoutLoader::Build(const json& layout, GameObject* parent,
     LayoutBinder binder(root, std::string(layoutName));
     for (Component* c : all)
       if (auto* bindable = dynamic_cast<ILayoutBindable*>(c)) bindable->Bind(binder);
-    for (const std::string& gap : binder.missing()) ctx.Error("needs child " + gap + ", which the layout lacks");
+    for (const std::string& gap : binder.missing())
+      ctx.Error("needs child " + gap + ", which the layout lacks");
   }
   if (!ctx.errors_.empty()) {
     std::string message = "layout \"" + std::string(layoutName) + "\":";

@@ -40,14 +40,16 @@ class LayoutContext {
 //
 //   {"name": "popupView", "rect": {"stretch": true},
 //    "components": [{"type": "Canvas", "sortingOrder": 10001}, {"type": "PopupView"}],
-//    "children": [{"name": "Bg", "rect": {"stretch": true}, "components": [{"type": "Image", "color": "#00000099"}]}]}
+//    "children": [{"name": "Bg", "rect": {"stretch": true}, "components": [{"type": "Image", "color":
+//    "#00000099"}]}]}
 //
 // Component types are registered by name; the engine knows its own controls and the game adds its views.
 // The tree is built inactive, cross references are resolved, ILayoutBindable components bind their
 // fields, and only then is it switched on, so every Awake sees a complete view.
 class LayoutLoader {
  public:
-  using ComponentFactory = std::function<Component*(GameObject& object, const nlohmann::json& entry, LayoutContext& ctx)>;
+  using ComponentFactory =
+      std::function<Component*(GameObject& object, const nlohmann::json& entry, LayoutContext& ctx)>;
   using SpriteProvider = std::function<SpritePtr(std::string_view argument)>;
 
   struct Result {

@@ -16,9 +16,13 @@ bool IsKatakana(char32_t ch) {
   return (ch >= 0x30A0 && ch <= 0x30FF) || (ch >= 0x31F0 && ch <= 0x31FF) || (ch >= 0xFF66 && ch <= 0xFF9F);
 }
 
-bool IsDigit(char32_t ch) { return (ch >= U'0' && ch <= U'9') || (ch >= 0xFF10 && ch <= 0xFF19); }
+bool IsDigit(char32_t ch) {
+  return (ch >= U'0' && ch <= U'9') || (ch >= 0xFF10 && ch <= 0xFF19);
+}
 
-bool IsSpace(char32_t ch) { return ch == U' ' || ch == U'\n' || ch == U'\t' || ch == 0x3000; }
+bool IsSpace(char32_t ch) {
+  return ch == U' ' || ch == U'\n' || ch == U'\t' || ch == 0x3000;
+}
 
 // A katakana word, and a number with what follows it (its unit, its decimals).
 bool KeptTogether(char32_t before, char32_t after) {
@@ -68,8 +72,9 @@ std::vector<bool> LineBreaks::Opportunities(const std::u32string& text) {
 
 bool LineBreaks::MayCut(char32_t before, char32_t after) {
   static constexpr char32_t kNoLineStart[] = {U'。', U'、', U'」', U'』', U'）', U'！', U'？', U'ー', U'…',
-                                              U'ゃ', U'ゅ', U'ょ', U'っ', U'.', U',', U'!', U'?', U')'};
-  if (std::find(std::begin(kNoLineStart), std::end(kNoLineStart), after) != std::end(kNoLineStart)) return false;
+                                              U'ゃ', U'ゅ', U'ょ', U'っ', U'.',  U',',  U'!',  U'?',  U')'};
+  if (std::find(std::begin(kNoLineStart), std::end(kNoLineStart), after) != std::end(kNoLineStart))
+    return false;
   return !KeptTogether(before, after);
 }
 

@@ -9,13 +9,17 @@ UIRenderer* g_current = nullptr;
 std::uint64_t g_generation = 1;
 }  // namespace
 
-UIRenderer* UIRenderer::Current() { return g_current; }
+UIRenderer* UIRenderer::Current() {
+  return g_current;
+}
 void UIRenderer::SetCurrent(UIRenderer* renderer) {
   if (renderer == g_current) return;
   g_current = renderer;
   ++g_generation;
 }
-std::uint64_t UIRenderer::Generation() { return g_generation; }
+std::uint64_t UIRenderer::Generation() {
+  return g_generation;
+}
 
 std::uint32_t NullUIRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
   Texture t;
@@ -36,9 +40,12 @@ std::uint32_t NullUIRenderer::CreateCoverageTexture(int width, int height, const
   return id;
 }
 
-void NullUIRenderer::DestroyTexture(std::uint32_t id) { textures_.erase(id); }
+void NullUIRenderer::DestroyTexture(std::uint32_t id) {
+  textures_.erase(id);
+}
 
-bool NullUIRenderer::UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+bool NullUIRenderer::UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
+                                   const std::uint8_t* rgba) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return false;
   Texture& t = it->second;

@@ -20,8 +20,12 @@ class NullUIRenderer : public UIRenderer {
   // Kept expanded to RGBA (white, coverage in alpha), so every texture reads the same way.
   std::uint32_t CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) override;
   void DestroyTexture(std::uint32_t id) override;
-  bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
-  void Submit(const UIDrawList& list) override { last_ = list; ++submits_; }
+  bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
+                     const std::uint8_t* rgba) override;
+  void Submit(const UIDrawList& list) override {
+    last_ = list;
+    ++submits_;
+  }
 
   const UIDrawList& lastList() const { return last_; }
   int submitCount() const { return submits_; }

@@ -46,7 +46,9 @@ std::uint32_t OverlayUIRenderer::CreateCoverageTexture(int width, int height, co
   return render_.CreateCoverageTexture(width, height, coverage);
 }
 
-void OverlayUIRenderer::DestroyTexture(std::uint32_t id) { render_.DestroyTexture(id); }
+void OverlayUIRenderer::DestroyTexture(std::uint32_t id) {
+  render_.DestroyTexture(id);
+}
 
 bool OverlayUIRenderer::UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
                                       const std::uint8_t* rgba) {

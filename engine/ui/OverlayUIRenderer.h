@@ -18,7 +18,8 @@ class OverlayUIRenderer : public UIRenderer {
   std::uint32_t CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   std::uint32_t CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) override;
   void DestroyTexture(std::uint32_t id) override;
-  bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+  bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
+                     const std::uint8_t* rgba) override;
   void Submit(const UIDrawList&) override {}
   bool drivesFrames() const override { return true; }
 

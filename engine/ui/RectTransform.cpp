@@ -16,15 +16,17 @@ glm::vec2 RectTransform::scale() const {
   return {s.x, s.y};
 }
 
-void RectTransform::setScale(glm::vec2 s) { gameObject()->transform().setLocalScale({s.x, s.y, 1.0f}); }
+void RectTransform::setScale(glm::vec2 s) {
+  gameObject()->transform().setLocalScale({s.x, s.y, 1.0f});
+}
 
 void RectTransform::Layout(const PixelRect& parent, float parentScale) {
   const float extra = layoutHook != nullptr ? layoutHook->AdjustLayout(*this, parent, parentScale) : 1.0f;
   glm::vec2 parentSize = glm::vec2(parent.w, parent.h) / parentScale;
   size_ = (anchorMax - anchorMin) * parentSize + sizeDelta;
   glm::vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-  glm::vec2 pivotPx = glm::vec2(parent.x, parent.y) + anchor * glm::vec2(parent.w, parent.h) +
-                      anchoredPosition * parentScale;
+  glm::vec2 pivotPx =
+      glm::vec2(parent.x, parent.y) + anchor * glm::vec2(parent.w, parent.h) + anchoredPosition * parentScale;
   glm::vec2 s = scale() * extra;
   glm::vec2 px = parentScale * s;
   pixelScale_ = parentScale * s.y;

@@ -27,10 +27,10 @@ std::optional<glm::vec4> RichText::ParseColor(std::string_view v) {
     std::string_view name;
     glm::vec4 color;
   };
-  static const Named named[] = {{"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
-                                {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
-                                {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}},
-                                {"blue", {0, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}}};
+  static const Named named[] = {
+      {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},           {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},     {"grey", {0.5f, 0.5f, 0.5f, 1}}};
   for (const Named& n : named)
     if (v == n.name) return n.color;
   if (v.size() != 7 && v.size() != 9) return std::nullopt;
@@ -66,7 +66,8 @@ std::vector<RichTextRun> RichText::Parse(std::string_view s, glm::vec4 baseColor
   while (i < s.size()) {
     char c = s[i];
     if (c == '&') {
-      static const std::pair<std::string_view, char> entities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+      static const std::pair<std::string_view, char> entities[] = {
+          {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
       bool matched = false;
       for (const auto& [name, ch] : entities) {
         if (s.substr(i, name.size()) == name) {
@@ -128,10 +129,17 @@ std::string RichText::Escape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -12,8 +12,12 @@ namespace {
 glm::vec4 g_insets{0.0f};
 }  // namespace
 
-void SafeArea::SetScreenInsets(glm::vec4 insets) { g_insets = glm::max(insets, glm::vec4(0.0f)); }
-glm::vec4 SafeArea::screenInsets() { return g_insets; }
+void SafeArea::SetScreenInsets(glm::vec4 insets) {
+  g_insets = glm::max(insets, glm::vec4(0.0f));
+}
+glm::vec4 SafeArea::screenInsets() {
+  return g_insets;
+}
 
 void SafeArea::Awake() {
   if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->layoutHook = this;

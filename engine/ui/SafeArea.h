@@ -26,7 +26,7 @@ class SafeArea : public Component, public RectLayoutHook {
   // Fill, in a narrow (square or portrait) window whose screen reflows its element (AspectRect): the
   // size laid out there instead of designSize; 0 keeps designSize.
   glm::vec2 narrowDesignSize{0.0f};
-  float margin = 0.0f;         // canvas units kept clear on every side
+  float margin = 0.0f;  // canvas units kept clear on every side
 
   // Window pixels the platform reserves on each side (left, top, right, bottom); zero on a desktop.
   static void SetScreenInsets(glm::vec4 insets);

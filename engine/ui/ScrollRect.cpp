@@ -90,13 +90,15 @@ ScrollRect* ScrollRect::Around(const GameObject* object) {
     return false;
   };
   for (const Transform* t = object->transform().parent(); t != nullptr; t = t->parent())
-    if (auto* scroll = t->gameObject()->GetComponent<ScrollRect>(); scroll != nullptr && scroll->content != nullptr &&
-                                                                    holds(scroll->content))
+    if (auto* scroll = t->gameObject()->GetComponent<ScrollRect>();
+        scroll != nullptr && scroll->content != nullptr && holds(scroll->content))
       return scroll;
   return nullptr;
 }
 
-void ScrollRect::OnPointerDown(PointerEventData&) { velocity_ = {0, 0}; }
+void ScrollRect::OnPointerDown(PointerEventData&) {
+  velocity_ = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (content == nullptr) return;

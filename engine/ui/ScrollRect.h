@@ -14,8 +14,12 @@ class RectTransform;
 // A scroll view: the content (anchored and pivoted at its top-left) moves inside the viewport when
 // dragged, keeps gliding after release and slows down, and follows the mouse wheel. It never scrolls
 // past the content's edges.
-class ScrollRect : public Component, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
-                   public IEndDragHandler, public IScrollHandler {
+class ScrollRect : public Component,
+                   public IPointerDownHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   RectTransform* content = nullptr;
   RectTransform* viewport = nullptr;

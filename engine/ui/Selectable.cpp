@@ -28,7 +28,8 @@ void Selectable::OnPointerDown(PointerEventData& e) {
   pressed_ = true;
   pressPointer_ = e.pointerId;
   restScale_ = transform().localScale();
-  if (IsInteractable()) transform().setLocalScale({restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
+  if (IsInteractable())
+    transform().setLocalScale({restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
   ApplyState();
 }
 
@@ -39,15 +40,24 @@ void Selectable::OnPointerUp(PointerEventData& e) {
   ApplyState();
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { hovered_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+  hovered_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+  hovered_ = false;
+}
 
-void Selectable::LateUpdate() { ApplyState(); }
+void Selectable::LateUpdate() {
+  ApplyState();
+}
 
 void Selectable::ApplyState() {
   bool usable = IsInteractable();
   if (targetGraphic != nullptr) {
-    targetGraphic->tint = !usable ? disabledColor : pressed_ ? pressedColor : hovered_ ? highlightedColor : normalColor;
+    targetGraphic->tint = !usable    ? disabledColor
+                          : pressed_ ? pressedColor
+                          : hovered_ ? highlightedColor
+                                     : normalColor;
   }
 }
 

@@ -11,8 +11,11 @@ class Graphic;
 
 // Base of the controls: interactable, and a shade of its target graphic for normal, pressed and
 // disabled, plus a small squash while held, which is how a casual game's buttons feel under a thumb.
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
  public:
   bool interactable = true;
   Graphic* targetGraphic = nullptr;

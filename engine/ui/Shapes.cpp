@@ -96,7 +96,8 @@ SpritePtr Shapes::Circle() {
   return Cached("circle", [] {
     int size = 128;
     float half = size * 0.5f;
-    auto rgba = Paint(size, size, [&](float x, float y) { return half - std::hypot(x - half, y - half) + 0.5f - 1; });
+    auto rgba =
+        Paint(size, size, [&](float x, float y) { return half - std::hypot(x - half, y - half) + 0.5f - 1; });
     return MakeSprite(size, size, std::move(rgba), 0);
   });
 }

@@ -13,7 +13,9 @@ float Slider::Clamp(float v) const {
   return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Clamp(v);
+}
 
 void Slider::setValue(float v) {
   float next = Clamp(v);
@@ -39,7 +41,9 @@ void Slider::OnPointerDown(PointerEventData& e) {
   SetFromPointer(e);
 }
 
-void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e); }
+void Slider::OnDrag(PointerEventData& e) {
+  SetFromPointer(e);
+}
 
 bool Slider::Step(int direction) {
   if (!IsInteractable()) return false;

@@ -18,13 +18,29 @@ glm::vec2 AnchorFraction(Text::Anchor a) {
 }
 }  // namespace
 
-long Text::rasterizeCount() { return GlyphAtlas::Shared().rasterizeCount(); }
-long Text::layoutCount() { return g_layoutCount.load(); }
+long Text::rasterizeCount() {
+  return GlyphAtlas::Shared().rasterizeCount();
+}
+long Text::layoutCount() {
+  return g_layoutCount.load();
+}
 
 Text::Key Text::MakeKey(float pixelScale, float maxWidth, glm::vec2 box) const {
-  return Key{text_,         fontSize,     pixelScale,     wrap ? maxWidth : 0.0f,      lineSpacing,
-             outline ? outlineWidth : 0, AnchorFraction(alignment).x, box.x, box.y, minFontScale,
-             glm::vec3(color), outlineColor, bold,  richText,       outline};
+  return Key{text_,
+             fontSize,
+             pixelScale,
+             wrap ? maxWidth : 0.0f,
+             lineSpacing,
+             outline ? outlineWidth : 0,
+             AnchorFraction(alignment).x,
+             box.x,
+             box.y,
+             minFontScale,
+             glm::vec3(color),
+             outlineColor,
+             bold,
+             richText,
+             outline};
 }
 
 TextLayoutRequest Text::MakeRequest(const Key& key, float fontScale) const {
@@ -40,7 +56,8 @@ TextLayoutRequest Text::MakeRequest(const Key& key, float fontScale) const {
   req.maxWidth = key.maxWidth;
   req.horizontalAlign = key.align;
   req.lineSpacing = key.lineSpacing;
-  req.outline = key.outline ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.pixelScale))) : 0;
+  req.outline =
+      key.outline ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.pixelScale))) : 0;
   req.outlineColor = key.outlineColor;
   return req;
 }
@@ -87,7 +104,8 @@ float Text::preferredHeight() {
 
 glm::vec2 Text::drawnSize() const {
   if (!hasLayout_ || layoutKey_.pixelScale <= 0.0f) return glm::vec2(0.0f);
-  return glm::vec2(static_cast<float>(layout_.width), static_cast<float>(layout_.height)) / layoutKey_.pixelScale;
+  return glm::vec2(static_cast<float>(layout_.width), static_cast<float>(layout_.height)) /
+         layoutKey_.pixelScale;
 }
 
 void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
@@ -113,7 +131,8 @@ void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
     if (frame - transformScaleSince_ >= kSteadyFrames) {
       layoutScale = round3(pixelScale);
     } else if (hasLayout_) {
-      Key same = MakeKey(layoutKey_.pixelScale, layoutKey_.maxWidth, {layoutKey_.boxWidth, layoutKey_.boxHeight});
+      Key same =
+          MakeKey(layoutKey_.pixelScale, layoutKey_.maxWidth, {layoutKey_.boxWidth, layoutKey_.boxHeight});
       if (same == layoutKey_) layoutScale = layoutKey_.pixelScale;  // keep stretching what is there
     }
   }
@@ -133,7 +152,10 @@ void Text::Populate(UIDrawList& list, const UIDrawContext& context) {
   const float h = static_cast<float>(std::max(1, layout_.height)) * stretch;
   const float pad = outline ? std::lround(outlineWidth * layoutScale) * stretch : 0.0f;
   // Snap to whole pixels so glyphs stay crisp.
-  const float x = std::round(r.x + (r.w - w) * frac.x + (frac.x == 0.0f ? -pad : frac.x == 1.0f ? pad : 0.0f));
+  const float x = std::round(r.x + (r.w - w) * frac.x +
+                             (frac.x == 0.0f   ? -pad
+                              : frac.x == 1.0f ? pad
+                                               : 0.0f));
   const float y = std::round(r.y + (r.h - h) * frac.y);
   const glm::vec4 fade(1, 1, 1, color.w);
   for (const LaidGlyph& g : layout_.glyphs)

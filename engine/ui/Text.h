@@ -15,8 +15,17 @@ namespace engine {
 // layout of a few quads and no rasterisation. Fades only touch alpha.
 class Text : public Graphic {
  public:
-  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                      LowerCenter, LowerRight };
+  enum class Anchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
 
   Text() { raycastTarget = false; }
 

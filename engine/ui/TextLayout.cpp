@@ -72,7 +72,8 @@ std::vector<Piece> Split(const TextLayoutRequest& req) {
   };
   for (size_t i = 0; i < all.size(); ++i) {
     const RichTextRun& run = req.runs[runOf[i]];
-    const int px = std::max(1, static_cast<int>(std::lround(run.size > 0 ? run.size * req.unitScale : req.pixelSize)));
+    const int px =
+        std::max(1, static_cast<int>(std::lround(run.size > 0 ? run.size * req.unitScale : req.pixelSize)));
     const Piece style{U"", px, run.bold, run.color};
     const char32_t ch = all[i];
     if (ch == U'\n' || ch == U' ') {
@@ -149,7 +150,8 @@ std::vector<Line> LayOut(std::vector<Piece>& pieces, const TextLayoutRequest& re
     if (!pieces[i].newline) {
       Measure(pieces[i], atlas);
       const Piece& measured = pieces[i];
-      if (req.maxWidth > 0 && !measured.space && measured.text.size() > 1 && measured.width > req.maxWidth + 0.5f)
+      if (req.maxWidth > 0 && !measured.space && measured.text.size() > 1 &&
+          measured.width > req.maxWidth + 0.5f)
         CutAtLineWidth(pieces, i, req, atlas);
       w = pieces[i].width;
     }
@@ -210,7 +212,8 @@ void PrepareNumerals(const std::vector<Piece>& pieces, int outline, GlyphAtlas& 
   const Piece* last = nullptr;
   for (const Piece& p : pieces) {
     if (last != nullptr && last->fontPx == p.fontPx && last->bold == p.bold) continue;
-    if (std::none_of(p.text.begin(), p.text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) continue;
+    if (std::none_of(p.text.begin(), p.text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
+      continue;
     last = &p;
     for (const char32_t* c = kNumerals; *c != 0; ++c) {
       atlas.Find(*c, p.fontPx, p.bold);
@@ -234,8 +237,9 @@ TextLayoutResult BuildOnce(const TextLayoutRequest& req, GlyphAtlas& atlas) {
     for (const Piece& p : pieces) {
       if (p.newline || p.space || p.text.empty()) continue;
       const Line& l = lines[static_cast<size_t>(p.line)];
-      const int origin = req.outline + static_cast<int>(std::lround((innerWidth - l.width) * req.horizontalAlign)) +
-                         p.x + p.penStart;
+      const int origin = req.outline +
+                         static_cast<int>(std::lround((innerWidth - l.width) * req.horizontalAlign)) + p.x +
+                         p.penStart;
       int pen = 0;  // 1/64 pixel from the origin
       const int top = req.outline + l.top + (l.ascent - atlas.Metrics(p.fontPx, p.bold).ascent);
       const glm::vec4 color =
@@ -250,8 +254,9 @@ TextLayoutResult BuildOnce(const TextLayoutRequest& req, GlyphAtlas& atlas) {
         const GlyphAtlas::Glyph* g = pass == 0 ? atlas.Find(ch, p.fontPx, p.bold, req.outline) : plain;
         if (g != nullptr && g->page != nullptr) {
           LaidGlyph q;
-          q.rect = {static_cast<float>(origin + PenPixel(pen) + g->offsetX), static_cast<float>(top + g->offsetY),
-                    static_cast<float>(g->width), static_cast<float>(g->height)};
+          q.rect = {static_cast<float>(origin + PenPixel(pen) + g->offsetX),
+                    static_cast<float>(top + g->offsetY), static_cast<float>(g->width),
+                    static_cast<float>(g->height)};
           q.uv0 = g->uv0;
           q.uv1 = g->uv1;
           q.color = color;

@@ -18,8 +18,8 @@ class UITexture;
 struct TextLayoutRequest {
   std::vector<RichTextRun> runs;
   float pixelSize = 32.0f;
-  float unitScale = 1.0f;  // pixels per canvas unit, for <size=N>
-  float maxWidth = 0.0f;  // 0: no wrapping
+  float unitScale = 1.0f;        // pixels per canvas unit, for <size=N>
+  float maxWidth = 0.0f;         // 0: no wrapping
   float horizontalAlign = 0.0f;  // 0 left, 0.5 centre, 1 right
   float lineSpacing = 1.0f;
   int outline = 0;  // pixels

@@ -22,21 +22,34 @@ void UIInputBridge::Pump(EventSystem& events, int screenHeight) {
         // Only the primary mouse button presses UI, as a finger would.
         if (e.pointerKind == PointerKind::Touch || e.button == 0) events.PointerDown(id, flip(e.position));
         break;
-      case InputEvent::Type::PointerMove: events.PointerMove(id, flip(e.position)); break;
+      case InputEvent::Type::PointerMove:
+        events.PointerMove(id, flip(e.position));
+        break;
       case InputEvent::Type::PointerUp:
       case InputEvent::Type::PointerCancel:
         if (e.pointerKind == PointerKind::Touch || e.button == 0) events.PointerUp(id, flip(e.position));
         break;
-      case InputEvent::Type::Wheel: events.Scroll(flip(e.position), e.delta); break;
-      case InputEvent::Type::TextInput: events.TextInput(e.text); break;
-      case InputEvent::Type::TextEditing: events.TextEditing(e.text); break;
-      case InputEvent::Type::KeyDown:
-        if (e.key == KeyCode::Backspace) events.Key(kUIKeyBackspace);
-        else if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter) events.Key(kUIKeyReturn);
-        else if (e.key == KeyCode::Escape) events.Key(kUIKeyEscape);
-        else if (e.key == KeyCode::Delete) events.Key(kUIKeyDelete);
+      case InputEvent::Type::Wheel:
+        events.Scroll(flip(e.position), e.delta);
         break;
-      default: break;
+      case InputEvent::Type::TextInput:
+        events.TextInput(e.text);
+        break;
+      case InputEvent::Type::TextEditing:
+        events.TextEditing(e.text);
+        break;
+      case InputEvent::Type::KeyDown:
+        if (e.key == KeyCode::Backspace)
+          events.Key(kUIKeyBackspace);
+        else if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter)
+          events.Key(kUIKeyReturn);
+        else if (e.key == KeyCode::Escape)
+          events.Key(kUIKeyEscape);
+        else if (e.key == KeyCode::Delete)
+          events.Key(kUIKeyDelete);
+        break;
+      default:
+        break;
     }
   }
 }

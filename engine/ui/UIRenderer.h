@@ -17,8 +17,10 @@ class UIRenderer {
   // One byte of coverage per pixel, drawn as white with that alpha. Returns a non-zero id.
   virtual std::uint32_t CreateCoverageTexture(int width, int height, const std::uint8_t* coverage) = 0;
   virtual void DestroyTexture(std::uint32_t id) = 0;
-  // Replaces a block (pixels in the texture's own format) of an existing texture; false when the id is unknown or the block does not fit.
-  virtual bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+  // Replaces a block (pixels in the texture's own format) of an existing texture; false when the id is
+  // unknown or the block does not fit.
+  virtual bool UpdateTexture(std::uint32_t id, int x, int y, int width, int height,
+                             const std::uint8_t* rgba) = 0;
   // Called once per rendered frame with the finished list.
   virtual void Submit(const UIDrawList& list) = 0;
   // True when the renderer asks the UI root for its list itself at the right moment of its frame; the

@@ -40,7 +40,8 @@ void UIRoot::Awake() {
   Ref<UIRoot> self(this);
   Engine::Current().AddHook(Engine::HookPhase::Render, [self] {
     UIRoot* root = self.get();
-    if (root != nullptr && root->isActiveAndEnabled() && !(root->renderer_ && root->renderer_->drivesFrames())) {
+    if (root != nullptr && root->isActiveAndEnabled() &&
+        !(root->renderer_ && root->renderer_->drivesFrames())) {
       root->Rebuild();
       if (root->renderer_ != nullptr) root->renderer_->Submit(root->drawList_);
     }
@@ -58,7 +59,9 @@ void UIRoot::SetRenderer(UIRenderer* renderer) {
   UIRenderer::SetCurrent(renderer);
 }
 
-void UIRoot::Rebuild() { Build(true); }
+void UIRoot::Rebuild() {
+  Build(true);
+}
 
 GameObject* UIRoot::Raycast(glm::vec2 px) {
   Build(false);
@@ -80,8 +83,8 @@ bool IsTopLevel(Canvas* canvas) {
 }
 }  // namespace
 
-void UIRoot::AddLayer(Canvas* canvas, const PixelRect& rect, float scale, float alpha, bool blocks, bool clipped,
-                      PixelRect clip) {
+void UIRoot::AddLayer(Canvas* canvas, const PixelRect& rect, float scale, float alpha, bool blocks,
+                      bool clipped, PixelRect clip) {
   if (layerCount_ == layers_.size()) layers_.emplace_back();
   Layer& layer = layers_[layerCount_];
   layer.canvas = canvas;
@@ -111,8 +114,8 @@ void UIRoot::Build(bool draw) {
     Layer copy = std::move(layer);
     scratch_.quads.swap(copy.quads);
     scratch_.quads.clear();
-    Visit(copy.canvas->gameObject(), copy, copy.rect, copy.scale, copy.alpha, copy.blocks, copy.clipped, copy.clip,
-          draw, true);
+    Visit(copy.canvas->gameObject(), copy, copy.rect, copy.scale, copy.alpha, copy.blocks, copy.clipped,
+          copy.clip, draw, true);
     copy.quads.swap(scratch_.quads);
     layers_[i] = std::move(copy);
   }
@@ -135,8 +138,8 @@ void UIRoot::Build(bool draw) {
   std::erase_if(drawList_.behind, [](const UIBehindCamera& b) { return b.quads.empty(); });
 }
 
-void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, float scale, float alpha, bool blocks,
-                   bool clipped, PixelRect clip, bool draw, bool isLayerRoot) {
+void UIRoot::Visit(GameObject* object, Layer& layer, const PixelRect& parent, float scale, float alpha,
+                   bool blocks, bool clipped, PixelRect clip, bool draw, bool isLayerRoot) {
   if (!object->activeInHierarchy()) return;
   if (!isLayerRoot) {
     if (Canvas* nested = object->GetComponent<Canvas>(); nested != nullptr && nested->overrideSorting) {

@@ -15,8 +15,9 @@ class GameObject;
 class UIRenderer;
 
 // Sits on the "RootUI" object: scales the reference resolution (1920×1080) to the window by its narrower
-// side, so a landscape window is 1080 units high and a portrait one 1080 units wide, lays out every canvas, builds the frame's draw list in sort order and answers raycasts. It installs a
-// render hook when it wakes, so the app only creates it, sets the window size and the renderer.
+// side, so a landscape window is 1080 units high and a portrait one 1080 units wide, lays out every canvas,
+// builds the frame's draw list in sort order and answers raycasts. It installs a render hook when it wakes,
+// so the app only creates it, sets the window size and the renderer.
 class UIRoot : public Component {
  public:
   static constexpr glm::vec2 kReferenceResolution{1920.0f, 1080.0f};
@@ -34,7 +35,8 @@ class UIRoot : public Component {
   float scaleFactor() const {
     return static_cast<float>(std::min(screenSize_.x, screenSize_.y)) / kReferenceResolution.y;
   }
-  // The root canvas size in canvas units: 1080 on the narrower side, the other as the window's aspect makes it.
+  // The root canvas size in canvas units: 1080 on the narrower side, the other as the window's aspect makes
+  // it.
   glm::vec2 canvasSize() const { return glm::vec2(screenSize_) / scaleFactor(); }
   glm::vec2 ScreenToCanvas(glm::vec2 px) const { return px / scaleFactor(); }
 

@@ -17,7 +17,9 @@ UITexture::~UITexture() {
     UIRenderer::Current()->DestroyTexture(id_);
 }
 
-std::uint64_t UITexture::CurrentGeneration() { return UIRenderer::Generation(); }
+std::uint64_t UITexture::CurrentGeneration() {
+  return UIRenderer::Generation();
+}
 
 void UITexture::MarkDirty(int firstRow, int endRow) {
   firstRow = std::clamp(firstRow, 0, height_);

@@ -1,8 +1,8 @@
 #include "game/app/GameRuntime.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -36,18 +36,17 @@
 #include "game/services/AuthUtility.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/Utility.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/net/ServerSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/ProfileDirectory.h"
 #include "platform/room/EmbeddedRoom.h"
 #include "platform/room/RoomDirectory.h"
 #include "platform/room/RoomSettings.h"
-#include "platform/prefs/ProfileDirectory.h"
 #ifdef MOWRACE_HAS_EMBEDDED_SERVER
 #include "game/server/EmbeddedServices.h"
 #endif
 
 namespace game {
-
 
 struct GameRuntime::Services {
   std::unique_ptr<engine::SdlEventPump> pump;
@@ -213,9 +212,10 @@ void GameRuntime::BuildBaseScene(const Config& config) {
   // service (the least-loaded of a fleet); when it names none the default above stands.
   session->SetDirectory([]() -> std::optional<platform::RoomSettings> {
     if (platform::RoomSettings::Load().HasAddress()) return std::nullopt;
-    const platform::RoomDirectoryAnswer answer = platform::RoomDirectory::Ask(platform::ServerSettings::Load());
-    if (!answer.problem.empty()) std::fprintf(stderr, "mowrace: no room service from the game server: %s\n",
-                                              answer.problem.c_str());
+    const platform::RoomDirectoryAnswer answer =
+        platform::RoomDirectory::Ask(platform::ServerSettings::Load());
+    if (!answer.problem.empty())
+      std::fprintf(stderr, "mowrace: no room service from the game server: %s\n", answer.problem.c_str());
     return answer.address;
   });
 

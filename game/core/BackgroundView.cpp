@@ -7,7 +7,9 @@
 
 namespace game {
 
-void BackgroundView::Bind(engine::LayoutBinder& b) { bg = b.Require<engine::Image>("Bg", "Image"); }
+void BackgroundView::Bind(engine::LayoutBinder& b) {
+  bg = b.Require<engine::Image>("Bg", "Image");
+}
 
 void BackgroundView::Init(engine::SpritePtr sprite) {
   camera = nullptr;

@@ -27,10 +27,18 @@ void ButtonAction::OnAction(bool interactive) {
 void ButtonAction::PlaySE(ButtonSE se) {
   SE clip = SE::Ok;
   switch (se) {
-    case ButtonSE::OK: clip = SE::Ok; break;
-    case ButtonSE::Cancel: clip = SE::Cancel; break;
-    case ButtonSE::Slide: clip = SE::Slide; break;
-    case ButtonSE::Inactive: clip = SE::Inactive; break;
+    case ButtonSE::OK:
+      clip = SE::Ok;
+      break;
+    case ButtonSE::Cancel:
+      clip = SE::Cancel;
+      break;
+    case ButtonSE::Slide:
+      clip = SE::Slide;
+      break;
+    case ButtonSE::Inactive:
+      clip = SE::Inactive;
+      break;
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->SE().Play(clip, 1.0f, false);
 }

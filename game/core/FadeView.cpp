@@ -8,9 +8,13 @@
 
 namespace game {
 
-void FadeView::Bind(engine::LayoutBinder& b) { fadeBg = b.Require<engine::Image>("FadeBg", "Image"); }
+void FadeView::Bind(engine::LayoutBinder& b) {
+  fadeBg = b.Require<engine::Image>("FadeBg", "Image");
+}
 
-void FadeView::Awake() { SetSortOrder(UIViewSortOrder::FADE_LAYER); }
+void FadeView::Awake() {
+  SetSortOrder(UIViewSortOrder::FADE_LAYER);
+}
 
 void FadeView::Apply(float alpha) {
   // A zero-length fade divides by zero; whatever comes out, the cover is at one of its ends.

@@ -26,11 +26,14 @@ void GameEventManager::Add(std::shared_ptr<BaseGameEvent> ev) {
   Execute(currentSceneType_);
 }
 
-void GameEventManager::Remove(const std::shared_ptr<BaseGameEvent>& ev) { Remove(ev.get()); }
+void GameEventManager::Remove(const std::shared_ptr<BaseGameEvent>& ev) {
+  Remove(ev.get());
+}
 
 void GameEventManager::Remove(const BaseGameEvent* ev) {
   if (ev == nullptr) return;
-  std::erase_if(eventList_, [ev](const std::shared_ptr<BaseGameEvent>& queued) { return queued.get() == ev; });
+  std::erase_if(eventList_,
+                [ev](const std::shared_ptr<BaseGameEvent>& queued) { return queued.get() == ev; });
 }
 
 void GameEventManager::Execute(GameEventSceneType sceneType) {

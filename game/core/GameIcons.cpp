@@ -24,7 +24,9 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
   return glm::length(pa - ba * h) - r;
 }
 
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+  return glm::length(p - c) - r;
+}
 
 float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
   return engine::Shapes::RoundedBoxDistance(p.x - c.x, p.y - c.y, half.x, half.y, r);
@@ -37,7 +39,7 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
     glm::vec2 e = v[j] - v[i], w = p - v[i];
     glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -73,11 +75,26 @@ const std::map<std::string, Field, std::less<>>& Fields() {
          return std::min({Segment(p, {34, 64}, {98, 64}, 9), Segment(p, {34, 64}, {64, 34}, 9),
                           Segment(p, {34, 64}, {64, 94}, 9)});
        }},
-      {"close", [](glm::vec2 p) { return std::min(Segment(p, {36, 36}, {92, 92}, 9), Segment(p, {92, 36}, {36, 92}, 9)); }},
-      {"check", [](glm::vec2 p) { return std::min(Segment(p, {30, 66}, {54, 90}, 9), Segment(p, {54, 90}, {100, 40}, 9)); }},
-      {"play", [](glm::vec2 p) { return Polygon(p, {{42, 26}, {42, 102}, {104, 64}}) - 4; }},
-      {"prev", [](glm::vec2 p) { return Polygon(p, {{86, 26}, {24, 64}, {86, 102}}) - 4; }},
-      {"pause", [](glm::vec2 p) { return std::min(Box(p, {44, 64}, {13, 38}, 6), Box(p, {84, 64}, {13, 38}, 6)); }},
+      {"close",
+       [](glm::vec2 p) {
+         return std::min(Segment(p, {36, 36}, {92, 92}, 9), Segment(p, {92, 36}, {36, 92}, 9));
+       }},
+      {"check",
+       [](glm::vec2 p) {
+         return std::min(Segment(p, {30, 66}, {54, 90}, 9), Segment(p, {54, 90}, {100, 40}, 9));
+       }},
+      {"play",
+       [](glm::vec2 p) {
+         return Polygon(p, {{42, 26}, {42, 102}, {104, 64}}) - 4;
+       }},
+      {"prev",
+       [](glm::vec2 p) {
+         return Polygon(p, {{86, 26}, {24, 64}, {86, 102}}) - 4;
+       }},
+      {"pause",
+       [](glm::vec2 p) {
+         return std::min(Box(p, {44, 64}, {13, 38}, 6), Box(p, {84, 64}, {13, 38}, 6));
+       }},
       {"retry",
        [](glm::vec2 p) {
          float arc = Arc(p, {64, 66}, 36, 8, 0, 290);
@@ -124,7 +141,10 @@ const std::map<std::string, Field, std::less<>>& Fields() {
          float door = Box(p, {64, 96}, {10, 16}, 3);
          return std::max(std::min(roof, body), -door);
        }},
-      {"star", [](glm::vec2 p) { return Polygon(p, Star({64, 68}, 54, 23)) - 3; }},
+      {"star",
+       [](glm::vec2 p) {
+         return Polygon(p, Star({64, 68}, 54, 23)) - 3;
+       }},
       {"info",
        [](glm::vec2 p) {
          float disc = Circle(p, {64, 64}, 52);

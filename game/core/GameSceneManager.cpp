@@ -40,7 +40,8 @@ void GameSceneManager::ChangeScene(std::shared_ptr<BaseScene> nextScene, bool pl
   StartSequence(ChangeSceneInternal(std::move(nextScene), play, FADE_INTERVAL));
 }
 
-engine::Sequence GameSceneManager::ChangeSceneInternal(std::shared_ptr<BaseScene> nextScene, bool play, float time) {
+engine::Sequence GameSceneManager::ChangeSceneInternal(std::shared_ptr<BaseScene> nextScene, bool play,
+                                                       float time) {
   // Held for the whole sequence: a change started from the new scene's entry steps may replace
   // currentScene while this one still runs.
   std::shared_ptr<BaseScene> oldScene = currentScene;
@@ -81,8 +82,10 @@ void GameSceneManager::StopLoading() {
 
 void GameSceneManager::StopLoadingForce(bool force) {
   if (!loadingView_) return;
-  if (force) loadingView_->ForceStop();
-  else loadingView_->Stop();
+  if (force)
+    loadingView_->ForceStop();
+  else
+    loadingView_->Stop();
   loadingView_->Hide();
 }
 

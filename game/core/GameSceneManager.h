@@ -4,8 +4,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "game/core/BaseScene.h"
 #include "game/base/SingletonComponent.h"
+#include "game/core/BaseScene.h"
 
 namespace game {
 

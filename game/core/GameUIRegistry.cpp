@@ -32,25 +32,28 @@ void GameUIRegistry::RegisterAll() {
   done = true;
   GameIcons::Register();
   GlobalMenuView::RegisterIcons();
-  LayoutLoader::RegisterComponent("UIText", [](GameObject& o, const json& s, LayoutContext&) -> engine::Component* {
-    auto* t = o.AddComponent<UIText>();
-    LayoutLoader::ApplyText(*t, s);
-    t->masterTextId = s.value("masterTextId", std::string());
-    return t;
-  });
-  LayoutLoader::RegisterComponent("CustomButton", [](GameObject& o, const json& s, LayoutContext& ctx) -> engine::Component* {
-    auto* b = o.AddComponent<CustomButton>();
-    LayoutLoader::ApplySelectable(*b, s, ctx);
-    return b;
-  });
+  LayoutLoader::RegisterComponent("UIText",
+                                  [](GameObject& o, const json& s, LayoutContext&) -> engine::Component* {
+                                    auto* t = o.AddComponent<UIText>();
+                                    LayoutLoader::ApplyText(*t, s);
+                                    t->masterTextId = s.value("masterTextId", std::string());
+                                    return t;
+                                  });
+  LayoutLoader::RegisterComponent("CustomButton",
+                                  [](GameObject& o, const json& s, LayoutContext& ctx) -> engine::Component* {
+                                    auto* b = o.AddComponent<CustomButton>();
+                                    LayoutLoader::ApplySelectable(*b, s, ctx);
+                                    return b;
+                                  });
   UIViewManager::RegisterViewClass<Swipe>("Swipe");
   UIViewManager::RegisterViewClass<LoadingSpinner>("LoadingSpinner");
   UIViewManager::RegisterViewClass<Ticker>("Ticker");
-  LayoutLoader::RegisterComponent("WipeEffect", [](GameObject& o, const json& s, LayoutContext&) -> engine::Component* {
-    auto* w = o.AddComponent<WipeEffect>();
-    w->color = LayoutLoader::ReadColor(s.value("color", json()), w->color);
-    return w;
-  });
+  LayoutLoader::RegisterComponent("WipeEffect",
+                                  [](GameObject& o, const json& s, LayoutContext&) -> engine::Component* {
+                                    auto* w = o.AddComponent<WipeEffect>();
+                                    w->color = LayoutLoader::ReadColor(s.value("color", json()), w->color);
+                                    return w;
+                                  });
   UIViewManager::RegisterViewClass<FadeView>("FadeView");
   UIViewManager::RegisterViewClass<LoadingView>("LoadingView");
   UIViewManager::RegisterViewClass<GlobalMenuView>("GlobalMenuView");

@@ -18,7 +18,9 @@ void IndicatorView::Bind(engine::LayoutBinder& b) {
   indicatorMark = b.Require<engine::Image>("IndicatorRoot/Mark", "Image");
 }
 
-void IndicatorView::Awake() { SetSortOrder(UIViewSortOrder::SELECT_LAYER); }
+void IndicatorView::Awake() {
+  SetSortOrder(UIViewSortOrder::SELECT_LAYER);
+}
 
 void IndicatorView::Init(int num) {
   // Set up again: the copies of the last set-up go, the template mark stays.
@@ -27,7 +29,8 @@ void IndicatorView::Init(int num) {
   markList = {indicatorMark};
   indicatorMark->color = kUnlit;
   currentIndex = 0;
-  const float spacing = indicatorMark->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x * 1.8f;
+  const float spacing =
+      indicatorMark->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.x * 1.8f;
   for (int i = 1; i < num; ++i) {
     engine::GameObject* copy = engine::GameObject::Create("Mark", indicatorRoot->gameObject());
     auto* rt = copy->AddComponent<engine::RectTransform>();
@@ -47,7 +50,8 @@ void IndicatorView::Init(int num) {
   // The marks sit side by side, centred under the pages.
   for (size_t i = 0; i < markList.size(); ++i) {
     auto* rt = markList[i]->gameObject()->GetComponent<engine::RectTransform>();
-    rt->anchoredPosition.x = (static_cast<float>(i) - (static_cast<float>(markList.size()) - 1) / 2) * spacing;
+    rt->anchoredPosition.x =
+        (static_cast<float>(i) - (static_cast<float>(markList.size()) - 1) / 2) * spacing;
   }
   SetCurrentIndex(0);
 }
@@ -56,8 +60,10 @@ void IndicatorView::SetCurrentIndex(int index) {
   if (markList.size() < 2) return;
   markList[static_cast<size_t>(currentIndex)]->color = kUnlit;
   int count = static_cast<int>(markList.size());
-  if (index < 0) index = count - 1;
-  else if (index >= count) index = 0;
+  if (index < 0)
+    index = count - 1;
+  else if (index >= count)
+    index = 0;
   currentIndex = index;
   markList[static_cast<size_t>(currentIndex)]->color = kLit;
 }

@@ -13,10 +13,13 @@ void LoadingSpinner::Bind(engine::LayoutBinder& b) {
   fadeBg = b.Optional<engine::Image>("Spinner/Bg");
   canvasGroup = b.RequireIn<engine::CanvasGroup>(gameObject(), "", "CanvasGroup");
   for (int i = 0; i < 8; ++i)
-    images[static_cast<size_t>(i)] = b.RequireIn<engine::Image>(gameObject(), "Marks/Mark" + std::to_string(i), "Image");
+    images[static_cast<size_t>(i)] =
+        b.RequireIn<engine::Image>(gameObject(), "Marks/Mark" + std::to_string(i), "Image");
 }
 
-void LoadingSpinner::Awake() { imageList.assign(images.begin(), images.end()); }
+void LoadingSpinner::Awake() {
+  imageList.assign(images.begin(), images.end());
+}
 
 void LoadingSpinner::SetMark(int index, glm::vec4 color, float scale) {
   engine::Image* mark = imageList[static_cast<size_t>(index)];

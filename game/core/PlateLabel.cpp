@@ -8,7 +8,8 @@
 
 namespace game {
 
-engine::Text* MakePlateLabel(engine::GameObject* parent, const char* name, float fontSize, glm::vec4 backdrop) {
+engine::Text* MakePlateLabel(engine::GameObject* parent, const char* name, float fontSize,
+                             glm::vec4 backdrop) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
   auto* rect = object->AddComponent<engine::RectTransform>();
   rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);

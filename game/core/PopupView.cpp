@@ -68,13 +68,21 @@ void PopupView::SetYesNo() {
   noText->setText(Localize("no_button"));
 }
 
-void PopupView::SetBgAlpha(float alpha) { bg->color.w = alpha; }
+void PopupView::SetBgAlpha(float alpha) {
+  bg->color.w = alpha;
+}
 
 void PopupView::SetTextAlign(Layout layout) {
   switch (layout) {
-    case Layout::Center: text->alignment = engine::Text::Anchor::MiddleCenter; break;
-    case Layout::TopLeft: text->alignment = engine::Text::Anchor::UpperLeft; break;
-    case Layout::TopCenter: text->alignment = engine::Text::Anchor::UpperCenter; break;
+    case Layout::Center:
+      text->alignment = engine::Text::Anchor::MiddleCenter;
+      break;
+    case Layout::TopLeft:
+      text->alignment = engine::Text::Anchor::UpperLeft;
+      break;
+    case Layout::TopCenter:
+      text->alignment = engine::Text::Anchor::UpperCenter;
+      break;
   }
 }
 

@@ -11,7 +11,9 @@ std::map<SceneType, SceneFactory::Maker>& Makers() {
 }
 }  // namespace
 
-void SceneFactory::Register(SceneType type, Maker maker) { Makers()[type] = std::move(maker); }
+void SceneFactory::Register(SceneType type, Maker maker) {
+  Makers()[type] = std::move(maker);
+}
 
 std::shared_ptr<BaseScene> SceneFactory::Create(SceneType type) {
   auto it = Makers().find(type);
@@ -24,6 +26,8 @@ bool SceneFactory::Has(SceneType type) {
   return it != Makers().end() && it->second;
 }
 
-void SceneFactory::Clear() { Makers().clear(); }
+void SceneFactory::Clear() {
+  Makers().clear();
+}
 
 }  // namespace game

@@ -52,7 +52,8 @@ class IRegisterScreen {
 class ILanguageScreen {
  public:
   virtual ~ILanguageScreen() = default;
-  virtual void Init(const std::string& language, std::function<void()> onOk, std::function<void()> onCancel) = 0;
+  virtual void Init(const std::string& language, std::function<void()> onOk,
+                    std::function<void()> onCancel) = 0;
   // Hides the cancel button: a language must be chosen.
   virtual void SetOKOnly() = 0;
 };

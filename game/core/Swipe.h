@@ -8,8 +8,12 @@
 namespace game {
 
 // A touch surface that reads a horizontal drag: the garage turns the mower by `angle`.
-class Swipe : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
-              public engine::IPointerExitHandler, public engine::IBeginDragHandler, public engine::IDragHandler,
+class Swipe : public engine::Component,
+              public engine::IPointerDownHandler,
+              public engine::IPointerUpHandler,
+              public engine::IPointerExitHandler,
+              public engine::IBeginDragHandler,
+              public engine::IDragHandler,
               public engine::IEndDragHandler {
  public:
   float angle() const { return angle_; }

@@ -60,7 +60,8 @@ void Ticker::Update() {
       currentIndex %= static_cast<int>(messageList.size());
       tickerMessage->gameObject()->SetActive(true);
       tickerMessage->setText(messageList[static_cast<size_t>(currentIndex)]);
-      tickerMessageRectTransform->sizeDelta = {tickerMessage->preferredWidth(), tickerMessage->preferredHeight()};
+      tickerMessageRectTransform->sizeDelta = {tickerMessage->preferredWidth(),
+                                               tickerMessage->preferredHeight()};
       endX = stopX - tickerMessageRectTransform->sizeDelta.x;
       pos.x = startX;
       ++currentIndex;

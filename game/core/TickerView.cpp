@@ -5,8 +5,14 @@
 
 namespace game {
 
-void TickerView::Bind(engine::LayoutBinder& b) { ticker = b.Require<Ticker>("Strip", "Ticker"); }
-void TickerView::Awake() { SetSortOrder(UIViewSortOrder::TICKER_LAYER); }
-void TickerView::Init() { ticker->Init(); }
+void TickerView::Bind(engine::LayoutBinder& b) {
+  ticker = b.Require<Ticker>("Strip", "Ticker");
+}
+void TickerView::Awake() {
+  SetSortOrder(UIViewSortOrder::TICKER_LAYER);
+}
+void TickerView::Init() {
+  ticker->Init();
+}
 
 }  // namespace game

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void UIText::Awake() { Relocalize(); }
+void UIText::Awake() {
+  Relocalize();
+}
 
 void UIText::RelocalizeAll() {
   for (UIText* text : engine::FindObjectsOfType<UIText>(true)) text->Relocalize();
@@ -20,6 +22,8 @@ void UIText::Relocalize() {
   if (!localized.empty()) setText(std::move(localized));
 }
 
-void UIText::SetPlainText(std::string_view outsideText) { setText(engine::RichText::Escape(outsideText)); }
+void UIText::SetPlainText(std::string_view outsideText) {
+  setText(engine::RichText::Escape(outsideText));
+}
 
 }  // namespace game

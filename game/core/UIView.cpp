@@ -7,7 +7,9 @@
 
 namespace game {
 
-engine::Canvas* UIView::canvas() const { return gameObject()->GetComponent<engine::Canvas>(); }
+engine::Canvas* UIView::canvas() const {
+  return gameObject()->GetComponent<engine::Canvas>();
+}
 
 void UIView::SetSortOrder(int order) {
   engine::Canvas* c = canvas();
@@ -15,9 +17,15 @@ void UIView::SetSortOrder(int order) {
   c->sortingOrder = order;
 }
 
-void UIView::Show() { gameObject()->SetActive(true); }
-void UIView::Hide() { gameObject()->SetActive(false); }
-bool UIView::isShown() const { return gameObject()->activeSelf(); }
+void UIView::Show() {
+  gameObject()->SetActive(true);
+}
+void UIView::Hide() {
+  gameObject()->SetActive(false);
+}
+bool UIView::isShown() const {
+  return gameObject()->activeSelf();
+}
 
 ButtonAction UIView::CreateActionWithClose(std::function<void()> action) {
   engine::Ref<UIView> self(this);

@@ -27,15 +27,20 @@ void ParseLayout(std::string_view assetPath) {
 }  // namespace
 
 void UIViewManager::CheckLayouts() {
-  for (const std::string& path : engine::Resources::List(UIVIEW_PREFABS_PATH))
-    ParseLayout(path);
+  for (const std::string& path : engine::Resources::List(UIVIEW_PREFABS_PATH)) ParseLayout(path);
 }
 
-const std::optional<std::string>& UIViewManager::LayoutFailure() { return StoredLayoutFailure(); }
+const std::optional<std::string>& UIViewManager::LayoutFailure() {
+  return StoredLayoutFailure();
+}
 
-void UIViewManager::ClearLayoutFailure() { StoredLayoutFailure().reset(); }
+void UIViewManager::ClearLayoutFailure() {
+  StoredLayoutFailure().reset();
+}
 
-UIViewManager::UIViewManager() { GameUIRegistry::RegisterAll(); }
+UIViewManager::UIViewManager() {
+  GameUIRegistry::RegisterAll();
+}
 
 engine::Transform* UIViewManager::rootUI() {
   if (!rootUI_) rootUI_ = engine::FindGameObject("RootUI");
@@ -60,7 +65,8 @@ UIView* UIViewManager::GetView(std::string_view viewName) const {
 UIView* UIViewManager::LoadView(std::string_view viewName) {
   engine::Transform* root = rootUI();
   std::string path = std::string(UIVIEW_PREFABS_PATH) + std::string(viewName);
-  auto result = engine::LayoutLoader::Instantiate(path, root != nullptr ? root->gameObject() : nullptr, viewName);
+  auto result =
+      engine::LayoutLoader::Instantiate(path, root != nullptr ? root->gameObject() : nullptr, viewName);
   if (result.root == nullptr) {
     engine::Debug::LogError("view \"{}\" could not be created: {}", viewName, result.error);
     // A view with no layout is one this build does not have (the menu hides its button); a layout

@@ -52,10 +52,10 @@ class UIViewManager : public Singleton<UIViewManager> {
   // areas register theirs the same way before opening them.
   template <typename T>
   static void RegisterViewClass(std::string className) {
-    engine::LayoutLoader::RegisterComponent(std::move(className),
-                                            [](engine::GameObject& o, const nlohmann::json&, engine::LayoutContext&) {
-                                              return o.AddComponent<T>();
-                                            });
+    engine::LayoutLoader::RegisterComponent(
+        std::move(className), [](engine::GameObject& o, const nlohmann::json&, engine::LayoutContext&) {
+          return o.AddComponent<T>();
+        });
   }
 
  private:

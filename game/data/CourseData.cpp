@@ -49,9 +49,9 @@ CourseData CourseData::FromJson(const nlohmann::json& j) {
   }
   // The race turns the scene name into the track name, and the screens build the same keys from the id.
   if (c.sceneName != "Track" + TrackName(c.courseId)) {
-    throw DataFormatError("sceneName \"" + c.sceneName + "\" does not match courseId " +
-                              std::to_string(c.courseId),
-                          {std::string("sceneName")});
+    throw DataFormatError(
+        "sceneName \"" + c.sceneName + "\" does not match courseId " + std::to_string(c.courseId),
+        {std::string("sceneName")});
   }
   return c;
 }

@@ -27,7 +27,8 @@ class JsonAsset {
     try {
       return read();
     } catch (const nlohmann::json::parse_error& e) {
-      throw DataError(std::string(assetPath), SyntaxErrorText(text, e.byte, e.what()), file, LineAtByte(text, e.byte));
+      throw DataError(std::string(assetPath), SyntaxErrorText(text, e.byte, e.what()), file,
+                      LineAtByte(text, e.byte));
     } catch (const nlohmann::json::exception& e) {
       throw DataError(std::string(assetPath), Describe(e), file);
     } catch (const DataFormatError& e) {

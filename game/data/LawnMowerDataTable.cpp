@@ -23,7 +23,9 @@ LawnMowerDataTable LawnMowerDataTable::Load() {
 }
 
 void LawnMowerDataTable::Init() {
-  lawnMowerDataDictionary = BuildTableIndex<LawnMowerData, int>(lawnMowerDataList, "lawnMowerDataList", "LAWN_MOWER_ID", [](const LawnMowerData& m) { return m.LAWN_MOWER_ID; });
+  lawnMowerDataDictionary =
+      BuildTableIndex<LawnMowerData, int>(lawnMowerDataList, "lawnMowerDataList", "LAWN_MOWER_ID",
+                                          [](const LawnMowerData& m) { return m.LAWN_MOWER_ID; });
 }
 
 }  // namespace game

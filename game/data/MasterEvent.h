@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sim/base/JsonRead.h"
 #include "game/data/LocalDateTime.h"
 #include "game/data/MasterElement.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sim/base/JsonRead.h"
 #include "game/data/MasterElement.h"
+#include "sim/base/JsonRead.h"
 
 namespace game {
 

@@ -29,7 +29,9 @@ std::optional<std::string> ReadLimited(const std::filesystem::path& path, std::u
 
 }  // namespace
 
-std::filesystem::path MyCourses::Directory() { return platform::ProfileDirectory::Base() / "courses"; }
+std::filesystem::path MyCourses::Directory() {
+  return platform::ProfileDirectory::Base() / "courses";
+}
 
 bool MyCourses::IsValidName(std::string_view name) {
   if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;
@@ -39,7 +41,8 @@ bool MyCourses::IsValidName(std::string_view name) {
 }
 
 std::filesystem::path MyCourses::PathFor(std::string_view name) {
-  if (!IsValidName(name)) throw std::invalid_argument("a course name is letters, digits, '-' and '_', at most 40");
+  if (!IsValidName(name))
+    throw std::invalid_argument("a course name is letters, digits, '-' and '_', at most 40");
   return Directory() / (std::string(name) + ".course");
 }
 
@@ -87,7 +90,8 @@ std::uint64_t MyCourses::ContentHash(std::string_view text) {
   return h;
 }
 
-bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict, std::string& error) {
+bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict,
+                            std::string& error) {
   const auto text = ReadLimited(courseFile, MyCourses::MAX_COURSE_BYTES);
   if (!text) {
     error = "cannot read " + courseFile.string();
@@ -103,13 +107,15 @@ bool MyCourses::SaveVerdict(const std::filesystem::path& courseFile, const Verdi
 namespace {
 
 // The verdict stored beside a course file, if it was given for `text`.
-std::optional<MyCourses::Verdict> VerdictFor(const std::filesystem::path& courseFile, const std::string& text) {
+std::optional<MyCourses::Verdict> VerdictFor(const std::filesystem::path& courseFile,
+                                             const std::string& text) {
   const auto stored = ReadLimited(VerdictPath(courseFile), kMaxVerdictBytes);
   if (!stored) return std::nullopt;
   const nlohmann::json j = nlohmann::json::parse(*stored, nullptr, false);
   if (!j.is_object()) return std::nullopt;
   const auto hash = j.find("hash");
-  if (hash == j.end() || !hash->is_number_unsigned() || hash->get<std::uint64_t>() != MyCourses::ContentHash(text))
+  if (hash == j.end() || !hash->is_number_unsigned() ||
+      hash->get<std::uint64_t>() != MyCourses::ContentHash(text))
     return std::nullopt;
   // A field of the wrong type (written by hand, or by something else) makes the verdict unreadable:
   // the course is offered only after it is checked again.

@@ -40,7 +40,9 @@ class MyCourses {
   static bool IsValidName(std::string_view name);
   // Throws std::invalid_argument for a name IsValidName rejects.
   static std::filesystem::path PathFor(std::string_view name);
-  static std::string SceneName(std::string_view name) { return std::string(SCENE_PREFIX) + std::string(name); }
+  static std::string SceneName(std::string_view name) {
+    return std::string(SCENE_PREFIX) + std::string(name);
+  }
   // The name behind a player course's scene name; nullopt for any other scene name.
   static std::optional<std::string> NameOfScene(std::string_view sceneName);
 
@@ -50,7 +52,8 @@ class MyCourses {
   static std::vector<Entry> Raceable();
 
   // Stores the verdict for the course text now in `courseFile`. False with `error` when it cannot.
-  static bool SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict, std::string& error);
+  static bool SaveVerdict(const std::filesystem::path& courseFile, const Verdict& verdict,
+                          std::string& error);
   // The stored verdict, if it was given for the text now in `courseFile`.
   static std::optional<Verdict> ReadVerdict(const std::filesystem::path& courseFile);
   // The names of the course files in the folder, by name, without reading them.

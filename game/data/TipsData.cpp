@@ -10,7 +10,8 @@ TipsData TipsData::FromJson(const nlohmann::json& j) {
   int group = 0;
   ReadNumber(j, "groupId", group);
   if (group != static_cast<int>(TipsGroup::Tips_0001) && group != static_cast<int>(TipsGroup::Tips_0010)) {
-    throw DataFormatError("groupId " + std::to_string(group) + " is not a tips group", {std::string("groupId")});
+    throw DataFormatError("groupId " + std::to_string(group) + " is not a tips group",
+                          {std::string("groupId")});
   }
   t.groupId = static_cast<TipsGroup>(group);
   ReadField(j, "titleTextId", t.titleTextId);

@@ -13,8 +13,8 @@ TipsDataTable TipsDataTable::LoadFromJson(std::string_view jsonString) {
 }
 
 void TipsDataTable::Init() {
-  tipsDataDictionary =
-      BuildTableIndex<TipsData, int>(tipsDataList, "tipsDataList", "id", [](const TipsData& t) { return t.id; });
+  tipsDataDictionary = BuildTableIndex<TipsData, int>(tipsDataList, "tipsDataList", "id",
+                                                      [](const TipsData& t) { return t.id; });
 }
 
 std::vector<const TipsData*> TipsDataTable::GetByGroupId(TipsGroup groupId) const {

@@ -156,11 +156,11 @@ engine::Sequence SchemeEvent::ParseSchemeSequence() {
     // why there is nothing to race instead.
     const CourseData* course = DataManager::Instance().courseDataTable.GetByCourseId(trackId);
     if (course != nullptr) {
-      const std::string why =
-          lookupCode != 200 ? Localize("challenge_info_0004")
-          : notFound        ? fmt::format(fmt::runtime(Localize("challenge_info_0005")), askedUserId)
-                            : fmt::format(fmt::runtime(Localize("challenge_info_0003")), userName,
-                                          Localize(course->courseName));
+      const std::string why = lookupCode != 200 ? Localize("challenge_info_0004")
+                              : notFound
+                                  ? fmt::format(fmt::runtime(Localize("challenge_info_0005")), askedUserId)
+                                  : fmt::format(fmt::runtime(Localize("challenge_info_0003")), userName,
+                                                Localize(course->courseName));
       Utility::ShowOkMessage(Localize("challenge_info_0002"), why, [self] { self->Done(); });
       ShowPlainMessage(why);
       if (onError) onError();

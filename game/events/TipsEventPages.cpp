@@ -11,7 +11,8 @@ namespace game {
 
 bool OpenTipsGroup(TipsGroup group, std::function<void()> onClosed) {
   std::vector<TipsData> pages;
-  for (const TipsData* page : DataManager::Instance().tipsDataTable.GetByGroupId(group)) pages.push_back(*page);
+  for (const TipsData* page : DataManager::Instance().tipsDataTable.GetByGroupId(group))
+    pages.push_back(*page);
   if (pages.empty()) return false;
   auto* tips = dynamic_cast<ITipsScreen*>(UIViewManager::Instance().AddView(UIViewName::tipsView, true));
   if (tips == nullptr) return false;

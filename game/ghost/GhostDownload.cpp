@@ -27,14 +27,15 @@ void GhostDownload::Request(int userId, const std::string& trackName, int ghostO
 
 void GhostDownload::UploadRecord(int userId, const std::string& name, float record, int score,
                                  const std::string& trackName, const std::string& tuningJson,
-                                 const std::string& recordJson, int attachmentId, const std::string& inputJson,
-                                 std::function<void()> onFinish) {
+                                 const std::string& recordJson, int attachmentId,
+                                 const std::string& inputJson, std::function<void()> onFinish) {
   if (Communication::Instance() == nullptr) {
     onFinish();
     return;
   }
-  SaveRecord::Save(userId, name, SaveRecord::ToMilliseconds(record), score, trackName, tuningJson, recordJson,
-                   attachmentId, [onFinish = std::move(onFinish)](std::int64_t) { onFinish(); }, inputJson);
+  SaveRecord::Save(
+      userId, name, SaveRecord::ToMilliseconds(record), score, trackName, tuningJson, recordJson,
+      attachmentId, [onFinish = std::move(onFinish)](std::int64_t) { onFinish(); }, inputJson);
 }
 
 }  // namespace game

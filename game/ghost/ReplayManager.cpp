@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/mower/LawnMower.h"
 #include "sim/replay/ReplayJson.h"
-#include "game/ghost/ReplayMower.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "game/base/Singleton.h"
-#include "sim/replay/ReplayData.h"
 #include "game/replay/ReplayPath.h"
+#include "sim/replay/ReplayData.h"
 
 namespace game {
 

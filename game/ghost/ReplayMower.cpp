@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/core/PlateLabel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
+#include "game/core/PlateLabel.h"
 #include "game/looks/MowerModel.h"
 
 namespace game {
@@ -25,7 +25,6 @@ namespace {
 constexpr int PLATE_SORT_ORDER = 990;
 constexpr float NAME_HEIGHT = 1.45f;
 constexpr float MESSAGE_HEIGHT = 2.0f;
-
 
 }  // namespace
 

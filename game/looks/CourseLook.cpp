@@ -75,7 +75,8 @@ Parts Fences(const std::set<std::pair<int, int>>& cells, const CourseTheme& them
       break;
     case Style::Hedge:
       post = MeshBuilder::Box({0.6f, 0.55f, 0.6f}, theme.post);
-      cap = MeshBuilder::Box({0.62f, 0.06f, 0.62f}, glm::mix(theme.post, glm::vec4(0.5f, 0.8f, 0.3f, 1.0f), 0.3f));
+      cap = MeshBuilder::Box({0.62f, 0.06f, 0.62f},
+                             glm::mix(theme.post, glm::vec4(0.5f, 0.8f, 0.3f, 1.0f), 0.3f));
       rail = MeshBuilder::Box({0.52f, 0.5f, 1.0f}, theme.post);
       railHeights = {0.25f};
       postY = 0.275f;
@@ -189,14 +190,16 @@ Parts Trees(int width, int height, const CourseTheme& theme) {
         const glm::vec3 p(static_cast<float>(x), 0.0f, static_cast<float>(z));
         const float tall = 1.0f + 0.25f * Hash(x, z, 46);
         parts.push_back({trunk, LowPoly::Place(p + glm::vec3(0, 0.4f, 0), {}, {0.8f, 0.6f, 0.8f})});
-        parts.push_back({cypress, LowPoly::Place(p + glm::vec3(0, 2.2f * tall, 0), {}, {1.0f, 3.2f * tall, 1.0f})});
+        parts.push_back(
+            {cypress, LowPoly::Place(p + glm::vec3(0, 2.2f * tall, 0), {}, {1.0f, 3.2f * tall, 1.0f})});
         continue;
       }
       if (Hash(x, z, 40) < 0.35f) continue;
       const glm::vec3 p(static_cast<float>(x) + Hash(x, z, 41) * 2.0f, 0.0f,
                         static_cast<float>(z) + Hash(x, z, 42) * 2.0f);
       if (theme.trees == Style::Parkland) {
-        parts.push_back({trunk, LowPoly::Place(p + glm::vec3(0, 0.9f * s, 0), {}, {1.3f * s, 1.5f * s, 1.3f * s})});
+        parts.push_back(
+            {trunk, LowPoly::Place(p + glm::vec3(0, 0.9f * s, 0), {}, {1.3f * s, 1.5f * s, 1.3f * s})});
         parts.push_back({Hash(x, z, 44) < 0.5f ? crownBroad : crownBroadDark,
                          LowPoly::Place(p + glm::vec3(0, 2.6f * s, 0), {0, Hash(x, z, 45) * 60, 0},
                                         glm::vec3(s, 0.8f * s, s))});
@@ -330,7 +333,8 @@ void CourseLook::Build(Stage& stage, const BoxZone* goal, float startYaw, const 
   AddStatic(gameObject(), "Decorations", Decorations(tiles, theme));
   AddStatic(gameObject(), "Trees", Trees(stage.width, stage.height, theme));
   if (goal != nullptr) {
-    const bool alongX = TravelsAlongX(fences, stage.width, stage.height, goal->transform().position(), startYaw);
+    const bool alongX =
+        TravelsAlongX(fences, stage.width, stage.height, goal->transform().position(), startYaw);
     AddStatic(gameObject(), "StartGate", StartGate(*goal, alongX));
   }
 

@@ -30,8 +30,8 @@ class CourseLook : public engine::Component {
   static CourseLook* Dress(Stage& stage, const BoxZone* goal, float startYaw, int grade);
   // Whether the course runs along x (else along z) through a zone centred at `centre`: the axis with the
   // longer open run between fences. `startYaw` decides only when both runs are equal.
-  static bool TravelsAlongX(const std::set<std::pair<int, int>>& fences, int width, int height, glm::vec3 centre,
-                            float startYaw);
+  static bool TravelsAlongX(const std::set<std::pair<int, int>>& fences, int width, int height,
+                            glm::vec3 centre, float startYaw);
 
   GrassField* grassField() const { return grass_.get(); }
   int boostPadCount() const { return static_cast<int>(boostPads_.size()); }

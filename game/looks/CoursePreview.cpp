@@ -1,6 +1,4 @@
 #include "game/looks/CoursePreview.h"
-#include "game/looks/CoursePreviewAssets.h"
-#include "game/looks/PaintedPictures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +12,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/JsonAsset.h"
+#include "game/looks/CoursePreviewAssets.h"
+#include "game/looks/PaintedPictures.h"
 
 namespace game {
 
@@ -43,7 +43,8 @@ bool InsideZone(const CourseFile::Zone& zone, int x, int z) {
 glm::vec4 CellColour(const CourseFile& course, const CourseTheme& theme, int x, int z, float fu, float fv) {
   const char cell = course.CellAt(x, z);
   const float edge = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv));
-  const bool driven = cell == CourseFile::GRASS || cell == CourseFile::BOOST_GRASS || cell == CourseFile::ENERGY_GRASS;
+  const bool driven =
+      cell == CourseFile::GRASS || cell == CourseFile::BOOST_GRASS || cell == CourseFile::ENERGY_GRASS;
   // A cut-all course has no finish to cross, so only the other kinds show a goal.
   if (driven && course.gameType != GameType::CutAll && InsideZone(course.goal, x, z))
     return (x + z) % 2 == 0 ? CoursePreview::GOAL_DARK : CoursePreview::GOAL_LIGHT;
@@ -58,7 +59,8 @@ glm::vec4 CellColour(const CourseFile& course, const CourseTheme& theme, int x, 
       return CoursePreview::FenceTop(theme);
     case '~':
       // A glint across the upper part of the cell, shifted from cell to cell.
-      if (fv > 0.14f && fv < 0.24f && std::abs(fu - 0.2f - static_cast<float>(CellHash(x, z) % 5) * 0.1f) < 0.15f)
+      if (fv > 0.14f && fv < 0.24f &&
+          std::abs(fu - 0.2f - static_cast<float>(CellHash(x, z) % 5) * 0.1f) < 0.15f)
         return theme.waterLight;
       return theme.water;
     case '*': {
@@ -79,15 +81,18 @@ glm::vec4 CellColour(const CourseFile& course, const CourseTheme& theme, int x, 
 }
 
 void PutPixel(engine::PixelImage& image, int px, int py, const glm::vec4& colour) {
-  std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) +
-                                           static_cast<std::size_t>(px)) * 4;
+  std::uint8_t* p =
+      image.pixels.data() +
+      (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)) *
+          4;
   for (int i = 0; i < 4; ++i)
     p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255.0f));
 }
 
 std::string LowerCase(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -115,14 +120,15 @@ CoursePreview::Layout CoursePreview::Fit(int gridWidth, int gridHeight, int widt
   return layout;
 }
 
-engine::PixelImage CoursePreview::Draw(const CourseFile& course, const CourseTheme& theme, int width, int height) {
+engine::PixelImage CoursePreview::Draw(const CourseFile& course, const CourseTheme& theme, int width,
+                                       int height) {
   engine::PixelImage image;
   image.width = std::max(width, 0);
   image.height = std::max(height, 0);
   image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 0);
   const Layout layout = Fit(course.width, course.height, image.width, image.height);
-  const bool hasGrid = course.width > 0 && course.height > 0 &&
-                       course.rows.size() == static_cast<std::size_t>(course.height);
+  const bool hasGrid =
+      course.width > 0 && course.height > 0 && course.rows.size() == static_cast<std::size_t>(course.height);
   for (int py = 0; py < image.height; ++py) {
     const float v = (static_cast<float>(py) + 0.5f - layout.top) / layout.scale;
     for (int px = 0; px < image.width; ++px) {
@@ -139,7 +145,7 @@ engine::PixelImage CoursePreview::Draw(const CourseFile& course, const CourseThe
         continue;
       }
       PutPixel(image, px, py,
-          CellColour(course, theme, x, z, u - static_cast<float>(x), v - static_cast<float>(row)));
+               CellColour(course, theme, x, z, u - static_cast<float>(x), v - static_cast<float>(row)));
     }
   }
   return image;
@@ -158,27 +164,30 @@ std::optional<engine::PixelImage> CoursePreview::ForImagePath(std::string_view i
 }
 
 void CoursePreviewAssets::Register() {
-  engine::Resources::RegisterLoader<engine::PixelImage>([](std::string_view path) -> std::shared_ptr<engine::PixelImage> {
-    const std::string key = engine::Resources::NormalizeKey(path);
-    if (auto painted = PaintedPictures::Paint(key)) return std::make_shared<engine::PixelImage>(std::move(*painted));
-    if (key.rfind(kImageFolder, 0) == 0 && key.find('/', kImageFolder.size()) == std::string::npos) {
-      try {
-        if (auto preview = CoursePreview::ForImagePath(std::string_view(key).substr(kImageFolder.size())))
-          return std::make_shared<engine::PixelImage>(std::move(*preview));
-      } catch (const std::exception& e) {
-        engine::Debug::LogError("course preview {}: {}", path, e.what());
-        return nullptr;
-      }
-    }
-    return LoadFile(path);
-  });
-  engine::Resources::RegisterLoader<engine::Sprite>([](std::string_view path) -> std::shared_ptr<engine::Sprite> {
-    const auto image = engine::Resources::Load<engine::PixelImage>(path);
-    if (!image) return nullptr;
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = std::make_shared<engine::UITexture>(image->width, image->height, image->pixels);
-    return sprite;
-  });
+  engine::Resources::RegisterLoader<engine::PixelImage>(
+      [](std::string_view path) -> std::shared_ptr<engine::PixelImage> {
+        const std::string key = engine::Resources::NormalizeKey(path);
+        if (auto painted = PaintedPictures::Paint(key))
+          return std::make_shared<engine::PixelImage>(std::move(*painted));
+        if (key.rfind(kImageFolder, 0) == 0 && key.find('/', kImageFolder.size()) == std::string::npos) {
+          try {
+            if (auto preview = CoursePreview::ForImagePath(std::string_view(key).substr(kImageFolder.size())))
+              return std::make_shared<engine::PixelImage>(std::move(*preview));
+          } catch (const std::exception& e) {
+            engine::Debug::LogError("course preview {}: {}", path, e.what());
+            return nullptr;
+          }
+        }
+        return LoadFile(path);
+      });
+  engine::Resources::RegisterLoader<engine::Sprite>(
+      [](std::string_view path) -> std::shared_ptr<engine::Sprite> {
+        const auto image = engine::Resources::Load<engine::PixelImage>(path);
+        if (!image) return nullptr;
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->texture = std::make_shared<engine::UITexture>(image->width, image->height, image->pixels);
+        return sprite;
+      });
 }
 
 }  // namespace game

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/render/ImageIO.h"
-#include "sim/course/CourseFile.h"
 #include "game/looks/CourseTheme.h"
+#include "sim/course/CourseFile.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ class CoursePreview {
 
   // The preview of `course` in `theme`, `width` × `height` RGBA pixels.
   static engine::PixelImage Draw(const CourseFile& course, const CourseTheme& theme, int width = WIDTH,
-                            int height = HEIGHT);
+                                 int height = HEIGHT);
 
   // The preview of the shipped course whose imagePath is `imagePath` ("course_0001"), in the theme of
   // its grade; nothing for an image path no course has. Throws CourseFormatError for a broken course

@@ -64,6 +64,8 @@ void PaintedPictures::PaintAhead(const std::vector<std::string>& paths) {
   }
 }
 
-void PaintedPictures::DropPaintedAhead() { Ahead().clear(); }
+void PaintedPictures::DropPaintedAhead() {
+  Ahead().clear();
+}
 
 }  // namespace game

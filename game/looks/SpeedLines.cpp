@@ -14,14 +14,15 @@ namespace game {
 
 namespace {
 
-constexpr float kNear = 1.0f;   // where a streak leaves the picture
-constexpr float kFar = 9.0f;    // where it enters
+constexpr float kNear = 1.0f;  // where a streak leaves the picture
+constexpr float kFar = 9.0f;   // where it enters
 constexpr float kLength = 1.6f;
 constexpr float kRush = 22.0f;  // units per second towards the lens at full strength
 
 // Fixed scatter for streak `i`, so the pattern is the same every run.
 float Scatter(int i, int salt) {
-  std::uint32_t h = static_cast<std::uint32_t>(i + 1) * 2654435761u ^ static_cast<std::uint32_t>(salt) * 40503u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(i + 1) * 2654435761u ^ static_cast<std::uint32_t>(salt) * 40503u;
   h ^= h >> 15;
   h *= 0x2c1b3c6du;
   h ^= h >> 12;
@@ -62,7 +63,8 @@ void SpeedLines::Place() {
     const float angle = 6.2832f * (static_cast<float>(i) + 0.5f * Scatter(i, 1)) / static_cast<float>(COUNT);
     const float out = 1.0f + 0.35f * Scatter(i, 2);
     const float span = kFar - kNear;
-    const float z = kFar - std::fmod(clock_ * kRush * (0.7f + 0.6f * Scatter(i, 3)) + Scatter(i, 4) * span, span);
+    const float z =
+        kFar - std::fmod(clock_ * kRush * (0.7f + 0.6f * Scatter(i, 3)) + Scatter(i, 4) * span, span);
     // The ring widens with distance so every streak stays at the same place on the screen.
     const float spread = z * 0.5f;
     const glm::vec3 p(std::cos(angle) * spread * 1.25f * out, std::sin(angle) * spread * 0.62f * out, z);

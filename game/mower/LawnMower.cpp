@@ -7,10 +7,10 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/mower/EmitterState.h"
-#include "game/mower/PlayerTuning.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Stage.h"
+#include "game/mower/EmitterState.h"
+#include "game/mower/PlayerTuning.h"
 
 namespace game {
 

@@ -1,6 +1,5 @@
 #include "game/online/MowerPlates.h"
 
-#include "game/core/PlateLabel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
+#include "game/core/PlateLabel.h"
 #include "game/mower/LawnMower.h"
 
 namespace game {

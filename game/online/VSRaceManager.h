@@ -9,8 +9,8 @@
 
 #include "engine/core/Ref.h"
 #include "game/base/Event.h"
-#include "sim/mower/LawnMowerData.h"
 #include "game/online/SingletonNetView.h"
+#include "sim/mower/LawnMowerData.h"
 
 namespace engine {
 class Scene;

@@ -4,15 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/course/BoostGrass.h"
-#include "game/race/Main.h"
 #include "game/course/BoxZone.h"
-#include "sim/course/CourseFormatError.h"
 #include "game/course/Fence.h"
 #include "game/course/FieldLayers.h"
 #include "game/course/Grass.h"
 #include "game/course/MapTile.h"
-#include "game/race/Point.h"
 #include "game/course/Stage.h"
+#include "game/race/Main.h"
+#include "game/race/Point.h"
+#include "sim/course/CourseFormatError.h"
 #include "sim/race/LapRule.h"
 
 namespace game {

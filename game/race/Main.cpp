@@ -37,7 +37,6 @@
 #include "game/race/ControllerPanel.h"
 #include "game/race/MowerRig.h"
 #include "game/race/Point.h"
-#include "sim/mower/StepMath.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
@@ -47,6 +46,7 @@
 #include "game/server/VSResult.h"
 #include "game/services/Utility.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sim/mower/StepMath.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "sim/course/GameType.h"
 #include "game/race/InputRecorder.h"
 #include "game/race/RaceData.h"
+#include "sim/course/GameType.h"
 #include "sim/replay/ReplayData.h"
 
 namespace game {

@@ -8,15 +8,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/mower/LawnMower.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/looks/BoxCollider.h"
 #include "game/looks/DecorationModels.h"
 #include "game/looks/LowPoly.h"
 #include "game/looks/MowerModel.h"
-#include "game/race/MowerRig.h"
 #include "game/looks/Particles.h"
 #include "game/looks/Vibrate.h"
-#include "game/ghost/ReplayMower.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/MowerRig.h"
 
 namespace game {
 

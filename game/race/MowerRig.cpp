@@ -1,16 +1,16 @@
 #include "game/race/MowerRig.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/core/sound/SoundManager.h"
-#include "game/mower/LawnMower.h"
 #include "game/looks/BoxCollider.h"
 #include "game/looks/MowerModel.h"
 #include "game/looks/RadialBlur.h"
 #include "game/looks/SpeedLines.h"
+#include "game/mower/LawnMower.h"
 #include "game/services/Utility.h"
 
 namespace game {
@@ -67,7 +67,8 @@ void MowerRig::SetupCamera() {
   // The engine runs for as long as the camera rides on this mower.
   if (auto* sound = SoundManager::Instance(); sound != nullptr && engineChannel_ < 0) {
     engineChannel_ = sound->SE().Play(SE::Engine, feel_.engineVolume(), true);
-    if (engine::AudioSource* source = sound->SE().Source(engineChannel_)) source->setPitch(feel_.enginePitch());
+    if (engine::AudioSource* source = sound->SE().Source(engineChannel_))
+      source->setPitch(feel_.enginePitch());
   }
 }
 
@@ -106,8 +107,8 @@ void MowerRig::LateUpdate() {
     if (auto* sound = SoundManager::Instance()) sound->SE().Play(SE::Thud, 0.9f, false);
   if (camera->transform().parent() == &transform()) {
     camera->transform().setLocalPosition(cameraRest_ + feel_.shakeOffset());
-    camera->transform().setLocalRotation(cameraRestRotation_ *
-                                         glm::angleAxis(glm::radians(feel_.lean()), glm::vec3(0.0f, 0.0f, 1.0f)));
+    camera->transform().setLocalRotation(
+        cameraRestRotation_ * glm::angleAxis(glm::radians(feel_.lean()), glm::vec3(0.0f, 0.0f, 1.0f)));
   }
   if (SpeedLines* lines = speedLines.get()) lines->SetStrength(feel_.boostAmount());
   if (engineChannel_ >= 0)

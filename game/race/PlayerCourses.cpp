@@ -1,16 +1,16 @@
 #include "game/race/PlayerCourses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
-#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "game/data/MyCourses.h"
 #include "game/looks/CoursePreview.h"
 #include "game/looks/CourseTheme.h"
@@ -62,18 +62,20 @@ const CourseData* Keep(std::string_view nameView, const CourseFile& course, int 
 }  // namespace
 
 void PlayerCourses::Register() {
-  PaintedPictures::Add(std::string("Image/") + std::string(IMAGE_FOLDER), [](std::string_view key) -> std::optional<engine::PixelImage> {
-    const std::string folder = engine::Resources::NormalizeKey(std::string("Image/") + std::string(IMAGE_FOLDER));
-    const std::string_view rest = key.substr(std::min(key.size(), folder.size()));
-    // The key is lower-cased; the course file keeps the name as typed.
-    for (const std::string& name : MyCourses::Names()) {
-      if (engine::Resources::NormalizeKey(name) != rest) continue;
-      const auto course = LoadRaceable(name);
-      if (!course) return std::nullopt;
-      return CoursePreview::Draw(*course, CourseThemeTable::Shipped().ForGrade(0));
-    }
-    return std::nullopt;
-  });
+  PaintedPictures::Add(std::string("Image/") + std::string(IMAGE_FOLDER),
+                       [](std::string_view key) -> std::optional<engine::PixelImage> {
+                         const std::string folder = engine::Resources::NormalizeKey(
+                             std::string("Image/") + std::string(IMAGE_FOLDER));
+                         const std::string_view rest = key.substr(std::min(key.size(), folder.size()));
+                         // The key is lower-cased; the course file keeps the name as typed.
+                         for (const std::string& name : MyCourses::Names()) {
+                           if (engine::Resources::NormalizeKey(name) != rest) continue;
+                           const auto course = LoadRaceable(name);
+                           if (!course) return std::nullopt;
+                           return CoursePreview::Draw(*course, CourseThemeTable::Shipped().ForGrade(0));
+                         }
+                         return std::nullopt;
+                       });
   engine::SceneManager::AddSceneSource([](std::string_view sceneName, engine::Scene& scene) {
     const auto name = MyCourses::NameOfScene(sceneName);
     if (!name) return false;

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/course/CourseFile.h"
 #include "game/data/CourseData.h"
 #include "game/race/RaceData.h"
+#include "sim/course/CourseFile.h"
 
 namespace game {
 

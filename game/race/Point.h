@@ -24,7 +24,8 @@ class Point : public engine::Component {
   engine::Ref<BoxZone> goal;
   int currentLap = 0;
   std::function<void(int lap)> onPass;
-  // Called after the fixed step that finds the mower inside the zone that was due: zone 0–2 the checkpoints, 3 the goal.
+  // Called after the fixed step that finds the mower inside the zone that was due: zone 0–2 the checkpoints,
+  // 3 the goal.
   std::function<void(int lap, int zone)> onZone;
   bool passedGoal = false;
   int maxLap = 3;

@@ -15,10 +15,10 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/looks/CourseLook.h"
-#include "game/online/RoomSessionManager.h"
-#include "game/online/VSRaceManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/mower/PlayerTuning.h"
+#include "game/online/RoomSessionManager.h"
+#include "game/online/VSRaceManager.h"
 #include "game/race/Main.h"
 #include "game/race/MowerRig.h"
 #include "game/race/Point.h"
@@ -39,7 +39,8 @@ T* RootComponent(engine::Scene& scene, std::string_view name) {
 
 void StripClone(engine::GameObject* object) {
   std::string name = object->name();
-  for (size_t at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)")) name.erase(at, 7);
+  for (size_t at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)"))
+    name.erase(at, 7);
   object->setName(name);
 }
 
@@ -49,7 +50,8 @@ bool Fail(std::string* error, std::string text) {
 }
 
 // Creates `prefab` inside the course scene, so it goes when the course is unloaded.
-engine::GameObject* CreateInCourse(engine::Scene& course, const char* prefab, bool fromPrefab, const char* name) {
+engine::GameObject* CreateInCourse(engine::Scene& course, const char* prefab, bool fromPrefab,
+                                   const char* name) {
   engine::Scene* previous = engine::SceneManager::ActiveScene();
   engine::SceneManager::SetActiveScene(&course);
   engine::GameObject* object = nullptr;
@@ -70,8 +72,8 @@ void RaceAssembler::ResolveCourse(RaceData& data) {
     data.courseData = course;
 }
 
-std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData& data, const Options& options,
-                                                 std::string* error) {
+std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData& data,
+                                                 const Options& options, std::string* error) {
   RaceParts parts;
   parts.main = RootComponent<Main>(course, "Main");
   parts.stage = RootComponent<Stage>(course, "Stage");

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "sim/mower/TuningData.h"
 #include "game/race/RaceData.h"
+#include "sim/mower/TuningData.h"
 
 namespace engine {
 class Scene;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/data/CourseData.h"
-#include "sim/mower/LawnMowerData.h"
 #include "game/server/GetMessage.h"
+#include "sim/mower/LawnMowerData.h"
 
 namespace game {
 

@@ -3,18 +3,18 @@
 #include "game/core/GameUIRegistry.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/WipeEffect.h"
-#include "game/race/CourseSceneBuilder.h"
-#include "game/race/PlayerCourses.h"
+#include "game/looks/CoursePreviewAssets.h"
+#include "game/looks/RadialBlur.h"
 #include "game/race/BoostButton.h"
 #include "game/race/ControllerArea.h"
 #include "game/race/ControllerPanel.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/MowerPrefabs.h"
+#include "game/race/PlayerCourses.h"
 #include "game/race/RaceIcons.h"
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
-#include "game/looks/CoursePreviewAssets.h"
-#include "game/looks/RadialBlur.h"
 
 namespace game {
 

@@ -13,35 +13,34 @@
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/GlobalMenuView.h"
+#include "game/core/SceneFactory.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/Ticker.h"
 #include "game/core/TickerView.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/core/WipeView.h"
+#include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
-#include "game/mower/LawnMower.h"
-#include "game/core/SceneFactory.h"
-#include "game/race/Main.h"
-#include "game/race/Point.h"
-#include "game/course/Stage.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/looks/CourseLook.h"
+#include "game/mower/LawnMower.h"
+#include "game/online/VSRaceManager.h"
+#include "game/race/Main.h"
 #include "game/race/MowerRig.h"
+#include "game/race/Point.h"
 #include "game/race/RaceAssembler.h"
 #include "game/race/RacePauseView.h"
-#include "game/services/AnalysticUtility.h"
 #include "game/race/RaceResultPerformanceView.h"
 #include "game/race/RaceView.h"
+#include "game/services/AnalysticUtility.h"
 #include "game/services/Utility.h"
-#include "game/ghost/ReplayMower.h"
-#include "game/online/VSRaceManager.h"
 
 namespace game {
 
 std::function<void()> RaceScene::onLeave;
 std::string RaceScene::onlineNotice;
-
 
 RaceScene::RaceScene() : BaseScene(SceneType::Race) {}
 
@@ -121,7 +120,8 @@ engine::Sequence RaceScene::OnBeforeEnter() {
   else
     AnalysticUtility::RunTimeAttack(courseId);
   std::string error;
-  std::optional<RaceParts> parts = RaceAssembler::Assemble(*course, raceData, RaceAssembler::Options{}, &error);
+  std::optional<RaceParts> parts =
+      RaceAssembler::Assemble(*course, raceData, RaceAssembler::Options{}, &error);
   if (!parts) {
     loadFailed = true;
     std::fprintf(stderr, "mowrace: %s\n", error.c_str());

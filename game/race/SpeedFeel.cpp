@@ -13,7 +13,8 @@ void SpeedFeel::Step(float dt, float speed, float normalMax, float boostMax, boo
   dt = std::max(dt, 0.0f);
   const float magnitude = std::abs(speed);
   speedRatio_ = normalMax > 0.0f ? std::clamp(magnitude / normalMax, 0.0f, 1.0f) : 0.0f;
-  boost_ = boostMax > normalMax ? std::clamp((magnitude - normalMax) / (boostMax - normalMax), 0.0f, 1.0f) : 0.0f;
+  boost_ =
+      boostMax > normalMax ? std::clamp((magnitude - normalMax) / (boostMax - normalMax), 0.0f, 1.0f) : 0.0f;
   const float target = BASE_FOV + SPEED_FOV * speedRatio_ + BOOST_FOV * boost_;
   const float ease = 1.0f - std::exp(-FOV_RATE * dt);
   fov_ += (target - fov_) * ease;

@@ -1,7 +1,8 @@
 #include "game/race/SplitTracker.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -89,7 +90,8 @@ void SplitTracker::OnZone(int lap, int zone) {
     Show(GapText(lapGap), GapColor(lapGap),
          fmt::format(fmt::runtime(Localize("race_split_lap")), lap + 1, GapText(*gap)));
   } else {
-    Show(GapText(*gap), GapColor(*gap), fmt::format(fmt::runtime(Localize("race_split_checkpoint")), zone + 1));
+    Show(GapText(*gap), GapColor(*gap),
+         fmt::format(fmt::runtime(Localize("race_split_checkpoint")), zone + 1));
   }
 }
 
@@ -143,9 +145,15 @@ void SplitTracker::Show(const std::string& gap, const glm::vec4& color, const st
   showLeft_ = SHOW_TIME;
 }
 
-std::string SplitTracker::shownGap() const { return splitShown() ? gapText_->text() : std::string(); }
-std::string SplitTracker::shownLabel() const { return splitShown() ? labelText_->text() : std::string(); }
-glm::vec4 SplitTracker::shownColor() const { return splitShown() ? gapText_->color : glm::vec4(0.0f); }
+std::string SplitTracker::shownGap() const {
+  return splitShown() ? gapText_->text() : std::string();
+}
+std::string SplitTracker::shownLabel() const {
+  return splitShown() ? labelText_->text() : std::string();
+}
+glm::vec4 SplitTracker::shownColor() const {
+  return splitShown() ? gapText_->color : glm::vec4(0.0f);
+}
 bool SplitTracker::splitShown() const {
   const engine::GameObject* panel = panel_.get();
   return panel != nullptr && panel->activeSelf() && gapText_ != nullptr;

@@ -75,16 +75,25 @@ ReplayPath::Pose ReplayPath::Sample(float t) {
   const int k = Search(t);
   const Bracket br = BracketFrom(k, t);
   const glm::vec3& pb = pointList[static_cast<size_t>(br.b)];
-  const glm::vec3 position = br.fraction < 0.0f ? pb : glm::mix(pointList[static_cast<size_t>(br.a)], pb, br.fraction);
+  const glm::vec3 position =
+      br.fraction < 0.0f ? pb : glm::mix(pointList[static_cast<size_t>(br.a)], pb, br.fraction);
   return {position, AngleFor(br), StatusFor(k)};
 }
 
-glm::vec3 ReplayPath::GetPosition(float t) { return Sample(t).position; }
+glm::vec3 ReplayPath::GetPosition(float t) {
+  return Sample(t).position;
+}
 
-float ReplayPath::GetAngleY(float t) { return Sample(t).angleY; }
+float ReplayPath::GetAngleY(float t) {
+  return Sample(t).angleY;
+}
 
-glm::quat ReplayPath::GetRotaion(float t) { return engine::EulerToQuat(glm::vec3(0.0f, GetAngleY(t), 0.0f)); }
+glm::quat ReplayPath::GetRotaion(float t) {
+  return engine::EulerToQuat(glm::vec3(0.0f, GetAngleY(t), 0.0f));
+}
 
-int ReplayPath::GetStatus(float t) { return Sample(t).status; }
+int ReplayPath::GetStatus(float t) {
+  return Sample(t).status;
+}
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "game/screens/ScreenRegistry.h"
 
-#include "game/screens/result/ResultScreens.h"
 #include "game/screens/course/CourseScreens.h"
-#include "game/screens/home/HomeScreens.h"
-#include "game/screens/title/TitleScreens.h"
-#include "game/screens/ranking/RankingScreens.h"
-#include "game/screens/garage/GarageScreens.h"
 #include "game/screens/event/EventScreens.h"
+#include "game/screens/garage/GarageScreens.h"
+#include "game/screens/home/HomeScreens.h"
+#include "game/screens/ranking/RankingScreens.h"
+#include "game/screens/result/ResultScreens.h"
+#include "game/screens/title/TitleScreens.h"
 #include "game/screens/vs/VsScreens.h"
 
 namespace game {

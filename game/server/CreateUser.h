@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
 #include "sim/contract/ServerContract.h"
 
 namespace game {

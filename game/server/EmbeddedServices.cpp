@@ -19,9 +19,9 @@
 #include "backend/SharePage.h"
 #include "engine/core/Resources.h"
 #include "platform/net/HttpClient.h"
-#include "sim/contract/ServerContract.h"
 #include "platform/net/LoopbackListener.h"
 #include "platform/prefs/PrivateFile.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 namespace {
@@ -66,8 +66,6 @@ std::unique_ptr<backend::EmbeddedServer> Serve(const std::string& key, const std
   return server;
 }
 
-
-
 bool ListenerIsOurs(int port) {
   const auto owners = platform::LoopbackListenerOwners(port);
   if (owners.empty()) return false;
@@ -97,7 +95,10 @@ bool SomethingListens(int port) {
 class EmbeddedServices::Handover {
  public:
   Handover(platform::ServerSettings settings, int port, std::filesystem::path dataDir)
-      : settings_(std::move(settings)), port_(port), dataDir_(std::move(dataDir)), thread_([this] { Watch(); }) {}
+      : settings_(std::move(settings)),
+        port_(port),
+        dataDir_(std::move(dataDir)),
+        thread_([this] { Watch(); }) {}
 
   ~Handover() {
     {
@@ -143,7 +144,8 @@ class EmbeddedServices::Handover {
     const std::string key = Settings().apiKey;
     // Another copy may have been quicker; its server serves everyone, this copy included.
     if (auto announced = platform::PortAnnouncement::Read(file, /*withKey=*/true);
-        announced && ListenerIsOurs(announced->port) && Answers(LoopbackUrl(announced->port), announced->key)) {
+        announced && ListenerIsOurs(announced->port) &&
+        Answers(LoopbackUrl(announced->port), announced->key)) {
       Switch(announced->port, announced->key, nullptr, {});
       return;
     }
@@ -156,14 +158,16 @@ class EmbeddedServices::Handover {
       }
     } catch (const std::exception& error) {
       // Tried again at the next check; the channel's requests fail meanwhile, as they would anyway.
-      std::fprintf(stderr, "mowrace: the game server of the other copy is gone and none could be started: %s\n",
+      std::fprintf(stderr,
+                   "mowrace: the game server of the other copy is gone and none could be started: %s\n",
                    error.what());
       return;
     }
     std::string problem;
     auto announcement = platform::OwnAnnouncement::Make(file, server->Port(), key, problem);
     if (!announcement.announced())
-      std::fprintf(stderr, "mowrace: other copies of the game cannot share this server: %s\n", problem.c_str());
+      std::fprintf(stderr, "mowrace: other copies of the game cannot share this server: %s\n",
+                   problem.c_str());
     const int port = server->Port();
     Switch(port, key, std::move(server), std::move(announcement));
   }
@@ -270,8 +274,8 @@ bool EmbeddedServices::Answers(const std::string& baseUrl, const std::string& ap
   // a 200 means "our server, and it takes our key".
   platform::HttpForm form;
   form.Add(contract::field::kApiKey, apiKey).Add(contract::field::kUserId, 0);
-  const auto reply =
-      platform::HttpClient::PostAndWait(baseUrl + "/" + contract::script::kGetPlayerData, form, kProbeTimeout);
+  const auto reply = platform::HttpClient::PostAndWait(baseUrl + "/" + contract::script::kGetPlayerData, form,
+                                                       kProbeTimeout);
   if (reply.status != 200) return false;
   const auto json = nlohmann::json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
   return json.is_object() && json.contains("grade");

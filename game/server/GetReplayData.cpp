@@ -1,10 +1,10 @@
 #include "game/server/GetReplayData.h"
 
 #include "game/data/GamePlayerPrefs.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/server/ReplyJson.h"
 #include "game/server/ServerRequest.h"
 #include "sim/contract/ServerContract.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace game {
 

@@ -46,7 +46,9 @@ void Ranking::GetRanking(int userId, const std::string& trackId, int page, OnFin
     return;
   }
   platform::HttpForm fields;
-  fields.Add(contract::field::kUserId, userId).Add(contract::field::kTrackId, trackId).Add(contract::field::kPage, page);
+  fields.Add(contract::field::kUserId, userId)
+      .Add(contract::field::kTrackId, trackId)
+      .Add(contract::field::kPage, page);
   ServerRequest::Read(kScript, fields,
                       [onFinish = std::move(onFinish)](std::int64_t code, const std::string& text) {
                         if (!onFinish) return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include "sim/contract/ServerContract.h"
 
 namespace game {

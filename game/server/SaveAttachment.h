@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+
 #include "sim/contract/ServerContract.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/server/SaveReplayData.h"
 
-#include "sim/replay/ReplayJson.h"
 #include "game/server/ServerRequest.h"
 #include "sim/contract/ServerContract.h"
+#include "sim/replay/ReplayJson.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/replay/ReplayData.h"
 #include "sim/contract/ServerContract.h"
+#include "sim/replay/ReplayData.h"
 
 namespace game {
 

@@ -32,8 +32,8 @@ constexpr glm::vec4 kInk{0.16f, 0.22f, 0.13f, 1.0f};
 constexpr glm::vec4 kGold{0.98f, 0.76f, 0.18f, 1.0f};
 constexpr glm::vec4 kLocked{0.80f, 0.79f, 0.74f, 1.0f};
 
-engine::GameObject* Node(const char* name, engine::GameObject* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                         glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+engine::GameObject* Node(const char* name, engine::GameObject* parent, glm::vec2 anchorMin,
+                         glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
   engine::GameObject* o = engine::GameObject::Create(name, parent);
   auto* rt = o->AddComponent<engine::RectTransform>();
   rt->SetAnchors(anchorMin, anchorMax);
@@ -65,7 +65,8 @@ UIText* Label(engine::GameObject* o, float size, glm::vec4 color, engine::Text::
 // Minutes and seconds with the localised unit words: 77 → "1m 17s".
 std::string MissionTime(int seconds) {
   if (seconds >= 60) {
-    return fmt::format("{}{}{}{}", seconds / 60, Localize("course_minutes"), seconds % 60, Localize("course_seconds"));
+    return fmt::format("{}{}{}{}", seconds / 60, Localize("course_minutes"), seconds % 60,
+                       Localize("course_seconds"));
   }
   return fmt::format("{}{}", seconds, Localize("course_seconds"));
 }
@@ -105,7 +106,8 @@ void AchievementsView::Build() {
   Paint(Node("Panel", dialog, {0, 0}, {1, 1}, {0, 0}, {0, 0}), kCream, engine::Shapes::RoundedRect(48));
   engine::GameObject* header = Node("Header", dialog, {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.5f, 0});
   Paint(header, kGreen, engine::Shapes::RoundedRect(48));
-  Paint(Node("Trophy", header, {0, 0.5f}, {0, 0.5f}, {100, 0}, {96, 96}), {1, 1, 1, 1}, GameIcons::Get("trophy"));
+  Paint(Node("Trophy", header, {0, 0.5f}, {0, 0.5f}, {100, 0}, {96, 96}), {1, 1, 1, 1},
+        GameIcons::Get("trophy"));
   titleText = Label(Node("Title", header, {0, 0}, {1, 1}, {0, 0}, {-400, 0}), 64, {1, 1, 1, 1},
                     engine::Text::Anchor::MiddleCenter);
   titleText->outline = true;
@@ -122,7 +124,8 @@ void AchievementsView::Build() {
   scroll->viewport = viewport->GetComponent<engine::RectTransform>();
   scroll->content = content_->GetComponent<engine::RectTransform>();
 
-  engine::GameObject* close = Node("CloseButton", dialog, {0.5f, 1}, {0.5f, 1}, {0, -40}, {420, 130}, {0.5f, 1});
+  engine::GameObject* close =
+      Node("CloseButton", dialog, {0.5f, 1}, {0.5f, 1}, {0, -40}, {420, 130}, {0.5f, 1});
   auto* closeImage = Paint(close, kGreen, engine::Shapes::RoundedRect(65), true);
   closeButton = close->AddComponent<CustomButton>();
   closeButton->targetGraphic = closeImage;
@@ -154,7 +157,8 @@ void AchievementsView::Fill(const std::function<bool(const std::string&)>& isUnl
   const DataManager& data = DataManager::Instance();
   float y = 0;
   for (const CourseData& course : data.courseDataTable.courseDataList) {
-    std::vector<const MasterMission*> missions = data.MasterMissionCollection()->GetByGroupId(course.courseId);
+    std::vector<const MasterMission*> missions =
+        data.MasterMissionCollection()->GetByGroupId(course.courseId);
     if (missions.empty()) continue;
     engine::GameObject* row = Node("Row", content_, {0, 0}, {1, 0}, {0, y}, {0, kRowHeight - 16}, {0.5f, 0});
     Paint(row, {1, 1, 1, 0.75f}, engine::Shapes::RoundedRect(30));
@@ -168,15 +172,16 @@ void AchievementsView::Fill(const std::function<bool(const std::string&)>& isUnl
       const MasterMission& mission = **it;
       const bool unlocked = isUnlocked && isUnlocked(mission.achievementAnd);
       badges_.insert(badges_.begin(), Badge{mission.id, mission.achievementAnd, unlocked});
-      engine::GameObject* badge =
-          Node("Mission", row, {1, 0.5f}, {1, 0.5f}, {x, 0}, {200, 100}, {1, 0.5f});
+      engine::GameObject* badge = Node("Mission", row, {1, 0.5f}, {1, 0.5f}, {x, 0}, {200, 100}, {1, 0.5f});
       Paint(badge, unlocked ? kGold : kLocked, engine::Shapes::RoundedRect(50));
       if (unlocked) {
-        Paint(Node("Check", badge, {0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), {1, 1, 1, 1}, GameIcons::Get("check"));
+        Paint(Node("Check", badge, {0, 0.5f}, {0, 0.5f}, {44, 0}, {56, 56}), {1, 1, 1, 1},
+              GameIcons::Get("check"));
       }
-      UIText* time = Label(Node("Time", badge, {0, 0}, {1, 1}, {unlocked ? 32.0f : 0.0f, 0}, {unlocked ? -72.0f : 0.0f, 0}),
-                           38, unlocked ? glm::vec4{0.35f, 0.22f, 0.02f, 1} : glm::vec4{0.38f, 0.38f, 0.34f, 1},
-                           engine::Text::Anchor::MiddleCenter);
+      UIText* time = Label(
+          Node("Time", badge, {0, 0}, {1, 1}, {unlocked ? 32.0f : 0.0f, 0}, {unlocked ? -72.0f : 0.0f, 0}),
+          38, unlocked ? glm::vec4{0.35f, 0.22f, 0.02f, 1} : glm::vec4{0.38f, 0.38f, 0.34f, 1},
+          engine::Text::Anchor::MiddleCenter);
       time->setText(MissionTime(mission.time));
       x -= 230;
     }
@@ -192,7 +197,9 @@ int AchievementsView::unlockedCount() const {
   return count;
 }
 
-void AchievementsView::Close() { engine::Destroy(gameObject()); }
+void AchievementsView::Close() {
+  engine::Destroy(gameObject());
+}
 
 void AchievementsView::Update() {
   // Views of a scene go with it; this one is not in the view registry, so it watches for the change.

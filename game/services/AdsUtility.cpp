@@ -36,7 +36,9 @@ void AdsUtility::RequestRewardBasedVideo() {
   if (rewardBasedVideo != nullptr) rewardBasedVideo->Load(PlatformServices::Current().settings.ads.unitId);
 }
 
-bool AdsUtility::IsReady() { return rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded(); }
+bool AdsUtility::IsReady() {
+  return rewardBasedVideo != nullptr && rewardBasedVideo->IsLoaded();
+}
 
 void AdsUtility::Report(bool success) {
   std::function<void()> callback = success ? std::move(onSuccess) : std::move(onFailure);
@@ -69,12 +71,13 @@ void AdsUtility::ShowAds(std::function<void()> onFinished, std::function<void()>
   RequestRewardBasedVideo();
 }
 
-void AdsUtility::ShowConfirmAds(const std::string& title, std::function<void()> onOk, std::function<void()> onCancel) {
+void AdsUtility::ShowConfirmAds(const std::string& title, std::function<void()> onOk,
+                                std::function<void()> onCancel) {
   popupTitle = title;
   auto* popup = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
   if (popup == nullptr) return;
-  const std::string message =
-      Localize("ads_lack_of_coin_0001") + "\n" + Localize("ads_lack_of_coin_0002") + "\n" + Localize("ads_lack_of_coin_0003");
+  const std::string message = Localize("ads_lack_of_coin_0001") + "\n" + Localize("ads_lack_of_coin_0002") +
+                              "\n" + Localize("ads_lack_of_coin_0003");
   popup->Init(
       title, message,
       // The popup closes itself after either answer; the video comes up over it as it goes.

@@ -28,7 +28,8 @@ class AdsUtility {
   static void Init();
   static bool IsReady();
   // The offer to a player short of coins; yes shows a video and runs `onOk` only once it was watched.
-  static void ShowConfirmAds(const std::string& title, std::function<void()> onOk, std::function<void()> onCancel);
+  static void ShowConfirmAds(const std::string& title, std::function<void()> onOk,
+                             std::function<void()> onCancel);
   static void ShowAds(std::function<void()> onFinished, std::function<void()> onFailed);
   // After a show that did not succeed: the failure or skip notice, then `onFinish`.
   static void ShowFailedAds(std::function<void()> onFinish);

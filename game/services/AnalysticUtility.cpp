@@ -14,14 +14,21 @@ void Send(const char* name, std::vector<platform::AnalyticsParameter> parameters
 
 }  // namespace
 
-void AnalysticUtility::RunTimeAttack(int courseId) { Send("runTimeAttack", {{"courseId", static_cast<long long>(courseId)}}); }
+void AnalysticUtility::RunTimeAttack(int courseId) {
+  Send("runTimeAttack", {{"courseId", static_cast<long long>(courseId)}});
+}
 
-void AnalysticUtility::RunVS(int courseId) { Send("runVS", {{"courseId", static_cast<long long>(courseId)}}); }
+void AnalysticUtility::RunVS(int courseId) {
+  Send("runVS", {{"courseId", static_cast<long long>(courseId)}});
+}
 
-void AnalysticUtility::ChangeMessage(const std::string& before, const std::string& start, const std::string& goal) {
+void AnalysticUtility::ChangeMessage(const std::string& before, const std::string& start,
+                                     const std::string& goal) {
   Send("changeMsg", {{"beforeStartMsg", before}, {"startMsg", start}, {"goalMsg", goal}});
 }
 
-void AnalysticUtility::ShareSns(const std::string& platform) { Send("shareSns", {{"platform", platform}}); }
+void AnalysticUtility::ShareSns(const std::string& platform) {
+  Send("shareSns", {{"platform", platform}});
+}
 
 }  // namespace game

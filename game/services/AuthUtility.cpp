@@ -21,7 +21,10 @@ void AuthUtility::Auth(std::function<void(bool)> callback) {
     return;
   }
   service->Activate();
-  if (!callback) callback = [](bool success) { engine::Debug::Log("games service sign-in: {}", success ? "ok" : "failed"); };
+  if (!callback)
+    callback = [](bool success) {
+      engine::Debug::Log("games service sign-in: {}", success ? "ok" : "failed");
+    };
   service->SignIn([callback = std::move(callback)](bool success) {
     callback(success);
     authFlag = success;

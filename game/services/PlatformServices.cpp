@@ -49,10 +49,16 @@ PlatformServices PlatformServices::Local(const std::filesystem::path& profileDir
   return s;
 }
 
-void PlatformServices::Install(PlatformServices services) { Storage() = std::move(services); }
+void PlatformServices::Install(PlatformServices services) {
+  Storage() = std::move(services);
+}
 
-PlatformServices& PlatformServices::Current() { return Storage(); }
+PlatformServices& PlatformServices::Current() {
+  return Storage();
+}
 
-void PlatformServices::Reset() { Storage() = PlatformServices{}; }
+void PlatformServices::Reset() {
+  Storage() = PlatformServices{};
+}
 
 }  // namespace game

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -40,7 +40,9 @@ ShareNoticeView* ShareNoticeView::Show(const std::string& message) {
   return view;
 }
 
-const std::string& ShareNoticeView::message() const { return text_->text(); }
+const std::string& ShareNoticeView::message() const {
+  return text_->text();
+}
 
 void ShareNoticeView::Build() {
   engine::GameObject* pill = engine::GameObject::Create("Pill", gameObject());

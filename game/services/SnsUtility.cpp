@@ -52,7 +52,8 @@ void SnsUtility::OpenSns(int trackId, const std::string& bestTime) {
 }
 
 void SnsUtility::CopyRecord(int trackId, const std::string& bestTime) {
-  if (CopyToClipboard(GetSnsMessage(trackId, bestTime))) ShareNoticeView::Show(ServiceText("sns_copied_0001"));
+  if (CopyToClipboard(GetSnsMessage(trackId, bestTime)))
+    ShareNoticeView::Show(ServiceText("sns_copied_0001"));
 }
 
 void SnsUtility::OpenTwitter(int trackId, const std::string& bestTime) {

@@ -12,15 +12,17 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/server/TuningJson.h"
 #include "game/services/AchievementUtility.h"
 #include "game/services/RaceTimeFormat.h"
-#include "game/server/TuningJson.h"
 
 namespace game {
 
 const CourseData* Utility::courseData = nullptr;
 
-std::string Utility::GetTimeString(float time) { return FormatRaceTime(time); }
+std::string Utility::GetTimeString(float time) {
+  return FormatRaceTime(time);
+}
 
 std::string Utility::GetTimeSimpleString(float time) {
   const int m = static_cast<int>(std::trunc(time / 60.0f));
@@ -65,7 +67,8 @@ void Utility::SetRaceCamera(engine::Camera* camera) {
   camera->farClipPlane = 1000.0f;
 }
 
-engine::GameObject* Utility::GetObjectByName(const std::vector<engine::GameObject*>& objects, std::string_view name) {
+engine::GameObject* Utility::GetObjectByName(const std::vector<engine::GameObject*>& objects,
+                                             std::string_view name) {
   for (engine::GameObject* object : objects)
     if (object != nullptr && object->name() == name) return object;
   return nullptr;
@@ -78,27 +81,40 @@ std::vector<const CourseData*> Utility::GetCourseDataAllList() {
   return list;
 }
 
-int Utility::GetTuningCost(int levels) { return levels * Constants::TUNING_COST; }
+int Utility::GetTuningCost(int levels) {
+  return levels * Constants::TUNING_COST;
+}
 
-bool Utility::CanUseCoin(int cost) { return GamePlayerPrefs::GetCoin() >= cost; }
+bool Utility::CanUseCoin(int cost) {
+  return GamePlayerPrefs::GetCoin() >= cost;
+}
 
 float Utility::GetDifficultyBonus(Grade grade) {
   switch (grade) {
-    case Grade::Bronze: return Constants::DIFFICULTY_BONUS_EASY;
-    case Grade::Silver: return Constants::DIFFICULTY_BONUS_NORMAL;
-    case Grade::Gold: return Constants::DIFFICULTY_BONUS_HARD;
-    default: return 1.0f;
+    case Grade::Bronze:
+      return Constants::DIFFICULTY_BONUS_EASY;
+    case Grade::Silver:
+      return Constants::DIFFICULTY_BONUS_NORMAL;
+    case Grade::Gold:
+      return Constants::DIFFICULTY_BONUS_HARD;
+    default:
+      return 1.0f;
   }
 }
 
 int Utility::GetRaceRewardCoin(Grade grade) {
   // 1.2f lies a hair above 1.2, so the product never falls just short of a whole coin.
-  return static_cast<int>(std::trunc(static_cast<double>(Constants::COIN_RACE_REWARD) * GetDifficultyBonus(grade)));
+  return static_cast<int>(
+      std::trunc(static_cast<double>(Constants::COIN_RACE_REWARD) * GetDifficultyBonus(grade)));
 }
 
-int Utility::GetBonusRewardCoin(int getCoin, int bonusValue) { return getCoin * (bonusValue - 1); }
+int Utility::GetBonusRewardCoin(int getCoin, int bonusValue) {
+  return getCoin * (bonusValue - 1);
+}
 
-std::string Utility::GetTuningDataJson() { return TuningJson::Current(); }
+std::string Utility::GetTuningDataJson() {
+  return TuningJson::Current();
+}
 
 std::map<std::string, int> Utility::GetTuningDataDictionary(std::string_view json) {
   return TuningJson::ToDictionary(json);
@@ -133,11 +149,13 @@ void ShowPopup(const std::string& title, const std::string& message, std::functi
 
 }  // namespace
 
-void Utility::ShowOkMessage(const std::string& title, const std::string& message, std::function<void()> onOk) {
+void Utility::ShowOkMessage(const std::string& title, const std::string& message,
+                            std::function<void()> onOk) {
   ShowPopup(title, message, std::move(onOk), nullptr, false);
 }
 
-void Utility::ShowChallenge(const std::string& message, std::function<void()> onOk, std::function<void()> onNo) {
+void Utility::ShowChallenge(const std::string& message, std::function<void()> onOk,
+                            std::function<void()> onNo) {
   ShowPopup(Localize("challenge_info_0002"), message, std::move(onOk), std::move(onNo), true);
 }
 

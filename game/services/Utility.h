@@ -40,7 +40,8 @@ class Utility {
   static void SetRaceCamera(engine::Camera* camera);
 
   // The first object in list order named `name`; null when none is.
-  static engine::GameObject* GetObjectByName(const std::vector<engine::GameObject*>& objects, std::string_view name);
+  static engine::GameObject* GetObjectByName(const std::vector<engine::GameObject*>& objects,
+                                             std::string_view name);
 
   // Every ordinary (three-lap) course in table order, one-way courses left out.
   static std::vector<const CourseData*> GetCourseDataAllList();
@@ -70,7 +71,8 @@ class Utility {
   // The shared popup with one OK button; `onOk` (may be empty) runs before it closes.
   static void ShowOkMessage(const std::string& title, const std::string& message, std::function<void()> onOk);
   // The challenge question of a received link: yes runs `onOk`, no runs `onNo`.
-  static void ShowChallenge(const std::string& message, std::function<void()> onOk, std::function<void()> onNo);
+  static void ShowChallenge(const std::string& message, std::function<void()> onOk,
+                            std::function<void()> onNo);
   // The event notice of a received link, with one OK button.
   static void ShowEventOkMessage(const std::string& message, std::function<void()> onOk);
 };

@@ -25,8 +25,8 @@ constexpr glm::vec4 kMowerRed{0.86f, 0.20f, 0.16f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
 
-engine::GameObject* Child(engine::GameObject* parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                          glm::vec2 pos, glm::vec2 size) {
+engine::GameObject* Child(engine::GameObject* parent, const char* name, glm::vec2 anchorMin,
+                          glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size) {
   engine::GameObject* o = engine::GameObject::Create(name, parent);
   auto* rt = o->AddComponent<engine::RectTransform>();
   rt->SetAnchors(anchorMin, anchorMax);
@@ -35,7 +35,8 @@ engine::GameObject* Child(engine::GameObject* parent, const char* name, glm::vec
   return o;
 }
 
-engine::Image* Fill(engine::GameObject* o, glm::vec4 color, engine::SpritePtr sprite = nullptr, bool raycast = false) {
+engine::Image* Fill(engine::GameObject* o, glm::vec4 color, engine::SpritePtr sprite = nullptr,
+                    bool raycast = false) {
   auto* image = o->AddComponent<engine::Image>();
   image->color = color;
   if (sprite) {

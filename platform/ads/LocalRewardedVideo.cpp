@@ -22,7 +22,9 @@ void LocalRewardedVideo::Initialize(const std::string& applicationId) {
   initialized_ = !applicationId.empty();
 }
 
-AdClipView* LocalRewardedVideo::clip() const { return clip_.get(); }
+AdClipView* LocalRewardedVideo::clip() const {
+  return clip_.get();
+}
 
 void LocalRewardedVideo::Load(const std::string& adUnitId) {
   ++loadCount_;

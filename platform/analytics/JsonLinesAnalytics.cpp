@@ -1,12 +1,12 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 
-#include "platform/UtcTime.h"
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "platform/UtcTime.h"
 
 namespace platform {
 

@@ -11,10 +11,7 @@
 #include "platform/prefs/AtomicFile.h"
 
 namespace platform {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 LocalGamesService::LocalGamesService(std::filesystem::path profileDirectory, bool signInAllowed)
     : directory_(std::move(profileDirectory)), signInAllowed_(signInAllowed) {
@@ -43,7 +40,8 @@ bool LocalGamesService::IsValidId(std::string_view id) {
 }
 
 const LocalGamesService::Achievement* LocalGamesService::Find(std::string_view id) const {
-  auto it = std::find_if(achievements_.begin(), achievements_.end(), [&](const Achievement& a) { return a.id == id; });
+  auto it = std::find_if(achievements_.begin(), achievements_.end(),
+                         [&](const Achievement& a) { return a.id == id; });
   return it == achievements_.end() ? nullptr : &*it;
 }
 
@@ -83,8 +81,8 @@ void LocalGamesService::Read() {
   bool ok = json.is_object() && json.contains("achievements") && json["achievements"].is_array();
   if (ok) {
     for (const auto& entry : json["achievements"]) {
-      if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() || !entry.contains("percent") ||
-          !entry["percent"].is_number()) {
+      if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() ||
+          !entry.contains("percent") || !entry["percent"].is_number()) {
         ok = false;
         break;
       }
@@ -106,8 +104,8 @@ void LocalGamesService::Read() {
     aside += ".unreadable";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    std::fprintf(stderr, "mowrace: %s is not an achievements file; moved aside to %s\n", path.string().c_str(),
-                 aside.string().c_str());
+    std::fprintf(stderr, "mowrace: %s is not an achievements file; moved aside to %s\n",
+                 path.string().c_str(), aside.string().c_str());
   }
 }
 

@@ -125,7 +125,8 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, s
   std::string content;
   if (!limits.requiredHeader.empty()) {
     if (!readUpTo(content, limits.requiredHeader.size())) return fail(Describe("cannot read", path));
-    if (content != limits.requiredHeader) return fail(path.string() + " does not start with the expected header");
+    if (content != limits.requiredHeader)
+      return fail(path.string() + " does not start with the expected header");
   }
   // The file may grow while it is read; one byte past the limit is enough to tell.
   const std::size_t cap =

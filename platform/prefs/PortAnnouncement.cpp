@@ -58,7 +58,9 @@ void OwnAnnouncement::Withdraw() {
   file_.clear();
 }
 
-OwnAnnouncement::~OwnAnnouncement() { Withdraw(); }
+OwnAnnouncement::~OwnAnnouncement() {
+  Withdraw();
+}
 
 OwnAnnouncement::OwnAnnouncement(OwnAnnouncement&& other) noexcept
     : file_(std::exchange(other.file_, {})), port_(other.port_) {}

@@ -1,7 +1,5 @@
 #include "platform/room/EmbeddedRoom.h"
 
-#include "platform/net/LoopbackListener.h"
-
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/LoopbackListener.h"
 #include "platform/prefs/PrivateFile.h"
 #include "room/RoomClient.h"
 #include "room/RoomServer.h"
@@ -32,7 +31,6 @@ bool SocketIsOurs(int port) {
     if (owner != geteuid()) return false;
   return true;
 }
-
 
 }  // namespace
 

@@ -54,7 +54,8 @@ void ReadNumber(const nlohmann::json* section, const char* key, T& out, double m
   if (it == section->end()) return;
   if (!it->is_number()) throw SettingError(where, std::string("\"") + key + "\" is not a number");
   const double value = it->get<double>();
-  if (!(value >= min && value <= max)) throw SettingError(where, std::string("\"") + key + "\" is out of range");
+  if (!(value >= min && value <= max))
+    throw SettingError(where, std::string("\"") + key + "\" is out of range");
   out = static_cast<T>(value);
 }
 
@@ -104,7 +105,9 @@ std::string ServiceSettings::Share::StorePage() const {
   return "https://mowrace.example/store?id=" + androidPackageName;
 }
 
-ServiceSettings ServiceSettings::Load() { return Load(ServerSettings::ProcessEnvironment()); }
+ServiceSettings ServiceSettings::Load() {
+  return Load(ServerSettings::ProcessEnvironment());
+}
 
 ServiceSettings ServiceSettings::Load(const ServerSettings::Environment& environment) {
   ServiceSettings settings;

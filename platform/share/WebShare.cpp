@@ -10,7 +10,9 @@ std::string WebShare::Line(std::string_view message) {
   return "https://line.me/R/share?text=" + Encode(message);
 }
 
-std::string WebShare::Facebook() { return "https://www.facebook.com/sharer/sharer.php"; }
+std::string WebShare::Facebook() {
+  return "https://www.facebook.com/sharer/sharer.php";
+}
 
 std::string WebShare::Encode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -44,11 +44,14 @@ struct NumberRange {
 template <typename T>
 T ReadNumberValue(const nlohmann::json& value, std::string_view name, NumberRange<T> range = {}) {
   static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-  if (!value.is_number()) throw DataFormatError(fmt::format("{} must be a number, not {}", name, value.type_name()));
+  if (!value.is_number())
+    throw DataFormatError(fmt::format("{} must be a number, not {}", name, value.type_name()));
   if constexpr (std::is_integral_v<T>) {
     if (!value.is_number_integer())
       throw DataFormatError(fmt::format("{} must be a whole number, not {}", name, value.dump()));
-    auto within = [&](auto v) { return std::cmp_greater_equal(v, range.min) && std::cmp_less_equal(v, range.max); };
+    auto within = [&](auto v) {
+      return std::cmp_greater_equal(v, range.min) && std::cmp_less_equal(v, range.max);
+    };
     const bool inside =
         value.is_number_unsigned() ? within(value.get<std::uint64_t>()) : within(value.get<std::int64_t>());
     if (!inside)
@@ -82,7 +85,8 @@ inline glm::vec3 ReadVec3(const nlohmann::json& value, std::string_view what, Nu
   glm::vec3 v;
   for (std::size_t i = 0; i < 3; ++i) {
     try {
-      v[static_cast<glm::length_t>(i)] = ReadNumberValue<float>(value[i], fmt::format("{}[{}]", what, i), range);
+      v[static_cast<glm::length_t>(i)] =
+          ReadNumberValue<float>(value[i], fmt::format("{}[{}]", what, i), range);
     } catch (const DataFormatError& e) {
       throw e.Within({i}, "");
     }

@@ -121,7 +121,8 @@ CourseFile CourseFile::Parse(std::string_view text, std::string_view fileName) {
       if (words.size() != 3) reader.Fail("'grid' takes a width and a height");
       course.width = ReadInt(words[1], reader, "the grid width");
       course.height = ReadInt(words[2], reader, "the grid height");
-      if (course.width < 1 || course.height < 1 || course.width > MAX_GRID_CELLS || course.height > MAX_GRID_CELLS)
+      if (course.width < 1 || course.height < 1 || course.width > MAX_GRID_CELLS ||
+          course.height > MAX_GRID_CELLS)
         reader.Fail(fmt::format("the grid must be between 1 and {} cells each way", MAX_GRID_CELLS));
       // Rows are written as seen from above, north first, so the first row read is the highest z.
       course.rows.assign(static_cast<size_t>(course.height), std::string());

@@ -206,13 +206,13 @@ void Mix(uint64_t& h, const void* data, size_t size) {
 
 uint64_t MowerMotion::StateHash() const {
   uint64_t h = 14695981039346656037ULL;
-  const float floats[] = {position.x,    position.y,     position.z,     rotation.w,     rotation.x,
-                          rotation.y,    rotation.z,     bodyRotation.w, bodyRotation.x, bodyRotation.y,
-                          bodyRotation.z, direction.x,   direction.y,    direction.z,    steeringAngle,
-                          speed,         speedMax,       boostTime,      additionAngle,  downSpeedTime_};
+  const float floats[] = {position.x,     position.y,  position.z,     rotation.w,     rotation.x,
+                          rotation.y,     rotation.z,  bodyRotation.w, bodyRotation.x, bodyRotation.y,
+                          bodyRotation.z, direction.x, direction.y,    direction.z,    steeringAngle,
+                          speed,          speedMax,    boostTime,      additionAngle,  downSpeedTime_};
   Mix(h, floats, sizeof floats);
-  const int ints[] = {boostGrassCount, status_,  isAccel ? 1 : 0, isBrake ? 1 : 0, isBack ? 1 : 0,
-                      isDrift ? 1 : 0, isStop ? 1 : 0, downSpeeding_ ? 1 : 0};
+  const int ints[] = {boostGrassCount, status_,         isAccel ? 1 : 0, isBrake ? 1 : 0,
+                      isBack ? 1 : 0,  isDrift ? 1 : 0, isStop ? 1 : 0,  downSpeeding_ ? 1 : 0};
   Mix(h, ints, sizeof ints);
   return h;
 }

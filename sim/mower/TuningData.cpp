@@ -5,7 +5,8 @@
 namespace game {
 
 TuningLevels TuningLevels::Initial() {
-  return {TuningConstants::TUNING_SPEED_INIT, TuningConstants::TUNING_STEERING_INIT, TuningConstants::TUNING_ACCEL_INIT};
+  return {TuningConstants::TUNING_SPEED_INIT, TuningConstants::TUNING_STEERING_INIT,
+          TuningConstants::TUNING_ACCEL_INIT};
 }
 
 void TuningData::Init(const LawnMowerData& d, TuningLevels levels) {

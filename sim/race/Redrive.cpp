@@ -29,7 +29,8 @@ game::ReplayData Sample(const MowerMotion& mower, uint64_t step) {
 
 }  // namespace
 
-RedriveResult Redrive(const RaceSetup& setup, game::TuningLevels tuning, const InputRecord& inputs, bool keepPath) {
+RedriveResult Redrive(const RaceSetup& setup, game::TuningLevels tuning, const InputRecord& inputs,
+                      bool keepPath) {
   CourseField field(setup.course);
   MowerMotion mower;
   mower.SetupMotion(setup.mower, tuning);

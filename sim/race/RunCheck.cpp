@@ -7,8 +7,8 @@ namespace sim {
 RunCheck RunCheck::Judge(const RedriveResult& run, int laps, int64_t claimedMs) {
   RunCheck check;
   if (!run.finished) {
-    check.reason = fmt::format("the inputs drive {} of {} laps and never reach the goal",
-                               run.lapSteps.size(), laps);
+    check.reason =
+        fmt::format("the inputs drive {} of {} laps and never reach the goal", run.lapSteps.size(), laps);
     return check;
   }
   const int64_t finishMs = static_cast<int64_t>(run.finishStep) * STEP_MS;

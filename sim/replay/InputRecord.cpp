@@ -19,9 +19,10 @@ uint64_t InputRecord::StepCount() const {
 }
 
 std::string InputRecord::Write() const {
-  std::string out = "{\"sim\":" + std::to_string(simVersion) + ",\"course\":" + nlohmann::json(course).dump() +
-                    ",\"mower\":" + std::to_string(mowerId) + ",\"tuning\":[" + std::to_string(tuning.speed) +
-                    "," + std::to_string(tuning.steering) + "," + std::to_string(tuning.accel) + "],\"steps\":[";
+  std::string out = "{\"sim\":" + std::to_string(simVersion) +
+                    ",\"course\":" + nlohmann::json(course).dump() + ",\"mower\":" + std::to_string(mowerId) +
+                    ",\"tuning\":[" + std::to_string(tuning.speed) + "," + std::to_string(tuning.steering) +
+                    "," + std::to_string(tuning.accel) + "],\"steps\":[";
   for (size_t i = 0; i < runs.size(); ++i) {
     if (i > 0) out += ',';
     out += '[' + std::to_string(runs[i].count) + ',' + std::to_string(runs[i].input.bits) + ']';

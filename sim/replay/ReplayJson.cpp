@@ -156,7 +156,9 @@ namespace {
 
 // A small reader for exactly this shape. It never recurses deeper than kMaxDepth and never reads past
 // the text, so a hostile or truncated replay is only ever an error.
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 class Reader {
  public:
@@ -242,12 +244,26 @@ class Reader {
         if (pos_ >= text_.size()) break;
         char e = text_[pos_++];
         switch (e) {
-          case '"': case '\\': case '/': out += e; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
+          case '"':
+          case '\\':
+          case '/':
+            out += e;
+            break;
+          case 'b':
+            out += '\b';
+            break;
+          case 'f':
+            out += '\f';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 'r':
+            out += '\r';
+            break;
+          case 't':
+            out += '\t';
+            break;
           case 'u':
             // Member names of a replay are plain ASCII; keep escaped characters as a marker only.
             for (int i = 0; i < 4; ++i) {

@@ -26,7 +26,9 @@ bool UiDriver::RunUntil(const std::function<bool()>& done, int maxFrames) {
   return done();
 }
 
-game::UIView* UiDriver::View(std::string_view view) const { return game::UIViewManager::Instance().GetView(view); }
+game::UIView* UiDriver::View(std::string_view view) const {
+  return game::UIViewManager::Instance().GetView(view);
+}
 
 engine::GameObject* UiDriver::Find(std::string_view view, std::string_view path) const {
   game::UIView* v = View(view);

@@ -23,7 +23,9 @@ void SoundManager::Awake() {
       GamePlayerPrefs::GetFloat(GamePlayerPrefs::KEY_SOUND_VOLUME, GamePlayerPrefs::DEFAULT_SOUND_VOLUME));
 }
 
-void SoundManager::Update() { bgmPlayer.Update(); }
+void SoundManager::Update() {
+  bgmPlayer.Update();
+}
 
 void SoundManager::SetSoundVolumeScale(float v) {
   sePlayer.volumeScale = v;

@@ -1,6 +1,9 @@
 #include "game/screens/course/CourseInfoPanel.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +27,6 @@
 #include "game/race/RaceScene.h"
 #include "game/screens/course/MissionPanel.h"
 #include "game/services/Utility.h"
-
-#include <fmt/format.h>
-
-#include <optional>
 
 namespace game {
 
@@ -58,12 +57,13 @@ void CourseInfoPanel::Init(const CourseData& data) {
   rankingButton->onClickAction.emplace([this] { GoRanking(); }, ButtonSE::OK, 1.0f);
   raceButton->onClickAction.emplace([this] { GoRace(); }, ButtonSE::OK, 1.0f);
   // A player's own course is called by the name it was saved under, and has no ranking.
-  courseNameText->setText(data.playerMade ? fmt::format(fmt::runtime(Localize("course_my_course")), data.courseName)
-                                          : Localize(data.courseName));
+  courseNameText->setText(data.playerMade
+                              ? fmt::format(fmt::runtime(Localize("course_my_course")), data.courseName)
+                              : Localize(data.courseName));
   rankingButton->gameObject()->SetActive(!data.playerMade);
   courseImage->sprite = engine::Resources::Load<engine::Sprite>("Image/" + data.imagePath);
-  const std::string bestKey = GamePlayerPrefs::BestTrackKey(data.playerMade ? PlayerCourseTrackName(data)
-                                                                            : CourseData::TrackName(data.courseId));
+  const std::string bestKey = GamePlayerPrefs::BestTrackKey(
+      data.playerMade ? PlayerCourseTrackName(data) : CourseData::TrackName(data.courseId));
   courseUserRecordText->setText(GamePlayerPrefs::HasKey(bestKey)
                                     ? Utility::GetTimeString(GamePlayerPrefs::GetFloat(bestKey, 0.0f))
                                     : Localize("ranking_info_0004"));

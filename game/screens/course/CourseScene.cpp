@@ -1,7 +1,5 @@
 #include "game/screens/course/CourseScene.h"
 
-#include "game/race/PlayerCourses.h"
-
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -20,6 +18,7 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/data/CourseData.h"
+#include "game/race/PlayerCourses.h"
 #include "game/screens/course/CourseSwipe.h"
 #include "game/screens/course/CourseView.h"
 #include "game/screens/course/SelectView.h"

@@ -34,7 +34,6 @@
 
 namespace game {
 
-
 // Named, not anonymous: the screens are compiled in unity batches beside the ranking's own helpers.
 namespace event_view {
 

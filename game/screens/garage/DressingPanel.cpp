@@ -1,7 +1,5 @@
 #include "game/screens/garage/DressingPanel.h"
 
-#include "game/screens/list/LayoutTemplate.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -24,6 +22,7 @@
 #include "game/screens/garage/AttachItem.h"
 #include "game/screens/garage/CoinDisplay.h"
 #include "game/screens/garage/GarageLedger.h"
+#include "game/screens/list/LayoutTemplate.h"
 #include "game/server/SaveAttachment.h"
 #include "game/services/Utility.h"
 
@@ -33,7 +32,6 @@ namespace {
 
 constexpr const char* kLayout = "UI/Views/dressingRoomView";
 constexpr float kGap = 18.0f;  // between the cards and round them
-
 
 }  // namespace
 

@@ -46,7 +46,8 @@ List* AddRankingRows(engine::LayoutBinder& b, engine::GameObject*& rowTemplate) 
   auto* scroll = b.Require<engine::ScrollRect>(ranking_rows::kScrollPath, "ScrollRect");
   auto* viewport = b.Require<engine::RectTransform>(ranking_rows::kViewportPath, "RectTransform");
   auto* content = b.Require<engine::RectTransform>(ranking_rows::kContentPath, "RectTransform");
-  if (scroll == nullptr || viewport == nullptr || content == nullptr || rowTemplate == nullptr) return nullptr;
+  if (scroll == nullptr || viewport == nullptr || content == nullptr || rowTemplate == nullptr)
+    return nullptr;
   auto* list = scroll->gameObject()->template AddComponent<List>();
   list->scrollRect = scroll;
   list->viewportRectTransform = viewport;

@@ -199,7 +199,8 @@ class ReuseList : public engine::Component {
       for (size_t k = 0; k < itemList.size(); ++k) {
         if (t != &itemList[k]->transform()) continue;
         const int to = static_cast<int>(k) - shift;
-        if (to < 0 || to >= static_cast<int>(itemList.size()) || !itemList[static_cast<size_t>(to)]->IsActivated())
+        if (to < 0 || to >= static_cast<int>(itemList.size()) ||
+            !itemList[static_cast<size_t>(to)]->IsActivated())
           return;
         engine::Transform* same = &itemList[static_cast<size_t>(to)]->transform();
         for (auto it = path.rbegin(); it != path.rend(); ++it) {

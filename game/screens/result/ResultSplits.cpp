@@ -1,7 +1,8 @@
 #include "game/screens/result/ResultSplits.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <glm/glm.hpp>
 #include <string>
 

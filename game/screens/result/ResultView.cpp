@@ -27,10 +27,10 @@
 #include "game/race/RaceData.h"
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
+#include "game/screens/result/ResultSplits.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/SnsUtility.h"
 #include "game/services/Utility.h"
-#include "game/screens/result/ResultSplits.h"
 
 namespace game {
 

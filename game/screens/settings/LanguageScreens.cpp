@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RegisterLanguageScreens() { UIViewManager::RegisterViewClass<LanguageSettingsView>("LanguageSettingsView"); }
+void RegisterLanguageScreens() {
+  UIViewManager::RegisterViewClass<LanguageSettingsView>("LanguageSettingsView");
+}
 
 }  // namespace game

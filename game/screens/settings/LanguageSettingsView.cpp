@@ -1,19 +1,19 @@
 #include "game/screens/settings/LanguageSettingsView.h"
-#include "game/core/GlobalMenuView.h"
-#include "game/core/GameSceneManager.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
@@ -46,18 +46,22 @@ void LanguageSettingsView::Bind(engine::LayoutBinder& b) {
   cancelButtonText = b.Require<UIText>("Panel/Buttons/CancelButton/Label", "UIText");
 }
 
-void LanguageSettingsView::Awake() { SetSortOrder(SORT_ORDER); }
+void LanguageSettingsView::Awake() {
+  SetSortOrder(SORT_ORDER);
+}
 
 std::optional<platform::SystemLanguage> LanguageSettingsView::ParseLanguage(std::string_view name) {
   const std::string n = Lower(name);
-  if (n == "japanese" || n == "ja" || n == std::to_string(static_cast<int>(platform::SystemLanguage::Japanese)))
+  if (n == "japanese" || n == "ja" ||
+      n == std::to_string(static_cast<int>(platform::SystemLanguage::Japanese)))
     return platform::SystemLanguage::Japanese;
   if (n == "english" || n == "en" || n == std::to_string(static_cast<int>(platform::SystemLanguage::English)))
     return platform::SystemLanguage::English;
   return std::nullopt;
 }
 
-void LanguageSettingsView::Init(const std::string& lang, std::function<void()> onOk, std::function<void()> onCancel) {
+void LanguageSettingsView::Init(const std::string& lang, std::function<void()> onOk,
+                                std::function<void()> onCancel) {
   languageList = {platform::SystemLanguage::Japanese, platform::SystemLanguage::English};
   const auto parsed = ParseLanguage(lang);
   const int index = parsed ? GetLanguageIndex(*parsed) : -1;
@@ -90,8 +94,10 @@ int LanguageSettingsView::GetLanguageIndex(platform::SystemLanguage lang) const 
 std::string LanguageSettingsView::GetLanguage(int index) {
   const int count = static_cast<int>(languageList.size());
   if (count == 0) return {};
-  if (index < 0) index = count - 1;
-  else if (index >= count) index = 0;
+  if (index < 0)
+    index = count - 1;
+  else if (index >= count)
+    index = 0;
   language = languageList[static_cast<std::size_t>(index)];
   return GetLanguageText(language);
 }
@@ -101,7 +107,9 @@ std::string LanguageSettingsView::GetLanguageText(platform::SystemLanguage lang)
                                                              : "language_settings_english");
 }
 
-void LanguageSettingsView::ShowLanguage() { languageText->setText(GetLanguage(currentIndex)); }
+void LanguageSettingsView::ShowLanguage() {
+  languageText->setText(GetLanguage(currentIndex));
+}
 
 void LanguageSettingsView::OnNext() {
   const int count = static_cast<int>(languageList.size());
@@ -119,7 +127,9 @@ void LanguageSettingsView::OnCancel() {
   if (onCancel_) onCancel_();
 }
 
-void LanguageSettingsView::OnOk() { Confirm(); }
+void LanguageSettingsView::OnOk() {
+  Confirm();
+}
 
 void LanguageSettingsView::Confirm() {
   auto* popup = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
@@ -132,17 +142,18 @@ void LanguageSettingsView::Confirm() {
   }
   const platform::SystemLanguage chosen = language;
   engine::Ref<LanguageSettingsView> self(this);
-  popup->Init(Localize("language_confirm_title"), message,
-              [self, chosen] {
-                GamePlayerPrefs::SetLanauge(chosen);
-                // Everything already on screen speaks the new language at once, the menu bar too.
-                UIText::RelocalizeAll();
-                if (GameSceneManager* manager = GameSceneManager::Instance())
-                  if (GlobalMenuView* menu = manager->globalMenuView()) menu->UpdateText();
-                if (LanguageSettingsView* view = self.get())
-                  if (view->onOk_) view->onOk_();
-              },
-              nullptr);
+  popup->Init(
+      Localize("language_confirm_title"), message,
+      [self, chosen] {
+        GamePlayerPrefs::SetLanauge(chosen);
+        // Everything already on screen speaks the new language at once, the menu bar too.
+        UIText::RelocalizeAll();
+        if (GameSceneManager* manager = GameSceneManager::Instance())
+          if (GlobalMenuView* menu = manager->globalMenuView()) menu->UpdateText();
+        if (LanguageSettingsView* view = self.get())
+          if (view->onOk_) view->onOk_();
+      },
+      nullptr);
 }
 
 }  // namespace game

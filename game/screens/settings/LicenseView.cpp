@@ -1,14 +1,13 @@
 #include "game/screens/settings/LicenseView.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/TextLayout.h"
 #include "game/core/CustomButton.h"
 #include "game/core/UIText.h"
@@ -131,7 +130,8 @@ void LicenseView::StackEntries() {
 
 void LicenseView::LateUpdate() {
   for (UIText* entry : entries)
-    if (entry->drawnSize().y > entry->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y + 0.5f) {
+    if (entry->drawnSize().y >
+        entry->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y + 0.5f) {
       StackEntries();
       return;
     }

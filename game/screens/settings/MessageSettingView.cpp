@@ -5,17 +5,16 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
-#include "sim/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
-#include "game/core/UIViewManager.h"
 #include "game/core/UIText.h"
+#include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/Constants.h"
 #include "game/data/DataManager.h"
-#include "game/data/MasterTextCollection.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/MasterTextCollection.h"
 #include "game/screens/garage/CoinDisplay.h"
 #include "game/screens/garage/GarageLedger.h"
 #include "game/server/GetMessage.h"
@@ -23,6 +22,7 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/AnalysticUtility.h"
 #include "game/services/Utility.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 
@@ -91,7 +91,8 @@ std::string MessageSettingView::CleanMessage(std::string_view typed) {
 namespace {
 // A text of the message screen with the price put in.
 std::string CoinText(const char* key, int cost) {
-  MasterTextCollection* texts = DataManager::HasInstance() ? DataManager::Instance().MasterTextCollection() : nullptr;
+  MasterTextCollection* texts =
+      DataManager::HasInstance() ? DataManager::Instance().MasterTextCollection() : nullptr;
   return texts != nullptr ? texts->LocalizeFormat(key, FormatCoins(cost)) : Localize(key);
 }
 }  // namespace
@@ -112,8 +113,7 @@ void MessageSettingView::OnSave() {
   // Coins are only taken once the player has said yes to the price.
   auto* popup = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
   if (popup == nullptr) return;
-  popup->Init(Localize("menu_message_title"), CoinText("message_save_confirm", cost), saveAndTell,
-              nullptr);
+  popup->Init(Localize("menu_message_title"), CoinText("message_save_confirm", cost), saveAndTell, nullptr);
   popup->SetYesNo();
   popup->SetTextAlign(PopupView::Layout::Center);
 }
@@ -136,7 +136,8 @@ void MessageSettingView::TellSaved(int cost) {
   // The question (or the video offer) closes once its answer returns; the notice follows it, and its OK
   // closes this screen.
   StartSequence([](engine::Ref<MessageSettingView> self, int cost) -> engine::Sequence {
-    co_await engine::WaitUntil([] { return UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr; });
+    co_await engine::WaitUntil(
+        [] { return UIViewManager::Instance().GetView(UIViewName::popupView) == nullptr; });
     if (!self) co_return;
     Utility::ShowOkMessage(Localize("menu_message_title"), CoinText("message_saved", cost), [self] {
       if (MessageSettingView* view = self.get()) view->OnBack();

@@ -20,7 +20,9 @@ float RoundedBoxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float ra
   return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -40,8 +42,10 @@ PictureCanvas::PictureCanvas(int width, int height, float designWidth, glm::vec4
 void PictureCanvas::Blend(int x, int y, glm::vec4 color, float coverage) {
   const float a = color.w * coverage;
   if (a <= 0.0f) return;
-  std::uint8_t* p = image_.pixels.data() +
-                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4;
+  std::uint8_t* p =
+      image_.pixels.data() +
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) *
+          4;
   const float da = p[3] / 255.0f;
   const float outA = a + da * (1.0f - a);
   for (int c = 0; c < 3; ++c) {
@@ -84,7 +88,8 @@ void PictureCanvas::Rect(float x, float y, float w, float h, glm::vec4 color, fl
         [=](glm::vec2 p) { return RoundedBoxDistance(p, centre, half, radius); });
 }
 
-void PictureCanvas::Frame(float x, float y, float w, float h, float lineWidth, glm::vec4 color, float radius) {
+void PictureCanvas::Frame(float x, float y, float w, float h, float lineWidth, glm::vec4 color,
+                          float radius) {
   const glm::vec2 half(w / 2, h / 2);
   const glm::vec2 centre(x + half.x, y + half.y);
   const float m = lineWidth / 2;
@@ -93,7 +98,8 @@ void PictureCanvas::Frame(float x, float y, float w, float h, float lineWidth, g
 }
 
 void PictureCanvas::Circle(float cx, float cy, float r, glm::vec4 color) {
-  Shape({cx - r, cy - r}, {cx + r, cy + r}, color, [=](glm::vec2 p) { return glm::length(p - glm::vec2(cx, cy)) - r; });
+  Shape({cx - r, cy - r}, {cx + r, cy + r}, color,
+        [=](glm::vec2 p) { return glm::length(p - glm::vec2(cx, cy)) - r; });
 }
 
 void PictureCanvas::Ellipse(float cx, float cy, float rx, float ry, glm::vec4 color) {

@@ -8,7 +8,9 @@ namespace game::picture {
 namespace {
 constexpr float kPi = 3.14159265f;
 
-glm::vec2 Rotate(glm::vec2 v, float a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+glm::vec2 Rotate(glm::vec2 v, float a) {
+  return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+}
 }  // namespace
 
 void MowerSide(PictureCanvas& c, float x, float ground, float s, glm::vec4 body, float alpha) {
@@ -30,10 +32,14 @@ void MowerSide(PictureCanvas& c, float x, float ground, float s, glm::vec4 body,
   c.Circle(x + 244 * s, ground - 128 * s, 9 * s, A({1.0f, 0.95f, 0.6f, 1.0f}));
   // Seat with its back rest.
   c.Rect(x - 30 * s, ground - 150 * s, 90 * s, 34 * s, A(kInk), 14 * s);
-  c.Polygon({{x - 40 * s, ground - 150 * s}, {x - 20 * s, ground - 150 * s}, {x - 2 * s, ground - 225 * s}, {x - 28 * s, ground - 228 * s}},
+  c.Polygon({{x - 40 * s, ground - 150 * s},
+             {x - 20 * s, ground - 150 * s},
+             {x - 2 * s, ground - 225 * s},
+             {x - 28 * s, ground - 228 * s}},
             A(kInk));
   // Steering column and wheel.
-  c.Line({x + 110 * s, ground - 150 * s}, {x + 80 * s, ground - 215 * s}, 10 * s, A({0.35f, 0.35f, 0.38f, 1}));
+  c.Line({x + 110 * s, ground - 150 * s}, {x + 80 * s, ground - 215 * s}, 10 * s,
+         A({0.35f, 0.35f, 0.38f, 1}));
   c.Line({x + 52 * s, ground - 222 * s}, {x + 108 * s, ground - 208 * s}, 12 * s, A(kInk));
   // Wheels with hubs.
   c.Circle(x, ground - rearR, rearR, A({0.15f, 0.15f, 0.17f, 1}));
@@ -48,7 +54,8 @@ void MowerTop(PictureCanvas& c, glm::vec2 at, float heading, float s, glm::vec4 
   const auto A = [alpha](glm::vec4 col) { return glm::mix(kWhite, col, alpha); };
   const auto P = [&](float fx, float fy) { return at + Rotate({fx * s, fy * s}, heading); };
   const auto Box = [&](float cx, float cy, float hw, float hh) {
-    return std::vector<glm::vec2>{P(cx - hw, cy - hh), P(cx + hw, cy - hh), P(cx + hw, cy + hh), P(cx - hw, cy + hh)};
+    return std::vector<glm::vec2>{P(cx - hw, cy - hh), P(cx + hw, cy - hh), P(cx + hw, cy + hh),
+                                  P(cx - hw, cy + hh)};
   };
   const glm::vec4 tyre{0.15f, 0.15f, 0.17f, 1};
   for (float side : {-1.0f, 1.0f}) {
@@ -64,7 +71,8 @@ void Tuft(PictureCanvas& c, glm::vec2 base, float s, glm::vec4 color) {
   for (int i = -2; i <= 2; ++i) {
     const float lean = static_cast<float>(i) * 7 * s;
     const float h = (30 - std::abs(i) * 6) * s;
-    c.Polygon({base + glm::vec2(i * 5 * s - 4 * s, 0), base + glm::vec2(i * 5 * s + 4 * s, 0), base + glm::vec2(i * 5 * s + lean, -h)},
+    c.Polygon({base + glm::vec2(i * 5 * s - 4 * s, 0), base + glm::vec2(i * 5 * s + 4 * s, 0),
+               base + glm::vec2(i * 5 * s + lean, -h)},
               color);
   }
 }
@@ -85,7 +93,8 @@ void CheckeredFlag(PictureCanvas& c, glm::vec2 foot, float s) {
   c.Rect(top.x, top.y, cell * 4, cell * 3, kWhite);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col)
-      if ((row + col) % 2 == 0) c.Rect(top.x + col * cell, top.y + row * cell, cell, cell, {0.1f, 0.1f, 0.12f, 1});
+      if ((row + col) % 2 == 0)
+        c.Rect(top.x + col * cell, top.y + row * cell, cell, cell, {0.1f, 0.1f, 0.12f, 1});
 }
 
 void Star(PictureCanvas& c, glm::vec2 centre, float r, glm::vec4 color) {
@@ -106,8 +115,9 @@ void Coin(PictureCanvas& c, glm::vec2 centre, float r) {
 }
 
 void Crown(PictureCanvas& c, glm::vec2 o, float s, glm::vec4 color) {
-  c.Polygon({o + glm::vec2(-50 * s, 30 * s), o + glm::vec2(-56 * s, -30 * s), o + glm::vec2(-24 * s, 0), o + glm::vec2(0, -44 * s),
-             o + glm::vec2(24 * s, 0), o + glm::vec2(56 * s, -30 * s), o + glm::vec2(50 * s, 30 * s)},
+  c.Polygon({o + glm::vec2(-50 * s, 30 * s), o + glm::vec2(-56 * s, -30 * s), o + glm::vec2(-24 * s, 0),
+             o + glm::vec2(0, -44 * s), o + glm::vec2(24 * s, 0), o + glm::vec2(56 * s, -30 * s),
+             o + glm::vec2(50 * s, 30 * s)},
             color);
   c.Circle(o.x, o.y - 44 * s, 9 * s, color);
   c.Circle(o.x - 56 * s, o.y - 30 * s, 8 * s, color);

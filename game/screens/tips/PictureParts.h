@@ -27,14 +27,18 @@ inline constexpr glm::vec4 kBronze{0.80f, 0.52f, 0.28f, 1.0f};
 inline constexpr glm::vec4 kSky{0.56f, 0.83f, 0.96f, 1.0f};
 inline constexpr glm::vec4 kSkin{1.00f, 0.82f, 0.66f, 1.0f};
 
-constexpr glm::vec4 WithAlpha(glm::vec4 c, float a) { return {c.x, c.y, c.z, a}; }
+constexpr glm::vec4 WithAlpha(glm::vec4 c, float a) {
+  return {c.x, c.y, c.z, a};
+}
 
 // The ride-on mower seen from the side, facing right, its wheels standing on `ground` at `x` (the rear
 // wheel's centre); `size` 1 is about 300 design units long.
-void MowerSide(PictureCanvas& c, float x, float ground, float size, glm::vec4 body = kMowerRed, float alpha = 1.0f);
+void MowerSide(PictureCanvas& c, float x, float ground, float size, glm::vec4 body = kMowerRed,
+               float alpha = 1.0f);
 // The mower seen from above, centred at `at`, heading along `heading` (radians, 0 = right); an `alpha`
 // below 1 pales it towards white, the look of a ghost.
-void MowerTop(PictureCanvas& c, glm::vec2 at, float heading, float size, glm::vec4 body = kMowerRed, float alpha = 1.0f);
+void MowerTop(PictureCanvas& c, glm::vec2 at, float heading, float size, glm::vec4 body = kMowerRed,
+              float alpha = 1.0f);
 // A tuft of grass blades standing on `base`.
 void Tuft(PictureCanvas& c, glm::vec2 base, float size, glm::vec4 color);
 // A fingertip pressing at `at` (the round pad with a ring where it touches).

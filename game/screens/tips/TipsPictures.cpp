@@ -20,8 +20,12 @@ constexpr float kPi = 3.14159265f;
 constexpr float kSideW = 800;
 constexpr float kFullW = 1600;
 
-PictureCanvas Side() { return PictureCanvas(TipsPictures::SIDE_WIDTH, TipsPictures::SIDE_HEIGHT, kSideW, kCream); }
-PictureCanvas Full() { return PictureCanvas(TipsPictures::FULL_WIDTH, TipsPictures::FULL_HEIGHT, kFullW, kCream); }
+PictureCanvas Side() {
+  return PictureCanvas(TipsPictures::SIDE_WIDTH, TipsPictures::SIDE_HEIGHT, kSideW, kCream);
+}
+PictureCanvas Full() {
+  return PictureCanvas(TipsPictures::FULL_WIDTH, TipsPictures::FULL_HEIGHT, kFullW, kCream);
+}
 
 // A round menu button with its face colour.
 void RoundButton(PictureCanvas& c, glm::vec2 at, float r, glm::vec4 face) {
@@ -68,7 +72,9 @@ engine::PixelImage TimeAttack() {
   const struct {
     glm::vec2 a, b, mark;
     int n;
-  } gates[] = {{{710, 300}, {590, 300}, {752, 300}, 1}, {{400, 90}, {400, 210}, {400, 52}, 2}, {{90, 300}, {210, 300}, {48, 300}, 3}};
+  } gates[] = {{{710, 300}, {590, 300}, {752, 300}, 1},
+               {{400, 90}, {400, 210}, {400, 52}, 2},
+               {{90, 300}, {210, 300}, {48, 300}, 3}};
   for (const auto& g : gates) {
     c.Line(g.a, g.b, 12, kGold);
     for (int k = 0; k < g.n; ++k) {
@@ -81,10 +87,11 @@ engine::PixelImage TimeAttack() {
   // The goal: a chequered band across the bottom straight.
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 2; ++col)
-      c.Rect(388 + col * 12.0f, 390 + row * 20.0f, 12, 20, (row + col) % 2 ? kWhite : glm::vec4(0.1f, 0.1f, 0.12f, 1));
+      c.Rect(388 + col * 12.0f, 390 + row * 20.0f, 12, 20,
+             (row + col) % 2 ? kWhite : glm::vec4(0.1f, 0.1f, 0.12f, 1));
   MowerTop(c, {520, 450}, kPi, 1.3f);
   c.Arc({400, 300}, 260, kPi * 0.62f, kPi * 0.92f, 8, kWhite);
-  c.Arrow({400 - 260 * std::cos(kPi * 0.08f) , 300 + 260 * std::sin(kPi * 0.08f)}, {146, 262}, 8, kWhite);
+  c.Arrow({400 - 260 * std::cos(kPi * 0.08f), 300 + 260 * std::sin(kPi * 0.08f)}, {146, 262}, 8, kWhite);
   // Three laps.
   for (int i = 0; i < 3; ++i) CheckeredFlag(c, {560 + i * 58.0f, 200}, 0.45f);
   Coin(c, {470, 150}, 26);
@@ -150,11 +157,14 @@ engine::PixelImage Boost() {
   c.Circle(1090, 318, 100, {0.75f, 0.33f, 0.05f, 1});
   c.Circle(1090, 310, 100, kBoost);
   for (int i = 0; i < 2; ++i)
-    c.Polygon({{1050.0f + i * 40, 260}, {1090.0f + i * 40, 310}, {1050.0f + i * 40, 360}, {1070.0f + i * 40, 310}}, kWhite);
+    c.Polygon(
+        {{1050.0f + i * 40, 260}, {1090.0f + i * 40, 310}, {1050.0f + i * 40, 360}, {1070.0f + i * 40, 310}},
+        kWhite);
   Finger(c, {1150, 392}, 0.9f);
   c.Arrow({1260, 360}, {1320, 360}, 18, kGreenDark);
   // 4: the mower shoots off, flame and speed lines behind it.
-  for (int i = 0; i < 5; ++i) c.Line({1330, 250 + i * 50.0f}, {1420, 250 + i * 50.0f}, 8, WithAlpha(kWhite, 0.9f));
+  for (int i = 0; i < 5; ++i)
+    c.Line({1330, 250 + i * 50.0f}, {1420, 250 + i * 50.0f}, 8, WithAlpha(kWhite, 0.9f));
   c.Polygon({{1420, 330}, {1350, 360}, {1420, 390}}, kBoost);
   MowerTop(c, {1490, 360}, 0, 1.6f);
   return c.Take();
@@ -183,7 +193,13 @@ engine::PixelImage Tuning() {
   for (float a : {-kPi / 2, kPi / 6, kPi * 5 / 6})
     c.Line({130, rows[1]}, glm::vec2(130, rows[1]) + 30.0f * glm::vec2(std::cos(a), std::sin(a)), 8, kWhite);
   c.Circle(130, rows[2], 52, kBoost);
-  c.Polygon({{138, rows[2] - 34}, {110, rows[2] + 6}, {130, rows[2] + 6}, {120, rows[2] + 36}, {152, rows[2] - 8}, {132, rows[2] - 8}}, kWhite);
+  c.Polygon({{138, rows[2] - 34},
+             {110, rows[2] + 6},
+             {130, rows[2] + 6},
+             {120, rows[2] + 36},
+             {152, rows[2] - 8},
+             {132, rows[2] - 8}},
+            kWhite);
   for (int r = 0; r < 3; ++r) {
     for (int k = 0; k < 4; ++k) {
       const float x = 230 + k * 120.0f;
@@ -208,7 +224,8 @@ engine::PixelImage Rankings() {
     c.Circle(110, y + 40, 28, medals[i]);
     for (int k = 0; k <= i; ++k) c.Circle(100 + k * 8.0f - i * 4.0f + 10, y + 40, 4, kWhite);
     c.Circle(180, y + 40, 24, mine ? kMowerRed : kGreen);
-    c.Rect(220, y + 26, 200.0f - i * 14.0f, 28, kInk * glm::vec4(1, 1, 1, 0.5f) + glm::vec4(0, 0, 0, 0.5f), 14);
+    c.Rect(220, y + 26, 200.0f - i * 14.0f, 28, kInk * glm::vec4(1, 1, 1, 0.5f) + glm::vec4(0, 0, 0, 0.5f),
+           14);
     c.Rect(450, y + 26, 140, 28, WithAlpha(kGreenDark, 0.85f), 14);
   }
   // Page up and down.
@@ -236,7 +253,8 @@ engine::PixelImage Ghosts() {
   for (int i = 0; i < 10; ++i) c.Rect(i * 90.0f, 425, 50, 10, WithAlpha(kWhite, 0.7f), 5);
   MowerTop(c, {330, 490}, 0, 1.9f);
   const glm::vec4 ghost{0.75f, 0.88f, 1.0f, 1};
-  for (int i = 0; i < 4; ++i) c.Line({330, 370 + i * 10.0f}, {430, 370 + i * 10.0f}, 4, WithAlpha(ghost, 0.35f));
+  for (int i = 0; i < 4; ++i)
+    c.Line({330, 370 + i * 10.0f}, {430, 370 + i * 10.0f}, 4, WithAlpha(ghost, 0.35f));
   MowerTop(c, {520, 370}, 0, 1.9f, ghost, 0.55f);
   c.Circle(640, 330, 30, WithAlpha(ghost, 0.6f));
   c.Circle(630, 325, 6, kInk);
@@ -253,7 +271,8 @@ engine::PixelImage GhostSettings() {
   c.Circle(120, h / 2, 70, kGreenDark);
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * kPi / 4;
-    c.Line(glm::vec2(120, h / 2), glm::vec2(120, h / 2) + 92.0f * glm::vec2(std::cos(a), std::sin(a)), 34, kGreenDark);
+    c.Line(glm::vec2(120, h / 2), glm::vec2(120, h / 2) + 92.0f * glm::vec2(std::cos(a), std::sin(a)), 34,
+           kGreenDark);
   }
   c.Circle(120, h / 2, 30, kCreamDark);
   const glm::vec4 ghost{0.75f, 0.88f, 1.0f, 1};
@@ -288,7 +307,8 @@ engine::PixelImage GhostSettings() {
         Crown(c, {m.x + 70, m.y - 160}, 0.8f, kGold);
         break;
     }
-    for (int k = 0; k < 3; ++k) c.Rect(x + 60, 490 + k * 30.0f, 180 - k * 40.0f, 14, WithAlpha(kInk, 0.35f), 7);
+    for (int k = 0; k < 3; ++k)
+      c.Rect(x + 60, 490 + k * 30.0f, 180 - k * 40.0f, 14, WithAlpha(kInk, 0.35f), 7);
   }
   return c.Take();
 }
@@ -324,9 +344,9 @@ engine::PixelImage Share() {
 
 const std::map<std::string, std::function<engine::PixelImage()>, std::less<>>& Pictures() {
   static const std::map<std::string, std::function<engine::PixelImage()>, std::less<>> pictures = {
-      {"tips_0101", Garage},   {"tips_0102", TimeAttack}, {"tips_0103", Steering},
-      {"tips_0104", Boost},    {"tips_0105", Tuning},     {"tips_0201", Rankings},
-      {"tips_0202", Ghosts},   {"tips_0203", GhostSettings}, {"tips_0204", Share},
+      {"tips_0101", Garage}, {"tips_0102", TimeAttack},    {"tips_0103", Steering},
+      {"tips_0104", Boost},  {"tips_0105", Tuning},        {"tips_0201", Rankings},
+      {"tips_0202", Ghosts}, {"tips_0203", GhostSettings}, {"tips_0204", Share},
   };
   return pictures;
 }

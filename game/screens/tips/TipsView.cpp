@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/CustomButton.h"
@@ -30,7 +30,9 @@ void TipsView::Bind(engine::LayoutBinder& b) {
   if (auto* t = gameObject()->transform().Find("Panel/Body/FullCover")) fullCover_ = t->gameObject();
 }
 
-void TipsView::Awake() { SetSortOrder(UIViewSortOrder::TIPS_LAYER); }
+void TipsView::Awake() {
+  SetSortOrder(UIViewSortOrder::TIPS_LAYER);
+}
 
 void TipsView::Init(std::vector<TipsData> pages, std::function<void()> onFinish) {
   prevButtonText->setText(Localize("prev_page_button"));

@@ -9,7 +9,6 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "sim/contract/ServerContract.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameText.h"
 #include "game/core/PopupView.h"
@@ -20,6 +19,7 @@
 #include "game/server/Communication.h"
 #include "game/server/CreateUser.h"
 #include "game/services/Utility.h"
+#include "sim/contract/ServerContract.h"
 
 namespace game {
 
@@ -36,10 +36,14 @@ std::string LocalizeWith(std::string_view key, std::size_t value) {
 
 const char* FailureTextKey(RegisterView::Failure failure) {
   switch (failure) {
-    case RegisterView::Failure::Refused: return "register_error_refused";
-    case RegisterView::Failure::NoServer: return "register_error_no_server";
-    case RegisterView::Failure::TimedOut: return "register_error_timeout";
-    case RegisterView::Failure::None: break;
+    case RegisterView::Failure::Refused:
+      return "register_error_refused";
+    case RegisterView::Failure::NoServer:
+      return "register_error_no_server";
+    case RegisterView::Failure::TimedOut:
+      return "register_error_timeout";
+    case RegisterView::Failure::None:
+      break;
   }
   return "";
 }
@@ -48,7 +52,8 @@ const char* FailureTextKey(RegisterView::Failure failure) {
 // ideographic space U+3000, the no-break spaces and the other Unicode spaces.
 bool IsSpaceCodePoint(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The code point starting at `at` and its length in bytes; a broken sequence counts as one byte that
@@ -78,7 +83,9 @@ void RegisterView::Bind(engine::LayoutBinder& b) {
   okButtonText = b.Require<UIText>("Panel/OkButton/Label", "UIText");
 }
 
-void RegisterView::Awake() { SetSortOrder(UIViewSortOrder::REGISTER_LAYER); }
+void RegisterView::Awake() {
+  SetSortOrder(UIViewSortOrder::REGISTER_LAYER);
+}
 
 void RegisterView::Init(std::function<void(int status)> onFinish) {
   userNameInput->gameObject()->SetActive(true);
@@ -105,7 +112,9 @@ void RegisterView::Init(std::function<void(int status)> onFinish) {
   okButton->onClickAction.emplace([this] { EnterUserName(); }, ButtonSE::OK, 1.0f);
 }
 
-void RegisterView::SetBgAlpha(float alpha) { bg->color.w = alpha; }
+void RegisterView::SetBgAlpha(float alpha) {
+  bg->color.w = alpha;
+}
 
 std::size_t RegisterView::NameLength(std::string_view text) {
   std::size_t n = 0;

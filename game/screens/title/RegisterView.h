@@ -52,7 +52,8 @@ class RegisterView : public UIView, public IRegisterScreen {
   // `text` without white space at either end, the Unicode spaces (U+3000 …) included.
   static std::string TrimName(std::string_view text);
   // A failed request: 0 with the whole time-out gone is no answer in time, 0 sooner is no server.
-  static Failure Classify(std::int64_t status, std::chrono::milliseconds elapsed, std::chrono::milliseconds timeout);
+  static Failure Classify(std::int64_t status, std::chrono::milliseconds elapsed,
+                          std::chrono::milliseconds timeout);
 
  protected:
   void Awake() override;

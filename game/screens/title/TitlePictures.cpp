@@ -66,7 +66,9 @@ engine::PixelImage TitlePictures::Artwork() {
   for (int i = 0; i < 9; ++i) Tuft(c, {700 + i * 52.0f, ground - 6 + (i % 2) * 16.0f}, 1.3f, kGrassTall);
   CheckeredFlag(c, {1040, ground + 10}, 1.4f);
   // Speed lines and the clippings the mower throws out behind it.
-  for (int i = 0; i < 5; ++i) c.Line({60.0f + i * 20, 300 + i * 36.0f}, {300.0f + i * 10, 300 + i * 36.0f}, 10, WithAlpha(kWhite, 0.85f));
+  for (int i = 0; i < 5; ++i)
+    c.Line({60.0f + i * 20, 300 + i * 36.0f}, {300.0f + i * 10, 300 + i * 36.0f}, 10,
+           WithAlpha(kWhite, 0.85f));
   for (int i = 0; i < 16; ++i) {
     const float x = 180 + std::fmod(i * 53.0f, 220);
     const float y = ground - 60 - std::fmod(i * 37.0f, 140);
@@ -74,15 +76,18 @@ engine::PixelImage TitlePictures::Artwork() {
   }
   MowerSide(c, 420, ground + 8, 1.45f);
   // Motion puffs under the wheels.
-  for (int i = 0; i < 3; ++i) c.Circle(330.0f - i * 50, ground - 10 - i * 6.0f, 26.0f - i * 5, WithAlpha(kWhite, 0.7f));
+  for (int i = 0; i < 3; ++i)
+    c.Circle(330.0f - i * 50, ground - 10 - i * 6.0f, 26.0f - i * 5, WithAlpha(kWhite, 0.7f));
   return c.Take();
 }
 
 void RegisterTitlePictures() {
-  PaintedPictures::Add(TitlePicturePaths::BACKGROUND,
-                       [](std::string_view) -> std::optional<engine::PixelImage> { return TitlePictures::Background(); });
-  PaintedPictures::Add(TitlePicturePaths::ARTWORK,
-                       [](std::string_view) -> std::optional<engine::PixelImage> { return TitlePictures::Artwork(); });
+  PaintedPictures::Add(
+      TitlePicturePaths::BACKGROUND,
+      [](std::string_view) -> std::optional<engine::PixelImage> { return TitlePictures::Background(); });
+  PaintedPictures::Add(TitlePicturePaths::ARTWORK, [](std::string_view) -> std::optional<engine::PixelImage> {
+    return TitlePictures::Artwork();
+  });
 }
 
 }  // namespace game

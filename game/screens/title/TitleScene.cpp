@@ -36,7 +36,9 @@ TutorialProgress Progress() {
 }
 
 // Prologue or later: the first start's popups are behind the player.
-bool PastPrologue() { return static_cast<int>(Progress()) > 1000099; }
+bool PastPrologue() {
+  return static_cast<int>(Progress()) > 1000099;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ engine::Sequence TitleScene::OnBeforeEnter() {
   titleView = views.AddView<TitleView>(UIViewName::titleView, true);
   if (TitleView* view = titleView.get()) view->Init();
   backgroundView = views.AddView<BackgroundView>(UIViewName::backgroundView, true);
-  if (BackgroundView* bg = backgroundView.get()) bg->Init(engine::Resources::Load<engine::Sprite>(TitlePicturePaths::BACKGROUND));
+  if (BackgroundView* bg = backgroundView.get())
+    bg->Init(engine::Resources::Load<engine::Sprite>(TitlePicturePaths::BACKGROUND));
 
   if (PastPrologue()) {
     co_await engine::Wait(TITLE_HOLD);
@@ -79,7 +82,8 @@ engine::Sequence TitleScene::OnEnter() {
       std::fprintf(stderr, "mowrace: there is no home scene in this build; staying on the title\n");
       return;
     }
-    if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(std::move(home), false);
+    if (GameSceneManager* manager = GameSceneManager::Instance())
+      manager->ChangeScene(std::move(home), false);
   });
   co_await setup;
 }
@@ -111,7 +115,8 @@ engine::Sequence TitleScene::Setup(std::function<void()> onFinish) {
     co_await introduced;
   }
 
-  if (auto* menu = dynamic_cast<GlobalMenuView*>(UIViewManager::Instance().GetView(UIViewName::globalMenuView)))
+  if (auto* menu =
+          dynamic_cast<GlobalMenuView*>(UIViewManager::Instance().GetView(UIViewName::globalMenuView)))
     menu->UpdateName();
   if (onFinish) onFinish();
 }

@@ -22,7 +22,9 @@ void TitleView::Bind(engine::LayoutBinder& b) {
   if (canvasGroup == nullptr) canvasGroup = gameObject()->AddComponent<engine::CanvasGroup>();
 }
 
-void TitleView::Awake() { SetSortOrder(UIViewSortOrder::TITLE_LAYER); }
+void TitleView::Awake() {
+  SetSortOrder(UIViewSortOrder::TITLE_LAYER);
+}
 
 void TitleView::Init() {
   artwork->sprite = engine::Resources::Load<engine::Sprite>(TitlePicturePaths::ARTWORK);
@@ -30,7 +32,9 @@ void TitleView::Init() {
   tapToStartButton->interactable = false;
 }
 
-void TitleView::EnableTapToStart() { tapToStartButton->interactable = true; }
+void TitleView::EnableTapToStart() {
+  tapToStartButton->interactable = true;
+}
 
 void TitleView::GoHome() {
   std::shared_ptr<BaseScene> home = SceneFactory::Create(SceneType::Home);

@@ -43,7 +43,8 @@ void VSLobbyView::OnEnterVSRoom() {
     lackOfCoin_ = UIViewManager::Instance().AddView<PopupView>(UIViewName::popupView, true);
     if (PopupView* popup = lackOfCoin_.get()) {
       popup->Init(Localize("shop_buy_fail_title"),
-                  fmt::format(fmt::runtime(Localize("vs_lack_of_coin")), Constants::VS_COST), nullptr, nullptr);
+                  fmt::format(fmt::runtime(Localize("vs_lack_of_coin")), Constants::VS_COST), nullptr,
+                  nullptr);
       popup->SetOk();
       popup->SetTextAlign(PopupView::Layout::Center);
     }

@@ -19,7 +19,8 @@ void VSRoomView::Awake() {
 }
 
 void VSRoomView::Init(std::function<void()> onCancel) {
-  if (cancelButton != nullptr) cancelButton->onClickAction.emplace(std::move(onCancel), ButtonSE::Cancel, 1.0f);
+  if (cancelButton != nullptr)
+    cancelButton->onClickAction.emplace(std::move(onCancel), ButtonSE::Cancel, 1.0f);
 }
 
 void VSRoomView::StartSearch() {

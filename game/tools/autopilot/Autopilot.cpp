@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "game/mower/LawnMower.h"
 #include "game/course/BoxZone.h"
 #include "game/course/FieldLayers.h"
-#include "game/race/Point.h"
 #include "game/course/Stage.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/Point.h"
 
 namespace game {
 

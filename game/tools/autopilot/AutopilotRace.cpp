@@ -8,15 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
-#include "game/race/RaceAssembler.h"
 #include "game/race/Point.h"
-#include "game/course/Stage.h"
-#include "game/tools/autopilot/Autopilot.h"
+#include "game/race/RaceAssembler.h"
 #include "game/services/RaceTimeFormat.h"
+#include "game/tools/autopilot/Autopilot.h"
 
 namespace game {
 

@@ -11,8 +11,9 @@ namespace {
 
 int CheckedSpan(int gridSpan) {
   if (gridSpan < 1 || DrawPanel::MIN_X % gridSpan != 0 || DrawPanel::MIN_Y % gridSpan != 0)
-    throw TrackEditorError(fmt::format("a grid pitch of {} does not divide the drawing area's corner ({}, {})",
-                                       gridSpan, DrawPanel::MIN_X, DrawPanel::MIN_Y));
+    throw TrackEditorError(
+        fmt::format("a grid pitch of {} does not divide the drawing area's corner ({}, {})", gridSpan,
+                    DrawPanel::MIN_X, DrawPanel::MIN_Y));
   return gridSpan;
 }
 
@@ -24,7 +25,8 @@ int CellsAcross(int from, int to, int span) {
 }  // namespace
 
 DrawPanel::DrawPanel(int gridSpan)
-    : DrawPanel(CheckedSpan(gridSpan), CellsAcross(MIN_X, MAX_X, gridSpan), CellsAcross(MIN_Y, MAX_Y, gridSpan)) {
+    : DrawPanel(CheckedSpan(gridSpan), CellsAcross(MIN_X, MAX_X, gridSpan),
+                CellsAcross(MIN_Y, MAX_Y, gridSpan)) {
   maxX_ = MAX_X;
   maxY_ = MAX_Y;
 }
@@ -68,7 +70,8 @@ const DrawPanel::Info* DrawPanel::Cell(int col, int row) const {
 void DrawPanel::Paint(glm::ivec2 corner, Category kind, Colour colour) {
   if (!Inside(corner)) return;
   // Corners of strokes are snapped to multiples of the pitch, which the area's corner is too.
-  const size_t i = static_cast<size_t>((corner.x - MIN_X) / gridSpan_ + (corner.y - MIN_Y) / gridSpan_ * columns_);
+  const size_t i =
+      static_cast<size_t>((corner.x - MIN_X) / gridSpan_ + (corner.y - MIN_Y) / gridSpan_ * columns_);
   if (recording_) pending_.push_back(Change{i, exists_[i], squares_[i], Info{kind, colour}});
   Set(i, true, Info{kind, colour});
 }
@@ -143,7 +146,8 @@ void DrawPanel::DrawEnd(int drawSize, Category kind, Colour colour) {
   pending_.clear();
 }
 
-TrackEditorPanel::TrackEditorPanel(DrawPanel& panel, DrawCategory& category, DrawSize& size, float canvasScale)
+TrackEditorPanel::TrackEditorPanel(DrawPanel& panel, DrawCategory& category, DrawSize& size,
+                                   float canvasScale)
     : panel_(panel), category_(category), size_(size), canvasScale_(canvasScale > 0.0f ? canvasScale : 1.0f) {
   RefreshOutline();
 }

@@ -1,7 +1,5 @@
 #include "game/tools/track_editor/TrackCourse.h"
 
-#include "game/race/PlayerCourses.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "game/race/PlayerCourses.h"
 #include "sim/course/CourseFormatError.h"
 
 namespace game::track_editor {
@@ -24,11 +23,16 @@ constexpr float PI = 3.14159265358979f;
 
 char CellOf(Category kind) {
   switch (kind) {
-    case Category::Field: return CourseFile::GRASS;
-    case Category::Fence: return CourseFile::FENCE;
-    case Category::Ground: return CourseFile::BARE;
-    case Category::SpeedUp: return CourseFile::BOOST_GRASS;
-    case Category::StartLine: return CourseFile::GRASS;
+    case Category::Field:
+      return CourseFile::GRASS;
+    case Category::Fence:
+      return CourseFile::FENCE;
+    case Category::Ground:
+      return CourseFile::BARE;
+    case Category::SpeedUp:
+      return CourseFile::BOOST_GRASS;
+    case Category::StartLine:
+      return CourseFile::GRASS;
   }
   return CourseFile::BARE;
 }
@@ -36,10 +40,14 @@ char CellOf(Category kind) {
 Category KindOf(char cell) {
   switch (cell) {
     case CourseFile::GRASS:
-    case CourseFile::ENERGY_GRASS: return Category::Field;
-    case CourseFile::BOOST_GRASS: return Category::SpeedUp;
-    case CourseFile::FENCE: return Category::Fence;
-    default: return Category::Ground;
+    case CourseFile::ENERGY_GRASS:
+      return Category::Field;
+    case CourseFile::BOOST_GRASS:
+      return Category::SpeedUp;
+    case CourseFile::FENCE:
+      return Category::Fence;
+    default:
+      return Category::Ground;
   }
 }
 
@@ -69,8 +77,9 @@ CourseFile::Zone StartLine(const DrawPanel& panel) {
     throw TrackEditorError(fmt::format(
         "the start line must be one filled rectangle; its {} squares are spread over {} by {}", count, w, h));
   if (w < CourseFile::MIN_ZONE_CELLS || h < CourseFile::MIN_ZONE_CELLS)
-    throw TrackEditorError(fmt::format("the start line must be at least {} squares deep each way, not {} by {}",
-                                       CourseFile::MIN_ZONE_CELLS, w, h));
+    throw TrackEditorError(
+        fmt::format("the start line must be at least {} squares deep each way, not {} by {}",
+                    CourseFile::MIN_ZONE_CELLS, w, h));
   return {x0, z0, x1, z1};
 }
 
@@ -89,7 +98,8 @@ CourseFile::Zone DerivedCheckpoint(const CourseFile& course, glm::vec2 target, i
   for (int z = 0; z < course.height; ++z) {
     for (int x = 0; x < course.width; ++x) {
       if (course.CellAt(x, z) == CourseFile::FENCE) continue;
-      const float d = glm::length(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f) - target);
+      const float d =
+          glm::length(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f) - target);
       if (d < bestDistance) {
         bestDistance = d;
         best = {x, z};
@@ -141,8 +151,8 @@ void DeriveCheckpoints(CourseFile& course, const TrackDesign& design) {
   const float radius = glm::length(arm);
   const float angle0 = std::atan2(arm.y, arm.x);
   const float turn = design.clockwise ? -1.0f : 1.0f;
-  const int side = std::max({CourseFile::MIN_ZONE_CELLS, course.goal.x1 - course.goal.x0 + 1,
-                             course.goal.z1 - course.goal.z0 + 1});
+  const int side = std::max(
+      {CourseFile::MIN_ZONE_CELLS, course.goal.x1 - course.goal.x0 + 1, course.goal.z1 - course.goal.z0 + 1});
   for (int k = 0; k < 3; ++k) {
     if (design.checkpoints[static_cast<size_t>(k)]) continue;
     const float a = angle0 + turn * static_cast<float>(k + 1) * PI * 0.5f;
@@ -171,8 +181,8 @@ CourseFile ToCourse(const DrawPanel& panel, const TrackDesign& design, const std
     if (const auto& z = design.checkpoints[i]) {
       if (z->x1 < z->x0 || z->z1 < z->z0 || z->x0 < 0 || z->z0 < 0 || z->x1 >= course.width ||
           z->z1 >= course.height)
-        throw TrackEditorError(fmt::format("checkpoint {} lies outside the {} by {} grid", i + 1, course.width,
-                                           course.height));
+        throw TrackEditorError(
+            fmt::format("checkpoint {} lies outside the {} by {} grid", i + 1, course.width, course.height));
       if (z->x1 - z->x0 + 1 < CourseFile::MIN_ZONE_CELLS || z->z1 - z->z0 + 1 < CourseFile::MIN_ZONE_CELLS)
         throw TrackEditorError(fmt::format("checkpoint {} must be at least {} squares deep each way", i + 1,
                                            CourseFile::MIN_ZONE_CELLS));
@@ -207,10 +217,10 @@ std::string WriteCourseText(const CourseFile& course) {
 
 DrawPanel ToPanel(const CourseFile& course, TrackDesign* design, int gridSpan) {
   if (course.width > DrawPanel::MAX_CELLS || course.height > DrawPanel::MAX_CELLS)
-    throw TrackEditorError(fmt::format("{}: the course is {} by {} cells; the editor opens courses of at most {} "
-                                       "by {}",
-                                       course.fileName, course.width, course.height, DrawPanel::MAX_CELLS,
-                                       DrawPanel::MAX_CELLS));
+    throw TrackEditorError(fmt::format(
+        "{}: the course is {} by {} cells; the editor opens courses of at most {} "
+        "by {}",
+        course.fileName, course.width, course.height, DrawPanel::MAX_CELLS, DrawPanel::MAX_CELLS));
   DrawPanel panel(gridSpan, course.width, course.height);
   for (int z = 0; z < course.height; ++z) {
     for (int x = 0; x < course.width; ++x) {
@@ -257,8 +267,8 @@ CourseFile OpenCourse(const std::filesystem::path& path) {
   const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
   if (ec) throw CourseFormatError(fmt::format("{}: cannot be read ({})", path.string(), ec.message()));
   if (bytes > MAX_COURSE_FILE_BYTES)
-    throw TrackEditorError(fmt::format("{}: {} bytes is larger than any course ({} bytes at most)", path.string(),
-                                       bytes, MAX_COURSE_FILE_BYTES));
+    throw TrackEditorError(fmt::format("{}: {} bytes is larger than any course ({} bytes at most)",
+                                       path.string(), bytes, MAX_COURSE_FILE_BYTES));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CourseFormatError(fmt::format("{}: cannot be read", path.string()));
   std::ostringstream text;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "sim/course/CourseFile.h"
 #include "game/data/CourseData.h"
 #include "game/tools/track_editor/DrawPanel.h"
+#include "sim/course/CourseFile.h"
 
 namespace game::track_editor {
 

@@ -19,8 +19,8 @@
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
-#include "sim/course/CourseFormatError.h"
 #include "game/data/MyCourses.h"
+#include "sim/course/CourseFormatError.h"
 
 namespace game::track_editor {
 
@@ -41,15 +41,21 @@ std::string Say(std::string_view key, const std::string& arg = {}) {
 
 // The touch slots keep fingers by number and -1 means empty; the mouse (-1 to the event system) is
 // given a number of its own that no finger has.
-int Finger(int pointerId) { return pointerId == engine::EventSystem::kMousePointerId ? 1 << 20 : pointerId; }
+int Finger(int pointerId) {
+  return pointerId == engine::EventSystem::kMousePointerId ? 1 << 20 : pointerId;
+}
 
-glm::vec4 ToColour(Colour c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+glm::vec4 ToColour(Colour c) {
+  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 bool Ctrl() {
-  return engine::Input::GetKey(engine::KeyCode::LeftControl) || engine::Input::GetKey(engine::KeyCode::RightControl);
+  return engine::Input::GetKey(engine::KeyCode::LeftControl) ||
+         engine::Input::GetKey(engine::KeyCode::RightControl);
 }
 bool Shift() {
-  return engine::Input::GetKey(engine::KeyCode::LeftShift) || engine::Input::GetKey(engine::KeyCode::RightShift);
+  return engine::Input::GetKey(engine::KeyCode::LeftShift) ||
+         engine::Input::GetKey(engine::KeyCode::RightShift);
 }
 
 }  // namespace
@@ -61,7 +67,8 @@ void TrackEditorView::Bind(engine::LayoutBinder& b) {
   selectSign = b.Require<engine::RectTransform>("Left/Palette/SelectSign", "RectTransform");
   const char* names[] = {"Field", "Fence", "Ground", "SpeedUp", "StartLine"};
   for (int i = 0; i < DrawCategory::CATEGORY_COUNT; ++i)
-    swatches[static_cast<size_t>(i)] = b.Require<CustomButton>(std::string("Left/Palette/") + names[i], "CustomButton");
+    swatches[static_cast<size_t>(i)] =
+        b.Require<CustomButton>(std::string("Left/Palette/") + names[i], "CustomButton");
   brushSlider = b.Require<engine::Slider>("Left/BrushSlider", "Slider");
   brushValue = b.Require<UIText>("Left/BrushValue", "UIText");
   nameInput = b.Require<engine::InputField>("Right/NameInput", "InputField");
@@ -227,9 +234,9 @@ void TrackEditorView::Rebuild() {
   touch_->OnDrawCategoryChanged(category_.GetCategory());
   const int cols = panel_->columns(), rows = panel_->rows();
   pixelsPerCell_ = std::max(1, kTexturePixels / std::max(cols, rows));
-  texture_ = std::make_shared<engine::UITexture>(cols * pixelsPerCell_, rows * pixelsPerCell_,
-                                                 std::vector<std::uint8_t>(static_cast<size_t>(cols * rows) *
-                                                                               pixelsPerCell_ * pixelsPerCell_ * 4));
+  texture_ = std::make_shared<engine::UITexture>(
+      cols * pixelsPerCell_, rows * pixelsPerCell_,
+      std::vector<std::uint8_t>(static_cast<size_t>(cols * rows) * pixelsPerCell_ * pixelsPerCell_ * 4));
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = texture_;
   panelImage->sprite = sprite;
@@ -298,7 +305,8 @@ void TrackEditorView::RefreshControls() {
   undoButton->interactable = panel_ && panel_->CanUndo();
   redoButton->interactable = panel_ && panel_->CanRedo();
   checkButton->interactable = !validation_.running();
-  typeText->setText(Localize(design_.gameType == GameType::CutAll ? "editor_type_cut_all" : "editor_type_time_attack"));
+  typeText->setText(
+      Localize(design_.gameType == GameType::CutAll ? "editor_type_cut_all" : "editor_type_time_attack"));
 }
 
 void TrackEditorView::SetStatus(std::string text) {
@@ -318,7 +326,8 @@ void TrackEditorView::HandleKeys() {
     if (Input::GetKeyDown(KeyCode::N)) NewCourse();
     return;
   }
-  const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5};
+  const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4,
+                            KeyCode::Alpha5};
   for (int i = 0; i < DrawCategory::CATEGORY_COUNT; ++i)
     if (Input::GetKeyDown(digits[i])) SelectKind(static_cast<DrawCategory::Category>(i));
   if (Input::GetKeyDown(KeyCode::LeftBracket)) SetBrush(std::floor(size_.GetSize()) - 1.0f);
@@ -352,6 +361,8 @@ void EditorPaintArea::OnDrag(engine::PointerEventData& e) {
   if (view) view->PaintDrag(e.pointerId, e.position);
 }
 
-void RegisterTrackEditorView() { UIViewManager::RegisterViewClass<TrackEditorView>("TrackEditorView"); }
+void RegisterTrackEditorView() {
+  UIViewManager::RegisterViewClass<TrackEditorView>("TrackEditorView");
+}
 
 }  // namespace game::track_editor

@@ -23,9 +23,13 @@ namespace {
 
 constexpr int VALIDATION_COURSE_ID = 9900;
 
-bool Drivable(char c) { return c != CourseFile::FENCE; }
+bool Drivable(char c) {
+  return c != CourseFile::FENCE;
+}
 
-bool Grass(char c) { return c == CourseFile::GRASS || c == CourseFile::BOOST_GRASS || c == CourseFile::ENERGY_GRASS; }
+bool Grass(char c) {
+  return c == CourseFile::GRASS || c == CourseFile::BOOST_GRASS || c == CourseFile::ENERGY_GRASS;
+}
 
 int DrivableCells(const CourseFile& course, const CourseFile::Zone& z) {
   int n = 0;
@@ -103,7 +107,8 @@ class TableEntry {
  private:
   void Remove(CourseDataTable& table) const {
     auto& list = table.courseDataList;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const CourseData& c) { return c.sceneName == sceneName_; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const CourseData& c) { return c.sceneName == sceneName_; }),
                list.end());
   }
   std::string sceneName_;
@@ -113,19 +118,21 @@ class TableEntry {
 
 std::string CheckLayout(const CourseFile& course) {
   int grass = 0;
-  for (const std::string& row : course.rows) grass += static_cast<int>(std::count_if(row.begin(), row.end(), Grass));
+  for (const std::string& row : course.rows)
+    grass += static_cast<int>(std::count_if(row.begin(), row.end(), Grass));
   if (grass == 0) return "there is no grass on the course: nothing to mow";
   if (DrivableCells(course, course.goal) == 0) return "the start line lies on fences only";
   const std::vector<char> seen = Reachable(course);
   for (size_t i = 0; i < course.points.size(); ++i) {
     const CourseFile::Zone& z = course.points[i];
     if (DrivableCells(course, z) == 0)
-      return fmt::format("checkpoint {} ({} {} to {} {}) lies on fences only, so no mower can reach it", i + 1, z.x0,
-                         z.z0, z.x1, z.z1);
-    if (!AnyReached(course, seen, z))
-      return fmt::format("the route is blocked by fences: checkpoint {} ({} {} to {} {}) cannot be reached from "
-                         "the start line",
+      return fmt::format("checkpoint {} ({} {} to {} {}) lies on fences only, so no mower can reach it",
                          i + 1, z.x0, z.z0, z.x1, z.z1);
+    if (!AnyReached(course, seen, z))
+      return fmt::format(
+          "the route is blocked by fences: checkpoint {} ({} {} to {} {}) cannot be reached from "
+          "the start line",
+          i + 1, z.x0, z.z0, z.x1, z.z1);
   }
   return {};
 }
@@ -156,9 +163,10 @@ Validation ValidateCourse(const CourseFile& course, const ValidationOptions& opt
     if (!r.loaded) {
       v.reason = fmt::format("the course could not be set up for a race: {}", r.error);
     } else if (!r.finished) {
-      v.reason = fmt::format("the autopilot could not finish the race within {:.0f} s: the way between the start "
-                             "line and the checkpoints is too narrow or too twisted for a mower",
-                             options.giveUpAfter);
+      v.reason = fmt::format(
+          "the autopilot could not finish the race within {:.0f} s: the way between the start "
+          "line and the checkpoints is too narrow or too twisted for a mower",
+          options.giveUpAfter);
     } else {
       v.raceable = true;
     }

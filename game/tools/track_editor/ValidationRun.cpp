@@ -1,13 +1,13 @@
 #include "game/tools/track_editor/ValidationRun.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kMaxReport = 64 * 1024;
 }
 
-ValidationRun::~ValidationRun() { Cancel(); }
+ValidationRun::~ValidationRun() {
+  Cancel();
+}
 
 bool ValidationRun::Start(const std::filesystem::path& program, const std::filesystem::path& file) {
   Cancel();
@@ -80,7 +82,8 @@ std::optional<ValidationRun::Outcome> ValidationRun::Poll() {
   Outcome outcome;
   outcome.raceable = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   outcome.report = output_;
-  if (WIFSIGNALED(status)) outcome.report += "\nthe check stopped with signal " + std::to_string(WTERMSIG(status));
+  if (WIFSIGNALED(status))
+    outcome.report += "\nthe check stopped with signal " + std::to_string(WTERMSIG(status));
   return outcome;
 }
 

@@ -119,7 +119,11 @@ void AppProcess::Kill(int signal) {
   if (!reaped_ && pid_ > 0) kill(pid_, signal);
 }
 
-std::string AppProcess::Stdout() const { return ReadAll(out_); }
-std::string AppProcess::Stderr() const { return ReadAll(err_); }
+std::string AppProcess::Stdout() const {
+  return ReadAll(out_);
+}
+std::string AppProcess::Stderr() const {
+  return ReadAll(err_);
+}
 
 }  // namespace mowrace::test

@@ -17,8 +17,8 @@
 
 #include "tests/e2e/app/AppProcess.h"
 #include "tests/support/FreePort.h"
-#include "tests/support/TestPaths.h"
 #include "tests/support/SkipUnlessRequired.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -64,7 +64,9 @@ class AppStartupTest : public ::testing::Test {
                                     const fs::path& cwd = "/") {
     return std::make_unique<AppProcess>(program, std::move(args), env_, cwd, dir_ / "logs");
   }
-  std::unique_ptr<AppProcess> StartGame(std::vector<std::string> args) { return Start(game_, std::move(args)); }
+  std::unique_ptr<AppProcess> StartGame(std::vector<std::string> args) {
+    return Start(game_, std::move(args));
+  }
 
   // A copy of the shipped assets with one file changed.
   fs::path BrokenAssets(const std::string& file, const std::function<std::string(std::string)>& edit) {
@@ -87,8 +89,8 @@ TEST_F(AppStartupTest, RunsHeadlessFromAnotherWorkingDirectory) {
 
 TEST_F(AppStartupTest, AnInstalledCopyRunsFromItsPrefix) {
   const fs::path prefix = dir_ / "prefix";
-  auto install = Start(CMAKE_COMMAND_PATH, {"--install", mowrace::test::BuiltBinary("").string(), "--prefix",
-                                            prefix.string()});
+  auto install = Start(CMAKE_COMMAND_PATH,
+                       {"--install", mowrace::test::BuiltBinary("").string(), "--prefix", prefix.string()});
   ASSERT_EQ(install->Wait(kRunTimeout), 0) << install->Stderr();
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications/mowrace.desktop"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/mowrace-server"));
@@ -112,11 +114,26 @@ struct FailureCase {
 
 TEST_F(AppStartupTest, FailuresEndWithOneMessageAndTheirExitCode) {
   const std::vector<FailureCase> cases = {
-      {"bad argument", {"--frames", "many"}, nullptr, nullptr, "", 2,
+      {"bad argument",
+       {"--frames", "many"},
+       nullptr,
+       nullptr,
+       "",
+       2,
        {"mowrace: --frames needs a whole number of frames, got 'many'", "usage: mowrace"}},
-      {"missing asset folder", {"--headless", "--frames", "10"}, nullptr, nullptr, "/no/such/assets", 1,
+      {"missing asset folder",
+       {"--headless", "--frames", "10"},
+       nullptr,
+       nullptr,
+       "/no/such/assets",
+       1,
        {"mowrace: cannot find the game's assets", "/no/such/assets", "MOWRACE_ASSETS"}},
-      {"asset folder without data", {"--headless", "--frames", "10"}, nullptr, nullptr, "/", 1,
+      {"asset folder without data",
+       {"--headless", "--frames", "10"},
+       nullptr,
+       nullptr,
+       "/",
+       1,
        {"mowrace: cannot find the game's assets"}},
       {"broken master data",
        {"--headless", "--frames", "10"},
@@ -152,7 +169,12 @@ TEST_F(AppStartupTest, FailuresEndWithOneMessageAndTheirExitCode) {
        "",
        1,
        {"mowrace: a view layout is broken: ", "UI/Views/fadeView.json: ", "FadeBg"}},
-      {"unknown course", {"--headless", "--race", "Track9999", "--frames", "60"}, nullptr, nullptr, "", 2,
+      {"unknown course",
+       {"--headless", "--race", "Track9999", "--frames", "60"},
+       nullptr,
+       nullptr,
+       "",
+       2,
        {"mowrace: there is no course named 'Track9999'"}},
   };
   for (const FailureCase& c : cases) {
@@ -204,8 +226,8 @@ TEST_F(EmbeddedServerTest, AServerAnsweringTheBuiltInKeyOnTheDefaultPortIsNotUse
   // used to know.
   const int port = DefaultPort();
   auto stranger = Start(fs::absolute(mowrace::test::BuiltBinary("apps/mowrace-server/mowrace-server")),
-                        {"--listen", "127.0.0.1:" + std::to_string(port), "--db", (dir_ / "stranger.sqlite").string(),
-                         "--quiet"});
+                        {"--listen", "127.0.0.1:" + std::to_string(port), "--db",
+                         (dir_ / "stranger.sqlite").string(), "--quiet"});
   // Wait until it answers, so the game really meets it there.
   for (int i = 0; i < 200; ++i) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -228,7 +250,8 @@ TEST_F(EmbeddedServerTest, AServerAnsweringTheBuiltInKeyOnTheDefaultPortIsNotUse
 TEST_F(EmbeddedServerTest, OurOwnRunningServerIsReusedThroughAPrivateFile) {
   auto [first, port] = RunningGame();
   ASSERT_NE(port, 0);
-  struct stat file {}, folder {};
+  struct stat file {
+  }, folder{};
   ASSERT_EQ(stat(ServerFile().c_str(), &file), 0);
   ASSERT_EQ(stat(ServerFile().parent_path().c_str(), &folder), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600u);
@@ -328,7 +351,8 @@ TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAl
 
   fs::create_directories(ServerFile().parent_path());
   fs::permissions(ServerFile().parent_path(), fs::perms::owner_all);
-  WriteFile(ServerFile(), nlohmann::json{{"port", port}, {"key", "0123456789abcdef0123456789abcdef"}, {"pid", 1}}.dump());
+  WriteFile(ServerFile(),
+            nlohmann::json{{"port", port}, {"key", "0123456789abcdef0123456789abcdef"}, {"pid", 1}}.dump());
   fs::permissions(ServerFile(), fs::perms::owner_read | fs::perms::owner_write);
 
   const std::string line = ShortRunServerLine();
@@ -339,7 +363,8 @@ TEST_F(EmbeddedServerTest, AListenerOfAnotherUserNamedByTheFileGetsNoRequestAtAl
   waitpid(impostor, nullptr, 0);
   std::string received;
   char buffer[4096];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<size_t>(n));
   close(report[0]);
   // Only the connection check above reached it; the key never did.
   EXPECT_EQ(received.find("0123456789abcdef"), std::string::npos) << received;

@@ -22,7 +22,8 @@ struct Stored {
 Stored ReadPlacement(const fs::path& profile) {
   platform::PlayerPrefs::Open(profile);
   const Stored s{platform::PlayerPrefs::GetInt("Window.X", -1), platform::PlayerPrefs::GetInt("Window.Y", -1),
-                 platform::PlayerPrefs::GetInt("Window.Width", -1), platform::PlayerPrefs::GetInt("Window.Height", -1),
+                 platform::PlayerPrefs::GetInt("Window.Width", -1),
+                 platform::PlayerPrefs::GetInt("Window.Height", -1),
                  platform::PlayerPrefs::GetInt("Window.Fullscreen", -1)};
   platform::PlayerPrefs::Close();
   return s;
@@ -50,7 +51,8 @@ SDL_Rect UsableArea() {
 }
 
 bool Inside(const Stored& s, const SDL_Rect& area) {
-  return s.x >= area.x && s.y >= area.y && s.x + s.width <= area.x + area.w && s.y + s.height <= area.y + area.h;
+  return s.x >= area.x && s.y >= area.y && s.x + s.width <= area.x + area.w &&
+         s.y + s.height <= area.y + area.h;
 }
 
 // The game in a window on the test display (Xvfb in CI): a new profile opens a window that fits the
@@ -59,7 +61,8 @@ bool Inside(const Stored& s, const SDL_Rect& area) {
 TEST(WindowMemory, EachProfileOpensItsWindowWhereItWasLeftAsFarAsTheDisplayAllows) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')
-    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: the game opens a real window (scripts/test.sh starts Xvfb)");
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: the game opens a real window (scripts/test.sh starts Xvfb)");
   const fs::path dir = mowrace::test::MakeTempDir("window-memory");
   const fs::path profile = dir / "profile";
   fs::create_directories(dir / "logs");

@@ -45,7 +45,6 @@
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/RaceScene.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseScene.h"
 #include "game/screens/course/CourseView.h"
@@ -66,6 +65,7 @@
 #include "platform/links/LinkIntake.h"
 #include "platform/net/ServerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

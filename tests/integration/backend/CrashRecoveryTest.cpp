@@ -5,11 +5,11 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/support/SkipUnlessRequired.h"
 #include "backend/ApiKey.h"
 #include "tests/integration/backend/ApiClient.h"
 #include "tests/integration/backend/ServerProcess.h"
 #include "tests/integration/backend/TestDatabase.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace backend::test {
 namespace {

@@ -92,7 +92,8 @@ int Health(int port) {
 
 TEST(BackendDatabaseRestartTest, ServersRecoverWithinSecondsAndLoseNoAcknowledgedWrite) {
   const std::string binaries = PrivatePostgres::FindBinaries();
-  if (binaries.empty()) MOWRACE_SKIP_UNLESS_REQUIRED("no PostgreSQL server binaries under /usr/lib/postgresql");
+  if (binaries.empty())
+    MOWRACE_SKIP_UNLESS_REQUIRED("no PostgreSQL server binaries under /usr/lib/postgresql");
   PrivatePostgres database(binaries);
   database.Start();
   const auto logs = mowrace::test::MakeTempDir("mowrace-restart-logs");
@@ -140,8 +141,8 @@ TEST(BackendDatabaseRestartTest, ServersRecoverWithinSecondsAndLoseNoAcknowledge
   // Every acknowledged record is in the database, as acknowledged.
   PostgresConnection db(database.Url());
   for (const Acked& record : writers.Acknowledged()) {
-    const auto rows = db.Query("SELECT record_ms FROM records WHERE track_id = '0003' AND user_id = $1",
-                               {record.userId});
+    const auto rows =
+        db.Query("SELECT record_ms FROM records WHERE track_id = '0003' AND user_id = $1", {record.userId});
     ASSERT_EQ(rows.size(), 1u) << "acknowledged record of user " << record.userId << " is missing";
     EXPECT_EQ(rows[0].Int(0), record.recordMs);
   }

@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
-#include <memory>
-
-#include <thread>
-
-#include <future>
-
-#include "tests/support/SkipUnlessRequired.h"
 #include "backend/EmbeddedServer.h"
-#include "tests/integration/backend/RawConnection.h"
 #include "tests/integration/backend/ApiClient.h"
+#include "tests/integration/backend/RawConnection.h"
 #include "tests/integration/backend/ReplayText.h"
 #include "tests/integration/backend/TestDatabase.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace backend::test {
 namespace {

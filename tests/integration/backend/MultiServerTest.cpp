@@ -33,8 +33,8 @@ struct Row {
 std::vector<Row> RankingFromRows(const std::string& location, const std::string& track) {
   PostgresConnection db(location);
   std::vector<Row> rows;
-  for (const auto& row :
-       db.Query("SELECT user_id, record_ms FROM records WHERE track_id = $1 ORDER BY record_ms, seq", {track}))
+  for (const auto& row : db.Query(
+           "SELECT user_id, record_ms FROM records WHERE track_id = $1 ORDER BY record_ms, seq", {track}))
     rows.push_back({row.Int(0), row.Int(1)});
   return rows;
 }
@@ -76,9 +76,14 @@ TEST(BackendMultiServerTest, TwoServersOnOneDatabaseAgreeWithTheStoredRows) {
         const int64_t recordMs = 30000 + static_cast<int64_t>(random() % 40) * 100;
         const ApiReply reply = clients[static_cast<size_t>(i % 2)]->Post(
             "insert_record.json.php",
-            {{"user_id", std::to_string(user)}, {"name", "p"}, {"record", std::to_string(recordMs)},
-             {"score", "1"}, {"track_id", track}, {"tuning_data", kTuning},
-             {"replay_data", ReplayText(static_cast<double>(recordMs) / 1000.0 + 0.9)}, {"attachment_id", "0"}});
+            {{"user_id", std::to_string(user)},
+             {"name", "p"},
+             {"record", std::to_string(recordMs)},
+             {"score", "1"},
+             {"track_id", track},
+             {"tuning_data", kTuning},
+             {"replay_data", ReplayText(static_cast<double>(recordMs) / 1000.0 + 0.9)},
+             {"attachment_id", "0"}});
         if (reply.status != 200) {
           ++failures;
           continue;

@@ -59,9 +59,14 @@ unsigned Mode(const std::filesystem::path& file) {
 }
 
 Fields Record(int64_t userId, const std::string& track, int64_t recordMs) {
-  return {{"user_id", std::to_string(userId)}, {"name", "Ann"},        {"record", std::to_string(recordMs)},
-          {"score", "1"},                      {"track_id", track},    {"tuning_data", kTuning},
-          {"replay_data", "[]"},               {"attachment_id", "0"}};
+  return {{"user_id", std::to_string(userId)},
+          {"name", "Ann"},
+          {"record", std::to_string(recordMs)},
+          {"score", "1"},
+          {"track_id", track},
+          {"tuning_data", kTuning},
+          {"replay_data", "[]"},
+          {"attachment_id", "0"}};
 }
 
 class BackendOperatorTest : public ::testing::Test {
@@ -71,7 +76,9 @@ class BackendOperatorTest : public ::testing::Test {
                                        const std::string& logName = "server.log") {
     return std::make_unique<ServerProcess>(database_->Location(), database_->Folder() / logName, args, quiet);
   }
-  std::filesystem::path Log(const std::string& name = "server.log") const { return database_->Folder() / name; }
+  std::filesystem::path Log(const std::string& name = "server.log") const {
+    return database_->Folder() / name;
+  }
   std::unique_ptr<TestDatabase> database_;
 };
 
@@ -105,7 +112,8 @@ TEST_F(BackendOperatorTest, TheAccessLogHasTimeClientPathStatusBytesAndDurationB
   for (const Case& c : cases) {
     {
       auto server = Start(c.args, /*quiet=*/false);
-      const std::string health = Get(server->Port(), "/healthz?api=" + kKey, "GET", "X-Forwarded-For: 203.0.113.7\r\n");
+      const std::string health =
+          Get(server->Port(), "/healthz?api=" + kKey, "GET", "X-Forwarded-For: 203.0.113.7\r\n");
       ASSERT_EQ(Status(health), 200) << health;
       ApiClient client("127.0.0.1", server->Port(), "/api", kKey);
       ASSERT_EQ(client.Post("create_user.json.php", {{"name", "Ann"}}).status, 200);
@@ -172,7 +180,8 @@ TEST_F(BackendOperatorTest, MetricsNeedTheirOwnTokenAndCountWhatWasAnswered) {
 
   const std::vector<std::pair<std::string, int>> refused{
       {"", 403}, {"Authorization: Bearer nope\r\n", 403}, {"Authorization: Bearer " + kKey + "\r\n", 403}};
-  for (const auto& [header, status] : refused) EXPECT_EQ(Status(Get(port, "/metrics", "GET", header)), status) << header;
+  for (const auto& [header, status] : refused)
+    EXPECT_EQ(Status(Get(port, "/metrics", "GET", header)), status) << header;
 
   const std::string reply = Get(port, "/metrics", "GET", "Authorization: Bearer scrape-me-7Qx\r\n");
   ASSERT_EQ(Status(reply), 200) << reply;
@@ -214,10 +223,14 @@ TEST_F(BackendOperatorTest, CoursesTheGameDoesNotHaveAndReorderingNamesAreRefuse
   }
 
   const std::vector<std::pair<std::string, int>> names{
-      {"\xe2\x80\xae" "evil", 400},            // drawn as "live"
-      {"ab\xe2\x81\xa6" "cd", 400},           // a left-to-right isolate
-      {std::string(32, 'W'), 200},            // long without a space: the share page wraps it
-      {"\xd8\xb9\xd9\x84\xd9\x8a", 200},      // an Arabic name is a name
+      {"\xe2\x80\xae"
+       "evil",
+       400},  // drawn as "live"
+      {"ab\xe2\x81\xa6"
+       "cd",
+       400},                              // a left-to-right isolate
+      {std::string(32, 'W'), 200},        // long without a space: the share page wraps it
+      {"\xd8\xb9\xd9\x84\xd9\x8a", 200},  // an Arabic name is a name
   };
   for (const auto& [name, status] : names) {
     const ApiReply reply = client.Post("create_user.json.php", {{"name", name}});

@@ -55,7 +55,8 @@ PrivatePostgres::PrivatePostgres(const std::string& binaries)
     }
   }
   Run(AsOwner(binaries_ + "/initdb -D " + (folder_ / "data").string() +
-              " -U mowrace --auth=trust --encoding=UTF8 --no-locale > " + (folder_ / "initdb.log").string() + " 2>&1"));
+              " -U mowrace --auth=trust --encoding=UTF8 --no-locale > " + (folder_ / "initdb.log").string() +
+              " 2>&1"));
 }
 
 PrivatePostgres::~PrivatePostgres() {
@@ -69,14 +70,16 @@ PrivatePostgres::~PrivatePostgres() {
 }
 
 void PrivatePostgres::Start() {
-  Run(AsOwner(binaries_ + "/pg_ctl -D " + (folder_ / "data").string() + " -l " + (folder_ / "server.log").string() +
-              " -w -t 60 -o \"-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) + " -k " + folder_.string() +
+  Run(AsOwner(binaries_ + "/pg_ctl -D " + (folder_ / "data").string() + " -l " +
+              (folder_ / "server.log").string() + " -w -t 60 -o \"-c listen_addresses=127.0.0.1 -p " +
+              std::to_string(port_) + " -k " + folder_.string() +
               " -c fsync=off -c max_connections=100\" start > /dev/null"));
   running_ = true;
 }
 
 void PrivatePostgres::Stop(const std::string& mode) {
-  Run(AsOwner(binaries_ + "/pg_ctl -D " + (folder_ / "data").string() + " -m " + mode + " -w stop > /dev/null"));
+  Run(AsOwner(binaries_ + "/pg_ctl -D " + (folder_ / "data").string() + " -m " + mode +
+              " -w stop > /dev/null"));
   running_ = false;
 }
 

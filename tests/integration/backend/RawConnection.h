@@ -91,7 +91,8 @@ class RawConnection {
     std::string out;
     const auto until = std::chrono::steady_clock::now() + wait;
     while (fd_ >= 0 && !closed_ && !complete(out)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;

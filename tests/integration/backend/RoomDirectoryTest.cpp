@@ -30,7 +30,8 @@ class BackendRoomDirectoryTest : public ::testing::TestWithParam<DatabaseKind> {
 
   std::vector<std::string> Take(int times, int64_t liveSince = kLiveSince) {
     std::vector<std::string> handed;
-    for (int i = 0; i < times; ++i) handed.push_back(storage_->TakeRoomService(liveSince, liveSince + 4000).value_or("none"));
+    for (int i = 0; i < times; ++i)
+      handed.push_back(storage_->TakeRoomService(liveSince, liveSince + 4000).value_or("none"));
     return handed;
   }
 
@@ -42,9 +43,9 @@ TEST_P(BackendRoomDirectoryTest, HandsOutPairsToOneServiceAndSpreadsThePairsOver
   Announce("10.0.0.1:7350", 0, 100);
   Announce("10.0.0.2:7350", 0, 100);
   Announce("10.0.0.3:7350", 0, 100);
-  EXPECT_EQ(Take(8), (std::vector<std::string>{"10.0.0.1:7350", "10.0.0.1:7350", "10.0.0.2:7350", "10.0.0.2:7350",
-                                               "10.0.0.3:7350", "10.0.0.3:7350", "10.0.0.1:7350",
-                                               "10.0.0.1:7350"}));
+  EXPECT_EQ(Take(8),
+            (std::vector<std::string>{"10.0.0.1:7350", "10.0.0.1:7350", "10.0.0.2:7350", "10.0.0.2:7350",
+                                      "10.0.0.3:7350", "10.0.0.3:7350", "10.0.0.1:7350", "10.0.0.1:7350"}));
 }
 
 TEST_P(BackendRoomDirectoryTest, ChoosesByTheLatestAnnouncement) {
@@ -54,7 +55,9 @@ TEST_P(BackendRoomDirectoryTest, ChoosesByTheLatestAnnouncement) {
     std::string handed;
   };
   const std::vector<Case> cases{
-      {"the least loaded by share of capacity", {{50, 100, 0, 0}, {30, 40, 0, 0}, {20, 100, 0, 0}}, "10.0.0.3:7350"},
+      {"the least loaded by share of capacity",
+       {{50, 100, 0, 0}, {30, 40, 0, 0}, {20, 100, 0, 0}},
+       "10.0.0.3:7350"},
       {"one with a waiting player before an emptier one", {{60, 100, 1, 0}, {0, 100, 0, 0}}, "10.0.0.1:7350"},
       {"a full service never", {{100, 100, 1, 0}, {99, 100, 0, 0}}, "10.0.0.2:7350"},
       {"nothing when every service is full", {{10, 10, 0, 0}}, "none"},

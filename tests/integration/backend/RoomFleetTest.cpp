@@ -50,8 +50,8 @@ TEST(BackendRoomDirectoryHttpTest, OnlyTheAnnounceKeyAnnouncesAndOnlyARealAddres
   ServerProcess keyless(database->Location(), database->Folder() / "keyless.log");
   const ApiClient client("127.0.0.1", server.Port(), "/api", std::string(ApiKey::kDefault));
   const ApiClient toKeyless("127.0.0.1", keyless.Port(), "/api", std::string(ApiKey::kDefault));
-  const Fields service{{"address", "127.0.0.1:7350"}, {"players", "0"}, {"rooms", "0"}, {"capacity", "10"},
-                       {"waiting", "0"}};
+  const Fields service{
+      {"address", "127.0.0.1:7350"}, {"players", "0"}, {"rooms", "0"}, {"capacity", "10"}, {"waiting", "0"}};
   auto with = [&service](Fields fields) {
     fields.insert(fields.end(), service.begin(), service.end());
     return fields;
@@ -67,17 +67,32 @@ TEST(BackendRoomDirectoryHttpTest, OnlyTheAnnounceKeyAnnouncesAndOnlyARealAddres
       {"the game's access key", &client, with({{"announce_key", std::string(ApiKey::kDefault)}}), 403},
       {"a wrong key", &client, with({{"announce_key", "fleet-announce-4d8e1d"}}), 403},
       {"the key, to a server that was given none", &toKeyless, with({{"announce_key", kAnnounceKey}}), 403},
-      {"an address with a path", &client,
-       {{"announce_key", kAnnounceKey}, {"address", "evil/x:7350"}, {"players", "0"}, {"rooms", "0"},
-        {"capacity", "10"}, {"waiting", "0"}},
+      {"an address with a path",
+       &client,
+       {{"announce_key", kAnnounceKey},
+        {"address", "evil/x:7350"},
+        {"players", "0"},
+        {"rooms", "0"},
+        {"capacity", "10"},
+        {"waiting", "0"}},
        400},
-      {"port 0", &client,
-       {{"announce_key", kAnnounceKey}, {"address", "127.0.0.1:0"}, {"players", "0"}, {"rooms", "0"},
-        {"capacity", "10"}, {"waiting", "0"}},
+      {"port 0",
+       &client,
+       {{"announce_key", kAnnounceKey},
+        {"address", "127.0.0.1:0"},
+        {"players", "0"},
+        {"rooms", "0"},
+        {"capacity", "10"},
+        {"waiting", "0"}},
        400},
-      {"no capacity", &client,
-       {{"announce_key", kAnnounceKey}, {"address", "127.0.0.1:7350"}, {"players", "0"}, {"rooms", "0"},
-        {"capacity", "0"}, {"waiting", "0"}},
+      {"no capacity",
+       &client,
+       {{"announce_key", kAnnounceKey},
+        {"address", "127.0.0.1:7350"},
+        {"players", "0"},
+        {"rooms", "0"},
+        {"capacity", "0"},
+        {"waiting", "0"}},
        400},
   };
   for (const auto& c : cases) {

@@ -36,22 +36,24 @@ TEST(BackendSharePageLayoutTest, ALongNameWithoutSpacesWrapsInsideAPhoneScreen) 
   const ApiReply user = client.Post("create_user.json.php", {{"name", name}});
   ASSERT_EQ(user.status, 200) << user.body;
   const std::string userId = std::to_string(user.json.at("user_id").get<int64_t>());
-  const ApiReply saved = client.Post("insert_record.json.php", {{"user_id", userId},
-                                                                {"name", name},
-                                                                {"record", "61234"},
-                                                                {"score", "1"},
-                                                                {"track_id", "0001"},
-                                                                {"tuning_data", R"({"speed":1,"steering":3,"accel":0})"},
-                                                                {"replay_data", "[]"},
-                                                                {"attachment_id", "0"}});
+  const ApiReply saved =
+      client.Post("insert_record.json.php", {{"user_id", userId},
+                                             {"name", name},
+                                             {"record", "61234"},
+                                             {"score", "1"},
+                                             {"track_id", "0001"},
+                                             {"tuning_data", R"({"speed":1,"steering":3,"accel":0})"},
+                                             {"replay_data", "[]"},
+                                             {"attachment_id", "0"}});
   ASSERT_EQ(saved.status, 200) << saved.body;
 
   const auto picture = database->Folder() / "share-390.png";
   const std::string command =
       "chromium --headless --disable-gpu --no-first-run --hide-scrollbars --window-size=390,844 " +
-      std::string(geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir=" + (database->Folder() / "browser").string() +
-      " --screenshot=" + picture.string() + " 'http://127.0.0.1:" + std::to_string(server.Port()) +
-      "/share?user_id=" + userId + "&track_id=1' > " + (database->Folder() / "browser.log").string() + " 2>&1";
+      std::string(geteuid() == 0 ? "--no-sandbox " : "") +
+      "--user-data-dir=" + (database->Folder() / "browser").string() + " --screenshot=" + picture.string() +
+      " 'http://127.0.0.1:" + std::to_string(server.Port()) + "/share?user_id=" + userId + "&track_id=1' > " +
+      (database->Folder() / "browser.log").string() + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   int width = 0, height = 0, channels = 0;

@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 const std::string kKey(ApiKey::kDefault);
 
 std::string Post(const std::string& path, const std::string& body, const std::string& extraHeaders = "") {
-  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
          extraHeaders + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -49,7 +50,8 @@ class BackendSlowClientTest : public ::testing::Test {
  protected:
   void SetUp() override { database_ = TestDatabase::Create(DatabaseKind::kSqlite); }
   std::unique_ptr<ServerProcess> Start(const std::vector<std::string>& args, bool quiet = true) {
-    return std::make_unique<ServerProcess>(database_->Location(), database_->Folder() / "server.log", args, quiet);
+    return std::make_unique<ServerProcess>(database_->Location(), database_->Folder() / "server.log", args,
+                                           quiet);
   }
   std::unique_ptr<TestDatabase> database_;
 };
@@ -72,7 +74,8 @@ TEST_F(BackendSlowClientTest, IdleAndDrippingClientsDoNotHoldTheServer) {
     held.push_back(std::make_unique<RawConnection>(port));  // a header that never ends
     held.back()->Send("POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\n");
     held.push_back(std::make_unique<RawConnection>(port));  // a body that never ends
-    held.back()->Send("POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\napi=");
+    held.back()->Send(
+        "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\napi=");
     held.push_back(std::make_unique<RawConnection>(port));  // kept alive after one request
     held.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
   }
@@ -81,8 +84,8 @@ TEST_F(BackendSlowClientTest, IdleAndDrippingClientsDoNotHoldTheServer) {
     const std::string reply = Health(port);
     ASSERT_NE(reply.find("200 OK"), std::string::npos) << "health check " << i << ": " << reply;
   }
-  const std::string created = Exchange(port, Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann",
-                                                  "Connection: close\r\n"));
+  const std::string created =
+      Exchange(port, Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann", "Connection: close\r\n"));
   EXPECT_NE(created.find(R"({"error":0,"user_id":1})"), std::string::npos) << created;
 }
 
@@ -124,7 +127,8 @@ TEST_F(BackendSlowClientTest, DeclaredBodiesTakeNoMemoryAndOneClientCannotTakeIt
   auto server = Start({"--body-grace", "1500", "--min-body-rate", "1024", "--body-timeout", "20000"});
   const int port = server->Port();
   const std::string declared =
-      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "POST /api/create_user.json.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
+      "application/x-www-form-urlencoded\r\n"
       "Content-Length: 4194304\r\n\r\n";
   std::vector<std::unique_ptr<RawConnection>> drippers;
   for (int i = 0; i < 64; ++i) {
@@ -133,9 +137,10 @@ TEST_F(BackendSlowClientTest, DeclaredBodiesTakeNoMemoryAndOneClientCannotTakeIt
   }
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) {
-    const std::string created =
-        Exchange(port, Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann", "Connection: close\r\n"));
-    ASSERT_NE(created.find("HTTP/1.1 200"), std::string::npos) << "write " << i << " during the drip: " << created;
+    const std::string created = Exchange(
+        port, Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann", "Connection: close\r\n"));
+    ASSERT_NE(created.find("HTTP/1.1 200"), std::string::npos)
+        << "write " << i << " during the drip: " << created;
   }
   // A byte every 200 ms is far under the minimum rate: each dripper is cut soon after its grace.
   size_t cut = 0;
@@ -198,18 +203,21 @@ TEST_F(BackendSlowClientTest, BrokenAndCompressedBodiesGetTheirOwnAnswers) {
   const std::vector<Case> cases{
       {"chunk size that is not hex", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n", "400",
        "broken chunked body"},
-      {"chunk longer than its size", head + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcdef\r\n0\r\n\r\n", "400",
-       "broken chunked body"},
-      {"gzip body", head + "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\n" + std::string("\x1f\x8b\x08\x00", 4), "415",
-       "compressed request bodies are not accepted"},
+      {"chunk longer than its size", head + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcdef\r\n0\r\n\r\n",
+       "400", "broken chunked body"},
+      {"gzip body",
+       head + "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\n" + std::string("\x1f\x8b\x08\x00", 4),
+       "415", "compressed request bodies are not accepted"},
       {"gzip transfer coding", head + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "415",
        "transfer codings other than chunked are not accepted"},
       {"declared too large", head + "Content-Length: 99999999\r\n\r\n", "413", "request body too large"},
       {"chunked and too large",
-       head + "Transfer-Encoding: chunked\r\n\r\n" + "500000\r\n" + std::string(0x500000, 'a') + "\r\n0\r\n\r\n",
+       head + "Transfer-Encoding: chunked\r\n\r\n" + "500000\r\n" + std::string(0x500000, 'a') +
+           "\r\n0\r\n\r\n",
        "413", "request body too large"},
-      {"a well-formed chunked body", head + "Transfer-Encoding: chunked\r\n\r\n" + size + "\r\n" + form + "\r\n0\r\n\r\n",
-       "200", R"("user_id":1)"},
+      {"a well-formed chunked body",
+       head + "Transfer-Encoding: chunked\r\n\r\n" + size + "\r\n" + form + "\r\n0\r\n\r\n", "200",
+       R"("user_id":1)"},
   };
   for (const Case& c : cases) {
     const std::string reply = Exchange(port, c.request);
@@ -224,14 +232,16 @@ TEST_F(BackendSlowClientTest, LogLinesCannotBeForgedAndQuietKeepsFaults) {
   {
     auto server = Start({}, /*quiet=*/false);
     const int port = server->Port();
-    Exchange(port, "GET /x%0d%0aPOST%20/forged%20200%1b[31m HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    Exchange(port,
+             "GET /x%0d%0aPOST%20/forged%20200%1b[31m HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     Exchange(port, "GET /\x1b[2J\xff\\ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     server->Terminate();
   }
   const std::string log = ReadFile(database_->Folder() / "server.log");
   for (char c : log) {
     const auto byte = static_cast<unsigned char>(c);
-    ASSERT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7f)) << "raw byte " << int(byte) << " in the log:\n" << log;
+    ASSERT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7f)) << "raw byte " << int(byte) << " in the log:\n"
+                                                            << log;
   }
   EXPECT_EQ(log.find("\nPOST /forged"), std::string::npos) << log;
 
@@ -239,13 +249,16 @@ TEST_F(BackendSlowClientTest, LogLinesCannotBeForgedAndQuietKeepsFaults) {
   auto server = Start({});
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(database_->Location().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA foreign_keys=OFF; DROP TABLE replays; DROP TABLE records; DROP TABLE vs_results; "
-                             "DROP TABLE users;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "PRAGMA foreign_keys=OFF; DROP TABLE replays; DROP TABLE records; DROP TABLE vs_results; "
+                   "DROP TABLE users;",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
-  const std::string reply = Exchange(server->Port(), Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann",
-                                                          "Connection: close\r\n"));
+  const std::string reply =
+      Exchange(server->Port(),
+               Post("/api/create_user.json.php", "api=" + kKey + "&name=Ann", "Connection: close\r\n"));
   EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 500") << reply;
   server->Terminate();
   EXPECT_NE(ReadFile(database_->Folder() / "server.log").find("fault in /api/create_user.json.php"),

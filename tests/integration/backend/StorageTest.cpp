@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/support/SkipUnlessRequired.h"
 #include "backend/SqlStorage.h"
 #include "backend/SqliteStorage.h"
 #include "tests/integration/backend/TestDatabase.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace backend::test {
 namespace {

@@ -42,11 +42,15 @@ TEST(RoomDirectoryLookup, PlayersMeetWhereTheServerSendsThemOrAtTheirDefault) {
     backend::EmbeddedServer server(config);
     server.Start();
     if (c.tier == Tier::kNamesAService) {
-      const auto reply = platform::HttpClient::PostAndWait(
-          server.BaseUrl() + "/room_announce",
-          {{"announce_key", kAnnounceKey}, {"address", "127.0.0.1:" + std::to_string(fleetPort)},
-           {"players", "0"}, {"rooms", "0"}, {"capacity", "100"}, {"waiting", "0"}},
-          std::chrono::seconds(5));
+      const auto reply =
+          platform::HttpClient::PostAndWait(server.BaseUrl() + "/room_announce",
+                                            {{"announce_key", kAnnounceKey},
+                                             {"address", "127.0.0.1:" + std::to_string(fleetPort)},
+                                             {"players", "0"},
+                                             {"rooms", "0"},
+                                             {"capacity", "100"},
+                                             {"waiting", "0"}},
+                                            std::chrono::seconds(5));
       ASSERT_EQ(reply.status, 200) << reply.body;
     }
     platform::ServerSettings settings;

@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
-#include "sim/mower/TuningData.h"
-#include "sim/course/CourseFile.h"
 #include "game/tools/autopilot/AutopilotRace.h"
+#include "sim/course/CourseFile.h"
+#include "sim/mower/TuningData.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

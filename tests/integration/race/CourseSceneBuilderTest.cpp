@@ -7,12 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "sim/course/CourseFile.h"
-#include "game/race/CourseSceneBuilder.h"
 #include "game/course/FieldLayers.h"
+#include "game/course/Stage.h"
+#include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/course/Stage.h"
+#include "sim/course/CourseFile.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
-#include "sim/course/CourseFile.h"
 #include "game/race/Main.h"
 #include "game/tools/autopilot/AutopilotRace.h"
+#include "sim/course/CourseFile.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -48,14 +48,28 @@ constexpr CourseCase CutAll(const char* track, bool mowsEverything = true, int m
 // The first courses were laid out before the lap bounds were set; their files stay as they are because
 // stored best times and rankings refer to them, so they keep the bounds they were built to.
 const CourseCase kCourses[] = {
-    Laps("Track0001"), Laps("Track0002"), Laps("Track0003"), Laps("Track0013"), Laps("Track0014"),
-    Laps("Track0004"), Laps("Track0005"), Laps("Track0006"), Laps("Track0015"), Laps("Track0016"),
+    Laps("Track0001"),
+    Laps("Track0002"),
+    Laps("Track0003"),
+    Laps("Track0013"),
+    Laps("Track0014"),
+    Laps("Track0004"),
+    Laps("Track0005"),
+    Laps("Track0006"),
+    Laps("Track0015"),
+    Laps("Track0016"),
     // First laps of 43.6 s and 41.2 s: the narrow Gold courses of the first set.
-    Laps("Track0007", 20.0f, 45.0f), Laps("Track0008", 20.0f, 45.0f), Laps("Track0009"), Laps("Track0017"),
+    Laps("Track0007", 20.0f, 45.0f),
+    Laps("Track0008", 20.0f, 45.0f),
+    Laps("Track0009"),
+    Laps("Track0017"),
     Laps("Track0018"),
     // A 27.5 s dash.
-    OneWay("Track0010", 25.0f, 60.0f), OneWay("Track0011"), OneWay("Track0019"),
-    CutAll("Track0012"), CutAll("Track0020"),
+    OneWay("Track0010", 25.0f, 60.0f),
+    OneWay("Track0011"),
+    OneWay("Track0019"),
+    CutAll("Track0012"),
+    CutAll("Track0020"),
 };
 
 void PrintTo(const CourseCase& c, std::ostream* os) {
@@ -95,7 +109,8 @@ TEST_P(CourseTable, LoadsIsRacedWithinItsBoundsAndHasItsMissionsAndNames) {
     case Kind::Laps:
       EXPECT_NE(file.gameType, GameType::CutAll);
       EXPECT_EQ(course->raceType, CourseData::RACE_TYPE_NORMAL);
-      EXPECT_TRUE(course->grade == Grade::Bronze || course->grade == Grade::Silver || course->grade == Grade::Gold)
+      EXPECT_TRUE(course->grade == Grade::Bronze || course->grade == Grade::Silver ||
+                  course->grade == Grade::Gold)
           << static_cast<int>(course->grade);
       break;
     case Kind::OneWay:
@@ -139,7 +154,8 @@ TEST_P(CourseTable, LoadsIsRacedWithinItsBoundsAndHasItsMissionsAndNames) {
 
   // Three missions from the autopilot's time: the easiest one it clears itself, the hardest needs a
   // better drive than its, none far from it; each harder than the last and paying more.
-  const std::vector<const game::MasterMission*> missions = data.MasterMissionCollection()->GetByGroupId(course->courseId);
+  const std::vector<const game::MasterMission*> missions =
+      data.MasterMissionCollection()->GetByGroupId(course->courseId);
   ASSERT_EQ(static_cast<int>(missions.size()), c.missions);
   if (c.missions > 0) {
     EXPECT_GE(static_cast<float>(missions.front()->time), raceTime);
@@ -193,7 +209,8 @@ TEST(CourseTableContents, EveryCourseIsRacedAboveAndTheSetIsComplete) {
       EXPECT_TRUE(japanese.insert(texts.at(course.courseName)->japanese).second) << course.sceneName;
     }
   }
-  for (const std::string& track : raced) EXPECT_TRUE(listed.count(track)) << track << " is not in the course table";
+  for (const std::string& track : raced)
+    EXPECT_TRUE(listed.count(track)) << track << " is not in the course table";
   EXPECT_GE(ordinary[Grade::Bronze], 5);
   EXPECT_GE(ordinary[Grade::Silver], 5);
   EXPECT_GE(ordinary[Grade::Gold], 5);

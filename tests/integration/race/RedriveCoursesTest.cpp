@@ -22,25 +22,26 @@ TEST(RedriveCourses, EveryShippedCourseDrivenByTheAutopilotIsDrivenAlikeAgain) {
   game::DataManager::ResetInstance();
   game::DataManager::Instance().Load();
   for (const float frameTime : {1.0f / 60.0f, 1.0f / 45.0f})
-  for (const auto& course : game::DataManager::Instance().courseDataTable.courseDataList) {
-    game::AutopilotOptions options;
-    options.frameTime = frameTime;
-    const game::AutopilotResult run = game::RunAutopilot(course.sceneName, options);
-    ASSERT_TRUE(run.finished) << course.sceneName << ": " << run.error;
-    // A cut-all race has no laps and uploads no record.
-    if (run.cutAll) continue;
-    std::string error;
-    const auto inputs = sim::InputRecord::Read(run.inputJson, game::contract::limit::kMaxInputSteps, &error);
-    ASSERT_TRUE(inputs) << course.sceneName << ": " << error;
-    const sim::RaceSetup* setup = book.Find(course.sceneName);
-    ASSERT_NE(setup, nullptr) << course.sceneName;
-    const sim::RedriveResult again = sim::Redrive(*setup, inputs->tuning, *inputs);
-    ASSERT_TRUE(again.finished) << course.sceneName;
-    EXPECT_EQ(again.lapSteps.size(), static_cast<size_t>(run.laps)) << course.sceneName;
-    const auto claimed = static_cast<int64_t>(run.total * 1000.0f);
-    const sim::RunCheck check = sim::RunCheck::Judge(again, setup->laps, claimed);
-    EXPECT_TRUE(check.verified) << course.sceneName << ": " << check.reason;
-  }
+    for (const auto& course : game::DataManager::Instance().courseDataTable.courseDataList) {
+      game::AutopilotOptions options;
+      options.frameTime = frameTime;
+      const game::AutopilotResult run = game::RunAutopilot(course.sceneName, options);
+      ASSERT_TRUE(run.finished) << course.sceneName << ": " << run.error;
+      // A cut-all race has no laps and uploads no record.
+      if (run.cutAll) continue;
+      std::string error;
+      const auto inputs =
+          sim::InputRecord::Read(run.inputJson, game::contract::limit::kMaxInputSteps, &error);
+      ASSERT_TRUE(inputs) << course.sceneName << ": " << error;
+      const sim::RaceSetup* setup = book.Find(course.sceneName);
+      ASSERT_NE(setup, nullptr) << course.sceneName;
+      const sim::RedriveResult again = sim::Redrive(*setup, inputs->tuning, *inputs);
+      ASSERT_TRUE(again.finished) << course.sceneName;
+      EXPECT_EQ(again.lapSteps.size(), static_cast<size_t>(run.laps)) << course.sceneName;
+      const auto claimed = static_cast<int64_t>(run.total * 1000.0f);
+      const sim::RunCheck check = sim::RunCheck::Judge(again, setup->laps, claimed);
+      EXPECT_TRUE(check.verified) << course.sceneName << ": " << check.reason;
+    }
   game::DataManager::ResetInstance();
 }
 

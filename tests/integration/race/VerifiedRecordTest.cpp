@@ -80,8 +80,8 @@ class VerifiedRecordTest : public ::testing::Test {
 
   ApiReply Upload(const std::string& track, int64_t recordMs, const std::string* inputs,
                   const std::string& replay = "[]") {
-    Fields fields{{"user_id", "1"},      {"name", "Ann"},        {"record", std::to_string(recordMs)},
-                  {"score", "0"},        {"track_id", track},    {"tuning_data", kInitialTuning},
+    Fields fields{{"user_id", "1"},        {"name", "Ann"},       {"record", std::to_string(recordMs)},
+                  {"score", "0"},          {"track_id", track},   {"tuning_data", kInitialTuning},
                   {"replay_data", replay}, {"attachment_id", "0"}};
     if (inputs != nullptr) fields.emplace_back("input_data", *inputs);
     return client_->Post("insert_record.json.php", fields);
@@ -157,8 +157,9 @@ TEST_F(VerifiedRecordTest, TamperedShiftedAndForeignRunsAreRefusedWithAReason) {
       {"inputs of other tuning", otherTuning.Write(), run.recordMs, 422, "tuning"},
       {"inputs that stop halfway", halfway.Write(), run.recordMs, 422, "never reach the goal"},
       {"inputs that are not JSON", "[[1,0]", run.recordMs, 400, "input_data"},
-      {"a step with an input no mower has", R"({"sim":1,"course":"Track0001","mower":1,"tuning":[1,3,0],"steps":[[5,128]]})",
-       run.recordMs, 400, "input"},
+      {"a step with an input no mower has",
+       R"({"sim":1,"course":"Track0001","mower":1,"tuning":[1,3,0],"steps":[[5,128]]})", run.recordMs, 400,
+       "input"},
   };
   for (const auto& c : cases) {
     const ApiReply reply = Upload(run.track, c.recordMs, &c.inputs);
@@ -194,12 +195,13 @@ TEST_F(VerifiedRecordTest, AVerifiedRunsGhostIsTheRunTheServerDrove) {
   ASSERT_EQ(Upload(run.track, run.recordMs, &inputs, madeUp).json.value("verified", -1), 1);
 
   const sim::RaceBook book = sim::RaceBook::Load(mowrace::test::AssetDir());
-  const sim::RedriveResult driven = sim::Redrive(*book.Find("Track0004"), run.inputs.tuning, run.inputs, true);
+  const sim::RedriveResult driven =
+      sim::Redrive(*book.Find("Track0004"), run.inputs.tuning, run.inputs, true);
   const ApiReply ghost = client_->Post("select_replay_data_test.json.php", {{"user_id", "1"},
-                                                                          {"track_id", run.track},
-                                                                          {"player_user_id", "1"},
-                                                                          {"user_name", "Ann"},
-                                                                          {"ghost_option", "4"}});
+                                                                            {"track_id", run.track},
+                                                                            {"player_user_id", "1"},
+                                                                            {"user_name", "Ann"},
+                                                                            {"ghost_option", "4"}});
   ASSERT_EQ(ghost.status, 200) << ghost.body;
   EXPECT_EQ(ghost.json.value("replay_data", std::string()), game::ReplayJson::Write(driven.path));
   EXPECT_GT(driven.path.size(), 300u);
@@ -211,8 +213,8 @@ TEST_F(VerifiedRecordTest, RankingsMarkUnverifiedRowsAndCanHoldVerifiedOnes) {
   const std::string inputs = run.inputs.Write();
   ASSERT_EQ(client_->Post("create_user.json.php", {{"name", "Bob"}}).status, 200);
   ASSERT_EQ(Upload(run.track, run.recordMs, &inputs).status, 200);
-  Fields bob{{"user_id", "2"},      {"name", "Bob"},           {"record", std::to_string(run.recordMs - 5000)},
-             {"score", "0"},        {"track_id", run.track},   {"tuning_data", kInitialTuning},
+  Fields bob{{"user_id", "2"},      {"name", "Bob"},         {"record", std::to_string(run.recordMs - 5000)},
+             {"score", "0"},        {"track_id", run.track}, {"tuning_data", kInitialTuning},
              {"replay_data", "[]"}, {"attachment_id", "0"}};
   ASSERT_EQ(client_->Post("insert_record.json.php", bob).status, 200);
   const ApiReply ranking =

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SkipUnlessRequired.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "game/data/GamePlayerPrefs.h"
-#include "game/mower/LawnMower.h"
 #include "game/app/GameRuntime.h"
-#include "game/race/Main.h"
+#include "game/data/GamePlayerPrefs.h"
 #include "game/ghost/ReplayManager.h"
 #include "game/ghost/ReplayMower.h"
+#include "game/mower/LawnMower.h"
+#include "game/race/Main.h"
 #include "tests/integration/raceplay/RaceHarness.h"
+#include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -49,7 +49,8 @@ TEST(RaceScreenshots, GhostDrivesItsRecordedLine) {
     NoDownloadNoUpload();
     recorder.Start(RaceHarness::GhostCourseRace("Track0001", "TrackGhost01"));
     ASSERT_TRUE(recorder.RunUntil(
-        [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+        [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; },
+        1200));
     recorder.EngageAutopilot();
     for (int i = 0; i < 60 * 6; ++i) recorder.Frame();
     run = game::ReplayManager::Instance().recordDataList;
@@ -105,8 +106,10 @@ TEST(RaceScreenshots, GhostDrivesItsRecordedLine) {
       const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
                     std::abs(with[i + 2] - without[i + 2]);
       if (d < 24) continue;
-      if (std::abs(x - cx) < 90 && std::abs(y - cy) < 90) ++near;
-      else ++far;
+      if (std::abs(x - cx) < 90 && std::abs(y - cy) < 90)
+        ++near;
+      else
+        ++far;
     }
   EXPECT_GT(near, 300);
   EXPECT_LT(far, near);

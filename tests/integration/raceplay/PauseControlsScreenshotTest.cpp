@@ -46,15 +46,20 @@ TEST(RaceScreenshots, PauseDialogListsTheControls) {
   RaceHarness h(true);
   game::GamePlayerPrefs::SetLanauge(platform::SystemLanguage::English);
   h.Start("Track0001");
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
-  h.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+  h.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
   h.Frame();
-  h.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
+  h.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
   ASSERT_NE(h.scene()->pauseView.get(), nullptr);
   engine::GameObject* root = h.scene()->pauseView->gameObject();
   const char* dir = std::getenv("MOWRACE_SCREENSHOT_DIR");
-  const std::filesystem::path folder = dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("pauseshots");
-  for (const platform::SystemLanguage language : {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("pauseshots");
+  for (const platform::SystemLanguage language :
+       {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
     const std::string suffix = language == platform::SystemLanguage::Japanese ? "ja" : "en";
     SCOPED_TRACE(suffix);
     game::GamePlayerPrefs::SetLanauge(language);
@@ -66,7 +71,8 @@ TEST(RaceScreenshots, PauseDialogListsTheControls) {
     const engine::PixelRect r = controls->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     auto* text = controls->gameObject()->GetComponent<game::UIText>();
     // The letters take up the middle of the strip; its ends, beyond the longest line, are empty.
-    const float used = text->preferredWidth() * r.w / controls->gameObject()->GetComponent<engine::RectTransform>()->size().x;
+    const float used = text->preferredWidth() * r.w /
+                       controls->gameObject()->GetComponent<engine::RectTransform>()->size().x;
     EXPECT_GT(LightPixels(path, {r.x + (r.w - used) / 2, r.y, used, r.h}), 1500);
     EXPECT_LT(LightPixels(path, {r.x, r.y, (r.w - used) / 2 - 4, r.h}), 20);
   }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,10 +31,13 @@ bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
 TEST(PauseControls, TheDialogListsTheKeysUnderItsButtons) {
   RaceHarness h;
   h.Start("Track0001");
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
-  h.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+  h.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
   h.Frame();
-  h.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
+  h.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
   h.Frame();
   game::RacePauseView* pause = h.scene()->pauseView.get();
   ASSERT_NE(pause, nullptr);
@@ -53,7 +55,8 @@ TEST(PauseControls, TheDialogListsTheKeysUnderItsButtons) {
   };
   const Case cases[] = {
       {platform::SystemLanguage::English, {"steer", "brake", "Shift", "Space", "boost", "Esc", "pause"}},
-      {platform::SystemLanguage::Japanese, {"ハンドル", "ブレーキ", "Shift", "Space", "ブースト", "Esc", "ポーズ"}}};
+      {platform::SystemLanguage::Japanese,
+       {"ハンドル", "ブレーキ", "Shift", "Space", "ブースト", "Esc", "ポーズ"}}};
   engine::UIRoot* ui = engine::UIRoot::Find();
   const glm::ivec2 before = ui->screenSize();
   for (const Case& c : cases) {

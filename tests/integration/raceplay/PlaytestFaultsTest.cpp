@@ -1,7 +1,6 @@
 // Faults a first playtest found in the race, each driven through the game's own race path.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
@@ -11,7 +10,6 @@
 
 #include "engine/core/Resources.h"
 #include "game/core/UIText.h"
-#include "sim/course/CourseFile.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/looks/CourseLook.h"
@@ -20,6 +18,7 @@
 #include "game/race/Point.h"
 #include "game/race/RaceView.h"
 #include "game/services/Utility.h"
+#include "sim/course/CourseFile.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 #include "tests/support/TestPaths.h"
 
@@ -153,7 +152,8 @@ TEST(PlaytestFaults, TheGateLiesAcrossTheCourseAtItsZone) {
         if (course.CellAt(x, z) == game::CourseFile::FENCE) fences.insert({x, z});
     const glm::vec3 centre((course.goal.x0 + course.goal.x1 + 1) * 0.5f, 0.0f,
                            (course.goal.z0 + course.goal.z1 + 1) * 0.5f);
-    EXPECT_EQ(game::CourseLook::TravelsAlongX(fences, course.width, course.height, centre, c.startYaw), c.alongX);
+    EXPECT_EQ(game::CourseLook::TravelsAlongX(fences, course.width, course.height, centre, c.startYaw),
+              c.alongX);
   }
 }
 

@@ -12,20 +12,19 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
+#include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/mower/LawnMower.h"
-#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/course/Stage.h"
-#include "game/race/Main.h"
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceScene.h"
 #include "game/race/RaceView.h"
 #include "game/services/Utility.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
+#include "sim/course/CourseFile.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
@@ -158,11 +157,12 @@ TEST_P(PauseExit, RestoresTheTimeScale) {
   if (exit == "exit") {
     // Back to the course list, or, in a build without one, to whoever started the race.
     EXPECT_TRUE(left || h.RunUntil(
-      [] {
-        auto* m = game::GameSceneManager::Instance();
-        return m->ready() && m->currentScene && m->currentScene->sceneType == game::SceneType::Course;
-      },
-      600));
+                            [] {
+                              auto* m = game::GameSceneManager::Instance();
+                              return m->ready() && m->currentScene &&
+                                     m->currentScene->sceneType == game::SceneType::Course;
+                            },
+                            600));
   }
   if (exit == "resume") {
     EXPECT_FALSE(scene->pauseView);

@@ -8,20 +8,19 @@
 #include "game/core/PopupView.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
-#include "game/screens/result/ResultView.h"
+#include "game/course/Stage.h"
 #include "game/data/CourseDataTable.h"
+#include "game/ghost/ReplayMower.h"
 #include "game/mower/LawnMower.h"
-#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/course/Stage.h"
-#include "game/race/Main.h"
 #include "game/race/RaceScene.h"
+#include "game/screens/result/ResultView.h"
 #include "game/services/Utility.h"
-#include "game/ghost/ReplayMower.h"
 #include "game/tools/autopilot/Autopilot.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sim/course/CourseFile.h"
 #include "tests/support/TestPaths.h"
 
 namespace mowrace::test {
@@ -57,7 +56,8 @@ game::RaceData RaceHarness::GhostCourseRace(const std::string& track, const std:
   std::string text = *engine::Resources::LoadText("Courses/" + track);
   // Most courses are ghost courses already; any other time attack is raced as one.
   const std::string plain = "type TimeAttack\n";
-  if (const size_t at = text.find(plain); at != std::string::npos) text.replace(at, plain.size(), "type TimeAttackGhost\n");
+  if (const size_t at = text.find(plain); at != std::string::npos)
+    text.replace(at, plain.size(), "type TimeAttackGhost\n");
   engine::SceneManager::AddSceneSource([text, sceneName](std::string_view name, engine::Scene& scene) {
     if (name != sceneName) return false;
     game::CourseSceneBuilder::Build(game::CourseFile::Parse(text, sceneName), scene);
@@ -123,7 +123,8 @@ bool RaceHarness::RunThroughResult(const std::function<bool()>& done, int maxFra
         game::UIViewManager& views = game::UIViewManager::Instance();
         if (auto* popup = dynamic_cast<game::PopupView*>(views.GetView(game::UIViewName::popupView))) {
           Press(popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton);
-        } else if (auto* result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView))) {
+        } else if (auto* result =
+                       dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView))) {
           if (result->isActive()) Press(result->closeButton);
         }
         return done();

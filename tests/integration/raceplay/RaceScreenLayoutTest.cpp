@@ -15,13 +15,18 @@ namespace {
 using mowrace::test::RaceHarness;
 
 // Window shapes from 4:3 to 21:9, square, portrait, and the smallest window the game allows.
-const glm::ivec2 kSizes[] = {{800, 600},  {1024, 768}, {1000, 1000}, {1280, 720}, {1920, 1080},
+const glm::ivec2 kSizes[] = {{800, 600},   {1024, 768},  {1000, 1000}, {1280, 720}, {1920, 1080},
                              {2560, 1080}, {3440, 1440}, {600, 1000},  {720, 1280}, {480, 480}};
 
 // The parts of the race screen that are on screen together while driving; each must be readable on its own.
-const char* const kHudParts[] = {"Time/Panel",    "Time/PauseButton",      "Lap1Time/Panel",
-                                 "Lap1Time/PauseButton", "Score/Panel",     "Velocity/Text",
-                                 "ControllerPanel/AccBtn", "ControllerPanel/InputLeftRect/Arrow",
+const char* const kHudParts[] = {"Time/Panel",
+                                 "Time/PauseButton",
+                                 "Lap1Time/Panel",
+                                 "Lap1Time/PauseButton",
+                                 "Score/Panel",
+                                 "Velocity/Text",
+                                 "ControllerPanel/AccBtn",
+                                 "ControllerPanel/InputLeftRect/Arrow",
                                  "ControllerPanel/InputRightRect/Arrow"};
 
 struct Part {
@@ -52,7 +57,8 @@ class RaceScreenLayout : public ::testing::TestWithParam<const char*> {};
 TEST_P(RaceScreenLayout, HudPartsNeitherOverlapNorLeaveTheScreen) {
   RaceHarness h;
   h.Start(GetParam());
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1200));
   game::RaceView* view = h.controller()->raceView.get();
   ASSERT_NE(view, nullptr);
   engine::GameObject* root = view->gameObject();
@@ -86,8 +92,8 @@ TEST_P(RaceScreenLayout, HudPartsNeitherOverlapNorLeaveTheScreen) {
     }
     const std::string panel = view->time->activeInHierarchy() ? "Time" : "Lap1Time";
     const std::vector<std::string> labels =
-        panel == "Time" ? std::vector<std::string>{"LapLabel1", "Lap1", "LapLabel2", "Lap2", "LapLabel3", "Lap3",
-                                                   "TotalLabel", "Total"}
+        panel == "Time" ? std::vector<std::string>{"LapLabel1", "Lap1", "LapLabel2",  "Lap2",
+                                                   "LapLabel3", "Lap3", "TotalLabel", "Total"}
                         : std::vector<std::string>{"TotalLabel", "Total"};
     for (const std::string& label : labels)
       EXPECT_TRUE(Inside(RectOf(root, panel + "/" + label), RectOf(root, panel + "/Panel"))) << label;

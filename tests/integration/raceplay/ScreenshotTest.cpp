@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SkipUnlessRequired.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "game/core/UIText.h"
+#include "game/looks/RadialBlur.h"
+#include "game/looks/SpeedLines.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
-#include "game/race/Main.h"
 #include "game/race/RaceView.h"
-#include "game/looks/RadialBlur.h"
-#include "game/looks/SpeedLines.h"
 #include "game/race/SpeedFeel.h"
 #include "tests/integration/raceplay/RaceHarness.h"
+#include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

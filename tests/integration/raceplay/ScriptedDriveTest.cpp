@@ -7,7 +7,6 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/core/UIText.h"
 #include "game/mower/LawnMower.h"
-#include "game/race/Main.h"
 #include "game/race/BoostButton.h"
 #include "game/race/ControllerPanel.h"
 #include "game/race/Main.h"
@@ -183,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                                {"scenery", E::Down, "Nothing", 3, 0, false, true, X, 2},
                                {"drag ends", E::EndDrag, "InputLeftRect", 2, 560, false, false, X, X}},
         // The side is freed by the finger's id wherever the finger comes up.
-        std::vector<TableCase>{{"down right", E::Down, "InputRightRect", 1, 100, true, false, X, X},
-                               {"drag begins", E::BeginDrag, "InputRightRect", 1, 100, true, false, 1, X},
-                               {"lifted on the left", E::EndDrag, "InputLeftRect", 1, 150, false, false, X, X},
-                               {"next thumb", E::Down, "InputRightRect", 3, 100, true, false, X, X},
-                               {"its drag", E::BeginDrag, "InputRightRect", 3, 100, true, false, 3, X},
-                               {"lifted over nothing", E::EndDrag, "Nothing", 3, 0, false, false, X, X}}),
+        std::vector<TableCase>{
+            {"down right", E::Down, "InputRightRect", 1, 100, true, false, X, X},
+            {"drag begins", E::BeginDrag, "InputRightRect", 1, 100, true, false, 1, X},
+            {"lifted on the left", E::EndDrag, "InputLeftRect", 1, 150, false, false, X, X},
+            {"next thumb", E::Down, "InputRightRect", 3, 100, true, false, X, X},
+            {"its drag", E::BeginDrag, "InputRightRect", 3, 100, true, false, 3, X},
+            {"lifted over nothing", E::EndDrag, "Nothing", 3, 0, false, false, X, X}}),
     TableName);
 
 // The inner side of a left drag sends no steering value; the outer side steers harder.

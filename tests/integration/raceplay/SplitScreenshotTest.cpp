@@ -1,9 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fmt/format.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,9 +23,9 @@
 #include "game/race/Main.h"
 #include "game/race/RaceView.h"
 #include "game/race/SplitTracker.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 #include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
@@ -42,8 +42,10 @@ struct Picture {
   // Pixels inside `rect` (screen pixels from the top left) within `tolerance` of `rgb` on every channel.
   int Count(const engine::PixelRect& rect, glm::ivec3 rgb, int tolerance = 40) const {
     int n = 0;
-    for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(kHeight, static_cast<int>(rect.y + rect.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(kWidth, static_cast<int>(rect.x + rect.w)); ++x) {
+    for (int y = std::max(0, static_cast<int>(rect.y));
+         y < std::min(kHeight, static_cast<int>(rect.y + rect.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(rect.x));
+           x < std::min(kWidth, static_cast<int>(rect.x + rect.w)); ++x) {
         const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
         if (std::abs(rgba[i] - rgb.x) <= tolerance && std::abs(rgba[i + 1] - rgb.y) <= tolerance &&
             std::abs(rgba[i + 2] - rgb.z) <= tolerance)
@@ -59,7 +61,8 @@ Picture Shoot(RaceHarness& h, const std::filesystem::path& path) {
   unsigned char* data = stbi_load(path.string().c_str(), &w, &hgt, &channels, 4);
   EXPECT_EQ(w, kWidth);
   EXPECT_EQ(hgt, kHeight);
-  if (data == nullptr || w != kWidth || hgt != kHeight) return {std::vector<unsigned char>(kWidth * kHeight * 4)};
+  if (data == nullptr || w != kWidth || hgt != kHeight)
+    return {std::vector<unsigned char>(kWidth * kHeight * 4)};
   Picture p{std::vector<unsigned char>(data, data + static_cast<size_t>(w) * hgt * 4)};
   stbi_image_free(data);
   return p;
@@ -70,7 +73,9 @@ engine::RectTransform* RectIn(engine::GameObject* root, const char* path) {
   return t != nullptr ? t->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
 }
 
-glm::ivec3 Rgb(const glm::vec4& c) { return {static_cast<int>(c.x * 255), static_cast<int>(c.y * 255), static_cast<int>(c.z * 255)}; }
+glm::ivec3 Rgb(const glm::vec4& c) {
+  return {static_cast<int>(c.x * 255), static_cast<int>(c.y * 255), static_cast<int>(c.z * 255)};
+}
 
 void NoDownloadNoUpload() {
   game::GamePlayerPrefs::SetGhostOption(0);
@@ -93,7 +98,8 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
     NoDownloadNoUpload();
     recorder.Start(RaceHarness::GhostCourseRace("Track0001", "TrackSplitShot01"));
     ASSERT_TRUE(recorder.RunUntil(
-        [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; }, 1200));
+        [&] { return recorder.main() && recorder.main()->raceState == game::Main::RaceState::Driving; },
+        1200));
     recorder.EngageAutopilot();
     ASSERT_TRUE(recorder.RunThroughResult([&] { return !recorder.main()->savedReplay().empty(); }, 60 * 120));
     const auto saved = game::ReplayJson::Read(recorder.main()->savedReplay());
@@ -105,7 +111,8 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
   for (game::ReplayData& d : run) d.time *= 1.1f;
 
   const char* dir = std::getenv("MOWRACE_SCREENSHOT_DIR");
-  const std::filesystem::path folder = dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("splitshots");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("splitshots");
   using platform::SystemLanguage;
   RaceHarness h(true);
   NoDownloadNoUpload();
@@ -132,7 +139,8 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
     SystemLanguage language;
     const char* label;
   };
-  const Split splits[] = {{SystemLanguage::English, "CHECKPOINT 1"}, {SystemLanguage::Japanese, "チェックポイント 2"}};
+  const Split splits[] = {{SystemLanguage::English, "CHECKPOINT 1"},
+                          {SystemLanguage::Japanese, "チェックポイント 2"}};
   for (size_t n = 0; n < 2; ++n) {
     const Split& split = splits[n];
     SCOPED_TRACE(Suffix(split.language));
@@ -160,7 +168,8 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
       [&] {
         game::UIViewManager& views = game::UIViewManager::Instance();
         if (auto* popup = dynamic_cast<game::PopupView*>(views.GetView(game::UIViewName::popupView))) {
-          game::CustomButton* no = popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton;
+          game::CustomButton* no =
+              popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton;
           if (no->onClickAction) no->onClickAction->OnAction(no->IsInteractable());
         }
         result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView));
@@ -184,7 +193,9 @@ TEST(RaceScreenshots, SplitAndResultShowTheGapToTheGhost) {
       game::ResultSplits::Fill(*root);
     }
     for (int i = 0; i < 20; ++i) h.Frame();
-    EXPECT_EQ(root->transform().Find("Panel/Splits/Verdict")->gameObject()->GetComponent<game::UIText>()->text(), v.text);
+    EXPECT_EQ(
+        root->transform().Find("Panel/Splits/Verdict")->gameObject()->GetComponent<game::UIText>()->text(),
+        v.text);
     const engine::PixelRect verdictRect = RectIn(root, "Panel/Splits/Verdict")->screenRect();
     const engine::PixelRect shareRect = RectIn(root, "Panel/Share")->screenRect();
     EXPECT_GE(verdictRect.y, shareRect.y + shareRect.h * 0.74f) << "under the share buttons";

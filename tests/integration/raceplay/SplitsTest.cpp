@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -10,10 +9,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameText.h"
-#include "game/core/UIText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRoot.h"
 #include "game/core/CustomButton.h"
+#include "game/core/GameText.h"
 #include "game/core/PopupView.h"
+#include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -25,18 +26,18 @@
 #include "game/race/RaceView.h"
 #include "game/race/SplitTimes.h"
 #include "game/race/SplitTracker.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/screens/result/ResultView.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIRoot.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
 
 using mowrace::test::RaceHarness;
 
-bool Driving(RaceHarness& h) { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }
+bool Driving(RaceHarness& h) {
+  return h.main() && h.main()->raceState == game::Main::RaceState::Driving;
+}
 
 game::SplitTracker* Tracker(RaceHarness& h) {
   return h.main() ? h.main()->gameObject()->GetComponent<game::SplitTracker>() : nullptr;
@@ -84,7 +85,7 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
   struct Case {
     const char* what;
     float ghostPace;  // the ghost's times are the run's times × this
-    int ahead;  // 1 ahead at every zone, -1 behind, 0 level (its own run again)
+    int ahead;        // 1 ahead at every zone, -1 behind, 0 level (its own run again)
   };
   const Case cases[] = {{"a slower ghost", 1.1f, 1}, {"a faster ghost", 0.9f, -1}, {"its own run", 1.0f, 0}};
   for (const Case& c : cases) {
@@ -113,15 +114,19 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
             shown.push_back({tracker->shownGap(), tracker->shownLabel(), tracker->shownColor()});
             lastCrossing = h.main()->totalTime;
           }
-          // Once shown, the split's panel sits on the screen clear of the time, the score, pause and the speed,
-          // at every window shape.
+          // Once shown, the split's panel sits on the screen clear of the time, the score, pause and the
+          // speed, at every window shape.
           if (!placed && tracker->splitShown()) {
             placed = true;
             engine::GameObject* hud = h.main()->raceView->gameObject();
             engine::UIRoot* ui = engine::UIRoot::Find();
             const glm::ivec2 before = ui->screenSize();
             auto rectOf = [&](const char* path) {
-              return hud->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+              return hud->transform()
+                  .Find(path)
+                  ->gameObject()
+                  ->GetComponent<engine::RectTransform>()
+                  ->screenRect();
             };
             for (const glm::ivec2 size : {glm::ivec2{800, 600}, glm::ivec2{1000, 1000}, glm::ivec2{1280, 720},
                                           glm::ivec2{2400, 1080}, glm::ivec2{720, 1280}}) {
@@ -129,7 +134,8 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
               ui->SetScreenSize(size);
               ui->LayoutNow();
               const engine::PixelRect split = rectOf("Split/Panel");
-              EXPECT_TRUE(split.x >= 0 && split.y >= 0 && split.x + split.w <= size.x && split.y + split.h <= size.y);
+              EXPECT_TRUE(split.x >= 0 && split.y >= 0 && split.x + split.w <= size.x &&
+                          split.y + split.h <= size.y);
               for (const char* other : {"Time/Panel", "Time/PauseButton", "Score/Panel", "Velocity/Text"}) {
                 const engine::PixelRect o = rectOf(other);
                 EXPECT_FALSE(split.x < o.x + o.w && o.x < split.x + split.w && split.y < o.y + o.h &&
@@ -151,7 +157,9 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
     // The longest labels and gaps fit the split's panel in both languages.
     {
       engine::GameObject* hud = h.main()->raceView->gameObject();
-      auto textAt = [&](const char* path) { return hud->transform().Find(path)->gameObject()->GetComponent<game::UIText>(); };
+      auto textAt = [&](const char* path) {
+        return hud->transform().Find(path)->gameObject()->GetComponent<game::UIText>();
+      };
       auto widthOf = [&](const char* path) {
         return hud->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->size().x;
       };
@@ -195,15 +203,16 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
       if (zone == 3) EXPECT_NEAR(lapGap, gap - (lap > 0 ? *tracker->Gap(i - 4) : 0.0f), 1e-5f);
       // A goal shows the lap's own gap, and the whole gap in its label.
       EXPECT_EQ(shown[i].gap, game::SplitTracker::GapText(lapGap));
-      EXPECT_EQ(shown[i].label, zone < 3 ? fmt::format("CHECKPOINT {}", zone + 1)
-                                         : fmt::format("LAP {}  TOTAL {}", lap + 1, game::SplitTracker::GapText(gap)));
+      EXPECT_EQ(shown[i].label,
+                zone < 3 ? fmt::format("CHECKPOINT {}", zone + 1)
+                         : fmt::format("LAP {}  TOTAL {}", lap + 1, game::SplitTracker::GapText(gap)));
       EXPECT_EQ(shown[i].color, game::SplitTracker::GapColor(lapGap));
       if (c.ahead == 0) {
         // The same run timed the same way: level to within about a frame, whatever the sampling.
         EXPECT_NEAR(gap, 0.0f, 0.05f);
         continue;
       }
-      EXPECT_EQ(gap < 0.0f, c.ahead > 0) << gap;
+      EXPECT_EQ(gap<0.0f, c.ahead> 0) << gap;
       EXPECT_EQ(shown[i].gap.front(), c.ahead > 0 ? '-' : '+');
       EXPECT_EQ(shown[i].color, c.ahead > 0 ? game::SplitTracker::AHEAD : game::SplitTracker::BEHIND);
     }
@@ -214,7 +223,8 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
         [&] {
           game::UIViewManager& views = game::UIViewManager::Instance();
           if (auto* popup = dynamic_cast<game::PopupView*>(views.GetView(game::UIViewName::popupView))) {
-            game::CustomButton* no = popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton;
+            game::CustomButton* no =
+                popup->noButton->gameObject()->activeSelf() ? popup->noButton : popup->yesButton;
             if (no->onClickAction) no->onClickAction->OnAction(no->IsInteractable());
           }
           auto* result = dynamic_cast<game::ResultView*>(views.GetView(game::UIViewName::resultView));
@@ -223,23 +233,27 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
         60 * 60));
     const std::string by = fmt::format("{:.3f}", std::abs(*tracker->FinalGap()));
     const std::string verdict = ResultText("Panel/Splits/Verdict");
-    if (c.ahead > 0) EXPECT_EQ(verdict, "You beat Rival &lt;b&gt; by " + by + " s") << "(names reach it escaped)";
+    if (c.ahead > 0)
+      EXPECT_EQ(verdict, "You beat Rival &lt;b&gt; by " + by + " s") << "(names reach it escaped)";
     if (c.ahead < 0) EXPECT_EQ(verdict, "Rival &lt;b&gt; was " + by + " s faster");
     if (c.ahead == 0 && by == "0.000") EXPECT_EQ(verdict, "Dead heat with Rival &lt;b&gt;!");
     EXPECT_FALSE(verdict.empty());
     const std::string lapsLine = ResultText("Panel/Splits/Laps");
     const std::array<float, 3>& lapTimes = h.main()->lapRecords;
-    const size_t best = static_cast<size_t>(std::min_element(lapTimes.begin(), lapTimes.end()) - lapTimes.begin());
+    const size_t best =
+        static_cast<size_t>(std::min_element(lapTimes.begin(), lapTimes.end()) - lapTimes.begin());
     for (int lap = 0; lap < 3; ++lap)
       EXPECT_NE(lapsLine.find(fmt::format("LAP {} ", lap + 1)), std::string::npos) << lapsLine;
     EXPECT_NE(lapsLine.find(fmt::format("BEST LAP {}", best + 1)), std::string::npos) << lapsLine;
     // The two lines sit in the free bands of the result: the laps between the header and the time boxes,
     // the verdict under the share buttons and left of the big buttons; in both languages they fit.
-    engine::GameObject* root = game::UIViewManager::Instance().GetView(game::UIViewName::resultView)->gameObject();
+    engine::GameObject* root =
+        game::UIViewManager::Instance().GetView(game::UIViewName::resultView)->gameObject();
     auto rectOf = [&](const char* path) {
       return root->transform().Find(path)->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     };
-    const engine::PixelRect lapsRect = rectOf("Panel/Splits/Laps"), verdictRect = rectOf("Panel/Splits/Verdict");
+    const engine::PixelRect lapsRect = rectOf("Panel/Splits/Laps"),
+                            verdictRect = rectOf("Panel/Splits/Verdict");
     EXPECT_GE(lapsRect.y + 0.5f, rectOf("Panel/Header").y + rectOf("Panel/Header").h);
     EXPECT_LE(lapsRect.y + lapsRect.h, rectOf("Panel/Times").y + 0.5f);
     EXPECT_GE(verdictRect.y + 0.5f, rectOf("Panel/Share/CopyButton").y + rectOf("Panel/Share/CopyButton").h);

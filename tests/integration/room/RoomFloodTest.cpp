@@ -39,10 +39,12 @@ using Clock = std::chrono::steady_clock;
 bool TwoPlayersMeet(std::uint16_t port, double seconds) {
   RecordingClient a("a"), b("b");
   a.Matchmake(port);
-  if (!PumpUntil({&a}, [&] { return a.client.InRoom(); }, seconds)) return false;
+  if (!PumpUntil(
+          {&a}, [&] { return a.client.InRoom(); }, seconds))
+    return false;
   b.Matchmake(port);
-  return PumpUntil({&a, &b}, [&] { return b.client.InRoom() && a.client.Room()->PlayerCount() == 2; },
-                   seconds);
+  return PumpUntil(
+      {&a, &b}, [&] { return b.client.InRoom() && a.client.Room()->PlayerCount() == 2; }, seconds);
 }
 
 // A plain UDP socket on a loopback address of its own, so the flood has its own IP address.
@@ -153,12 +155,13 @@ class RawPeer {
   void SendFirstFragment(std::uint16_t sequence, std::uint32_t totalLength, std::uint32_t fragmentCount) {
     constexpr std::uint16_t kFragmentBytes = 1000;
     ENetProtocolHeader header{};
-    header.peerID = htons(static_cast<std::uint16_t>(
-        peer_->outgoingPeerID | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME |
-        (peer_->outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT)));
+    header.peerID =
+        htons(static_cast<std::uint16_t>(peer_->outgoingPeerID | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME |
+                                         (peer_->outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT)));
     header.sentTime = htons(static_cast<std::uint16_t>(enet_time_get()));
     ENetProtocolSendFragment fragment{};
-    fragment.header.command = int{ENET_PROTOCOL_COMMAND_SEND_FRAGMENT} | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+    fragment.header.command =
+        int{ENET_PROTOCOL_COMMAND_SEND_FRAGMENT} | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
     fragment.header.channelID = 0;
     fragment.header.reliableSequenceNumber = htons(sequence);
     fragment.startSequenceNumber = htons(sequence);

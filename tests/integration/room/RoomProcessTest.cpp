@@ -62,10 +62,12 @@ TEST(RoomProcesses, TwoRacersMeetExchangeAndStartTogether) {
   EXPECT_EQ(*joined, "JOINED 1 2 host");
   ChildProcess second({Peer(), "--port", port, "--name", "Taro", "--user-id", "202"});
 
-  ASSERT_TRUE(first.WaitForLine("DONE", 60)) << "first racer never finished:\n" << Joined(first.Lines())
-                                              << "\nsecond:\n" << Joined(second.Lines());
-  ASSERT_TRUE(second.WaitForLine("DONE", 60)) << "second racer never finished:\n" << Joined(second.Lines())
-                                               << "\nfirst:\n" << Joined(first.Lines());
+  ASSERT_TRUE(first.WaitForLine("DONE", 60)) << "first racer never finished:\n"
+                                             << Joined(first.Lines()) << "\nsecond:\n"
+                                             << Joined(second.Lines());
+  ASSERT_TRUE(second.WaitForLine("DONE", 60)) << "second racer never finished:\n"
+                                              << Joined(second.Lines()) << "\nfirst:\n"
+                                              << Joined(first.Lines());
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_EQ(second.Wait(), 0);
 

@@ -184,7 +184,8 @@ TEST_F(RoomServiceTest, ACallSentJustBeforeLeavingStillReachesTheOthers) {
   MeetInRoom(a, b);
   b.client.Rpc("RPCSendRecord", RpcTarget::Others, {202, 2020});
   b.client.Disconnect();
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Count("disconnected") == 1 && a.Count("playerLeft") == 1; }));
+  ASSERT_TRUE(
+      PumpUntil({&a, &b}, [&] { return b.Count("disconnected") == 1 && a.Count("playerLeft") == 1; }));
   ASSERT_EQ(a.rpcs.size(), 1u);
   EXPECT_EQ(a.rpcs[0].name, "RPCSendRecord");
 }

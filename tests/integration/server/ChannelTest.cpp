@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
-#include "tests/support/FreePort.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "tests/integration/server/ChannelFixture.h"
 #include "tests/integration/server/RawHttpServer.h"
+#include "tests/support/FreePort.h"
 
 namespace {
 

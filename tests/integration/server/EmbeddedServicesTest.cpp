@@ -127,7 +127,8 @@ TEST_F(EmbeddedServicesTest, WhenTheCopyRunningTheServerClosesAnotherTakesItOver
     kai = Register(url, key, "Kai");
     if (kai <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const auto back = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone);
+  const auto back =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone);
   ASSERT_GT(kai, hana) << "nobody took the server over";
   EXPECT_LT(back, std::chrono::seconds(2)) << back.count() << " ms without a server";
   std::cerr << "server back " << back.count() << " ms after its copy closed\n";
@@ -142,7 +143,8 @@ TEST_F(EmbeddedServicesTest, WhenTheCopyRunningTheServerClosesAnotherTakesItOver
   EXPECT_FALSE(second.TakeChangedSettings());
   platform::HttpForm lookup;
   lookup.Add("api", key).Add("user_id", hana).Add("track_id", "0001");
-  const auto found = platform::HttpClient::PostAndWait(url + "/select_user.json.php", lookup, std::chrono::seconds(5));
+  const auto found =
+      platform::HttpClient::PostAndWait(url + "/select_user.json.php", lookup, std::chrono::seconds(5));
   EXPECT_EQ(found.status, 200);
   EXPECT_NE(found.body.find("Hana"), std::string::npos) << found.body;
   const auto announced = platform::PortAnnouncement::Read(EmbeddedServices::ServerFile(dataDir_), true);

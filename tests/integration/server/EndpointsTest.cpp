@@ -4,7 +4,6 @@
 
 #include "backend/EmbeddedServer.h"
 #include "game/data/GamePlayerPrefs.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/server/CreateUser.h"
 #include "game/server/GetAttachment.h"
 #include "game/server/GetMessage.h"
@@ -19,6 +18,7 @@
 #include "game/server/TuningJson.h"
 #include "game/server/VSResult.h"
 #include "game/server/VsRanking.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/integration/server/ChannelFixture.h"
 
 // Every endpoint against the game's real server on loopback, with its own SQLite file.

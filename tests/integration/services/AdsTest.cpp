@@ -34,7 +34,9 @@ platform::LocalRewardedVideo& Service() {
   return *static_cast<platform::LocalRewardedVideo*>(game::PlatformServices::Current().ads.get());
 }
 
-game::PopupView* Popup() { return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView")); }
+game::PopupView* Popup() {
+  return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView"));
+}
 
 struct Outcome {
   int finished = 0;
@@ -134,7 +136,8 @@ TEST(AdsTest, TheOfferRunsThePaidActionOnlyAfterAWatchedVideoAndDecliningRunsOnl
     AdsUtility::Init();
     world.SettleButtons();
     int paid = 0, cancelled = 0;
-    AdsUtility::ShowConfirmAds("Tuning", [&] { ++paid; }, [&] { ++cancelled; });
+    AdsUtility::ShowConfirmAds(
+        "Tuning", [&] { ++paid; }, [&] { ++cancelled; });
     game::PopupView* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->title->text(), "Tuning");
@@ -164,7 +167,8 @@ TEST(AdsTest, TheClipTakesEveryTouchWhileItPlays) {
   ServicesWorld world(Settings(true));
   AdsUtility::Init();
   world.SettleButtons();
-  AdsUtility::ShowConfirmAds("Tuning", [] {}, nullptr);
+  AdsUtility::ShowConfirmAds(
+      "Tuning", [] {}, nullptr);
   game::PopupView* popup = Popup();
   ASSERT_NE(popup, nullptr);
   // A second offer opened under a running clip cannot be answered until the clip is gone.
@@ -174,7 +178,8 @@ TEST(AdsTest, TheClipTakesEveryTouchWhileItPlays) {
   int answered = 0;
   AdsUtility::popupTitle = "Other";
   game::PopupView* other = game::UIViewManager::Instance().AddView<game::PopupView>("popupView", true);
-  other->Init("Other", "under the clip", [&] { ++answered; }, nullptr);
+  other->Init(
+      "Other", "under the clip", [&] { ++answered; }, nullptr);
   world.FrameSeconds(1.1f);
   world.Tap(other->yesButton->gameObject());
   EXPECT_EQ(answered, 0);
@@ -191,9 +196,11 @@ TEST(AdsTest, KeysStartOnSkipEnterAndEscCloseAndNothingOpensTheBrowser) {
   } cases[] = {
       {"Enter twice skips", {engine::KeyCode::Return, engine::KeyCode::Return}, 1.0f, false},
       {"Esc skips", {engine::KeyCode::Escape}, 1.0f, false},
-      {"arrows stay on the button, Enter closes", {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow,
-                                                   engine::KeyCode::DownArrow, engine::KeyCode::Return},
-       5.5f, true},
+      {"arrows stay on the button, Enter closes",
+       {engine::KeyCode::UpArrow, engine::KeyCode::LeftArrow, engine::KeyCode::DownArrow,
+        engine::KeyCode::Return},
+       5.5f,
+       true},
       {"Esc closes after the reward", {engine::KeyCode::Escape}, 5.5f, true},
   };
   for (const auto& c : cases) {
@@ -211,7 +218,8 @@ TEST(AdsTest, KeysStartOnSkipEnterAndEscCloseAndNothingOpensTheBrowser) {
       ASSERT_NE(Service().clip(), nullptr) << "closed too early";
       world.Key(key);
       if (Service().clip() != nullptr)
-        EXPECT_EQ(engine::FocusNavigator::Find()->focused(), clip->closeButton()) << "the keys are on skip/close";
+        EXPECT_EQ(engine::FocusNavigator::Find()->focused(), clip->closeButton())
+            << "the keys are on skip/close";
     }
     world.Frame(2);
     EXPECT_EQ(Service().clip(), nullptr);

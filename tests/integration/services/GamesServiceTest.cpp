@@ -99,7 +99,8 @@ TEST(GamesServiceTest, TheFourAnalyticsEventsAsLinesAndNoneWhenSwitchedOff) {
     const nlohmann::json expected[] = {
         {{"event", "runTimeAttack"}, {"parameters", {{"courseId", 3}}}},
         {{"event", "runVS"}, {"parameters", {{"courseId", 5}}}},
-        {{"event", "changeMsg"}, {"parameters", {{"beforeStartMsg", "Ready?"}, {"startMsg", "Go go"}, {"goalMsg", "Done!"}}}},
+        {{"event", "changeMsg"},
+         {"parameters", {{"beforeStartMsg", "Ready?"}, {"startMsg", "Go go"}, {"goalMsg", "Done!"}}}},
         {{"event", "shareSns"}, {"parameters", {{"platform", "Chooser"}}}},
     };
     for (std::size_t i = 0; i < 4; ++i) {
@@ -129,18 +130,22 @@ TEST(GamesServiceTest, TheAchievementsScreenWalksWithTheKeysAndEscCloses) {
   ASSERT_GT(rows.size(), 3u);
   auto focusedRow = [&]() -> int {
     for (size_t i = 0; i < rows.size(); ++i)
-      if (keys->focused() != nullptr && keys->focused()->gameObject() == rows[i]->gameObject()) return static_cast<int>(i);
+      if (keys->focused() != nullptr && keys->focused()->gameObject() == rows[i]->gameObject())
+        return static_cast<int>(i);
     return -1;
   };
   world.Key(engine::KeyCode::UpArrow);  // shows where the keys are
-  for (int i = 0; i < 3 * static_cast<int>(rows.size()) && focusedRow() != static_cast<int>(rows.size()) - 1; ++i) {
+  for (int i = 0; i < 3 * static_cast<int>(rows.size()) && focusedRow() != static_cast<int>(rows.size()) - 1;
+       ++i) {
     world.Key(focusedRow() < 0 && keys->focused() == view->closeButton ? engine::KeyCode::UpArrow
-                                                                         : engine::KeyCode::DownArrow);
+                                                                       : engine::KeyCode::DownArrow);
   }
   ASSERT_EQ(focusedRow(), static_cast<int>(rows.size()) - 1) << "the arrows reach the last row";
   world.Frame();
-  const engine::PixelRect& list = view->scroll->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
-  const engine::PixelRect& last = rows.back()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::PixelRect& list =
+      view->scroll->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::PixelRect& last =
+      rows.back()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
   EXPECT_LE(last.y + last.h, list.y + list.h + 0.5f) << "the list has followed down to it";
   EXPECT_GT(view->scroll->normalizedPosition().y, 0.5f);
   int pages = 0;

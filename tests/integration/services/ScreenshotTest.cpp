@@ -8,6 +8,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OverlayUIRenderer.h"
 #include "engine/ui/UIRoot.h"
@@ -17,13 +18,12 @@
 #include "game/services/AdsUtility.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/ShareNoticeView.h"
-#include "engine/ui/Button.h"
 #include "platform/ads/AdClipView.h"
 #include "platform/ads/LocalRewardedVideo.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "tests/support/PictureRegions.h"
-#include "tests/support/TestPaths.h"
 #include "tests/support/SkipUnlessRequired.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
     // Past the reward: the countdown is gone (sky where its badge was), the close cross top right.
     const auto picture = shot::LoadShot("services_ad_clip_end.png");
     ASSERT_TRUE(picture);
-    EXPECT_GT(shot::MeanLuminance(*picture, {0.03f, 0.05f, 0.08f, 0.14f}), 170.0) << "the countdown still shows";
+    EXPECT_GT(shot::MeanLuminance(*picture, {0.03f, 0.05f, 0.08f, 0.14f}), 170.0)
+        << "the countdown still shows";
     EXPECT_LT(shot::MeanLuminance(*picture, {0.92f, 0.05f, 0.97f, 0.14f}), 140.0) << "no close button";
   }
   auto* ads = static_cast<platform::LocalRewardedVideo*>(game::PlatformServices::Current().ads.get());
@@ -83,7 +84,8 @@ TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
   engine.Frame(1.0f / 60.0f);
   ASSERT_EQ(ads->clip(), nullptr);
 
-  game::AchievementsView::Open([](const std::string& id) { return id == "mission_0011" || id == "mission_0022"; });
+  game::AchievementsView::Open(
+      [](const std::string& id) { return id == "mission_0011" || id == "mission_0022"; });
   game::ShareNoticeView::Show("The message is on the clipboard. Paste it wherever you want to share it.");
   for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60.0f);
   ASSERT_TRUE(render.Screenshot(out / "services_achievements.png"));
@@ -95,19 +97,23 @@ TEST(ServicesScreenshotTest, AdClipAndAchievementsScreen) {
     const struct {
       shot::Band pill;
       bool cleared;
-    } pills[] = {{{0.51f, 0.27f, 0.60f, 0.34f}, true},  {{0.63f, 0.27f, 0.72f, 0.34f}, false},
-                 {{0.51f, 0.41f, 0.60f, 0.48f}, false}, {{0.63f, 0.41f, 0.72f, 0.48f}, true},
+    } pills[] = {{{0.51f, 0.27f, 0.60f, 0.34f}, true},
+                 {{0.63f, 0.27f, 0.72f, 0.34f}, false},
+                 {{0.51f, 0.41f, 0.60f, 0.48f}, false},
+                 {{0.63f, 0.41f, 0.72f, 0.48f}, true},
                  {{0.75f, 0.55f, 0.84f, 0.62f}, false}};
     for (const auto& p : pills) {
       const int gold = shot::CountIn(*picture, p.pill, shot::HighlightYellow);
       if (p.cleared) {
-        EXPECT_GT(gold, 2000) << "a cleared mission's pill at " << p.pill.x0 << "," << p.pill.y0 << " is not gold";
+        EXPECT_GT(gold, 2000) << "a cleared mission's pill at " << p.pill.x0 << "," << p.pill.y0
+                              << " is not gold";
       } else {
         EXPECT_EQ(gold, 0) << "a mission not cleared is gold at " << p.pill.x0 << "," << p.pill.y0;
       }
     }
     EXPECT_LT(shot::MeanLuminance(*picture, {0.15f, 0.84f, 0.85f, 0.92f}), 100.0) << "no share notice";
-    EXPECT_GT(shot::CountIn(*picture, {0.15f, 0.84f, 0.85f, 0.92f}, shot::LightText), 1000) << "no notice text";
+    EXPECT_GT(shot::CountIn(*picture, {0.15f, 0.84f, 0.85f, 0.92f}, shot::LightText), 1000)
+        << "no notice text";
   }
 
   game::AdsUtility::Reset();

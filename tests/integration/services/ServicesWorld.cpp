@@ -61,8 +61,10 @@ void ServicesWorld::Tap(engine::GameObject* object, int times) {
   // The input layer counts y from the bottom of the window, the UI from the top.
   glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
   for (int i = 0; i < times; ++i) {
-    input.Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
-    input.Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+    input.Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+    input.Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   }
   Frame();
 }

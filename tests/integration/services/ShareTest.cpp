@@ -34,7 +34,9 @@ std::string CourseName(int id) {
   return game::Localize(game::DataManager::Instance().courseDataTable.GetByCourseId(id)->courseName);
 }
 
-game::PopupView* Popup() { return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView")); }
+game::PopupView* Popup() {
+  return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView"));
+}
 
 TEST(ShareTest, TheMessageNamesPlayerCourseAndTimeAndLinksToTheSharersGhost) {
   ServicesWorld world(Settings());
@@ -43,7 +45,8 @@ TEST(ShareTest, TheMessageNamesPlayerCourseAndTimeAndLinksToTheSharersGhost) {
   const std::string message = SnsUtility::GetSnsMessage(3, "01:02:345");
   const std::string record = game::DataManager::Instance().MasterTextCollection()->LocalizeFormat(
       "sns_record_0001", "Ann", CourseName(3), "01:02:345");
-  EXPECT_EQ(message, record + "\nhttps://share.test/challenge?user_id=42&track_id=3\n" + game::Localize("sns_record_0003"));
+  EXPECT_EQ(message, record + "\nhttps://share.test/challenge?user_id=42&track_id=3\n" +
+                         game::Localize("sns_record_0003"));
   EXPECT_NE(record.find("Ann"), std::string::npos);
   EXPECT_NE(record.find(CourseName(3)), std::string::npos);
 
@@ -80,9 +83,9 @@ TEST(ShareTest, DirectPostsOpenTheirWebSharePagesAndSendNoAnalytics) {
   SnsUtility::OpenTwitter(2, "01:00:000");
   SnsUtility::OpenLine(2, "01:00:000");
   SnsUtility::OpenFacebook(2, "01:00:000");
-  EXPECT_EQ(world.opener->opened, (std::vector<std::string>{platform::WebShare::Twitter(message),
-                                                            platform::WebShare::Line(message),
-                                                            platform::WebShare::Facebook()}));
+  EXPECT_EQ(world.opener->opened,
+            (std::vector<std::string>{platform::WebShare::Twitter(message), platform::WebShare::Line(message),
+                                      platform::WebShare::Facebook()}));
   EXPECT_EQ(world.opener->opened[2].find("Ann"), std::string::npos) << "Facebook gets an empty post";
   EXPECT_FALSE(world.clipboard->text.has_value());
   EXPECT_TRUE(world.AnalyticsLines().empty());
@@ -102,7 +105,8 @@ TEST(ShareTest, TheReviewRequestOpensTheStorePageOnlyOnYes) {
     world.Tap(yes ? popup->yesButton->gameObject() : popup->noButton->gameObject(), 2);
     world.Frame();
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_EQ(world.opener->opened, yes ? std::vector<std::string>{"https://store.test/mowrace"} : std::vector<std::string>{});
+    EXPECT_EQ(world.opener->opened,
+              yes ? std::vector<std::string>{"https://store.test/mowrace"} : std::vector<std::string>{});
   }
 }
 

@@ -8,9 +8,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Image.h"
 #include "game/app/GameRuntime.h"
 #include "game/core/GameUIRegistry.h"
 #include "game/core/UIViewManager.h"

@@ -9,11 +9,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/InputField.h"
-#include "game/core/CustomButton.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/GameRuntime.h"
+#include "game/core/CustomButton.h"
 #include "game/core/GameUIRegistry.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/DataManager.h"
@@ -59,7 +59,8 @@ class EditorWindow : public ::testing::Test {
   }
   // The middle of a cell on screen; row 0 is at the bottom.
   glm::vec2 CellOnScreen(int col, int row) {
-    const engine::PixelRect r = view_->panelImage->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::PixelRect r =
+        view_->panelImage->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     const DrawPanel& p = view_->panel();
     return {r.x + (col + 0.5f) / p.columns() * r.w, r.y + r.h - (row + 0.5f) / p.rows() * r.h};
   }
@@ -69,7 +70,8 @@ class EditorWindow : public ::testing::Test {
     Frames(1);
     for (int i = 1; i <= 8; ++i) {
       const float t = i / 8.0f;
-      events_->PointerMove(pointer, CellOnScreen(c0 + static_cast<int>((c1 - c0) * t), r0 + static_cast<int>((r1 - r0) * t)));
+      events_->PointerMove(
+          pointer, CellOnScreen(c0 + static_cast<int>((c1 - c0) * t), r0 + static_cast<int>((r1 - r0) * t)));
       Frames(1);
     }
     events_->PointerUp(pointer, CellOnScreen(c1, r1));

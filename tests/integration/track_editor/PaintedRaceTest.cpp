@@ -48,7 +48,8 @@ TEST(PaintedCourseRace, ASavedCourseIsRacedToTheGoalInTheRaceScene) {
   race.trackSceneName = "TrackPainted";
   race.courseData = &record;
   h.Start(race);
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
   h.EngageAutopilot();
   ASSERT_TRUE(h.RunUntil([&] { return h.controller()->endStarted(); }, 60 * 240));
   EXPECT_TRUE(h.main()->point->passedGoal);

@@ -1,12 +1,12 @@
 // Courses painted in the editor, saved, and checked by driving them with the autopilot.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -87,7 +87,9 @@ TEST_F(TrackValidation, ATableOfPaintedCourses) {
        },
        {},
        "blocked by fences"},
-      {"a checkpoint placed on the fence", nullptr, {std::nullopt, CourseFile::Zone{10, 9, 12, 11}},
+      {"a checkpoint placed on the fence",
+       nullptr,
+       {std::nullopt, CourseFile::Zone{10, 9, 12, 11}},
        "checkpoint 2"},
   };
   for (const Case& c : cases) {
@@ -121,7 +123,8 @@ TEST_F(TrackValidation, HandWrittenCoursesWithoutGrassOrWithAShutStartAreRefused
       {"start walled in", "................####....#..#....#..#....####....", "blocked by fences"},
   };
   for (const Case& c : cases) {
-    std::string text = "type TimeAttack\nsize 1\npoint0 5 1 6 2\npoint1 5 3 6 4\npoint2 1 3 2 4\ngoal 1 1 2 2\n";
+    std::string text =
+        "type TimeAttack\nsize 1\npoint0 5 1 6 2\npoint1 5 3 6 4\npoint2 1 3 2 4\ngoal 1 1 2 2\n";
     text += "grid 8 6\n";
     const std::string rows = c.rows;
     for (int r = 0; r < 6; ++r) text += rows.substr(static_cast<size_t>(r * 8), 8) + "\n";
@@ -135,7 +138,8 @@ TEST_F(TrackValidation, HandWrittenCoursesWithoutGrassOrWithAShutStartAreRefused
 
 // What the command prints and its exit status.
 std::pair<std::string, int> RunEditor(const std::string& args) {
-  const std::string command = mowrace::test::BuiltBinary("apps/mowrace-editor/mowrace-editor").string() + " " + args;
+  const std::string command =
+      mowrace::test::BuiltBinary("apps/mowrace-editor/mowrace-editor").string() + " " + args;
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   if (pipe == nullptr) return {out, -1};
@@ -170,14 +174,16 @@ TEST(MowraceEditorValidate, PrintsTheLapTimesOrWhyTheCourseCannotBeRaced) {
 
   // Control bytes and NULs in the file reach the terminal as \xNN, never as themselves.
   {
-    const std::string hostile = std::string("type \x1b[2J\x1b]0;owned\x07TimeAttack\0\x9b") + "\xc2\x9b" + "\r\n";
+    const std::string hostile =
+        std::string("type \x1b[2J\x1b]0;owned\x07TimeAttack\0\x9b") + "\xc2\x9b" + "\r\n";
     std::ofstream(dir / "hostile.course", std::ios::binary) << hostile << "size 1\n";
   }
   const auto hostile = RunEditor("--validate " + (dir / "hostile.course").string());
   EXPECT_EQ(hostile.second, 1) << hostile.first;
   for (char c : hostile.first) {
     const auto byte = static_cast<unsigned char>(c);
-    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << static_cast<int>(byte) << " in " << hostile.first;
+    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F))
+        << "byte " << static_cast<int>(byte) << " in " << hostile.first;
   }
   EXPECT_NE(hostile.first.find("\\x1B[2J"), std::string::npos) << hostile.first;
   std::filesystem::remove_all(dir);

@@ -2,22 +2,19 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "tests/support/SkipUnlessRequired.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/OverlayUIRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/FadeView.h"
@@ -28,6 +25,7 @@
 #include "game/core/TickerView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
+#include "tests/support/SkipUnlessRequired.h"
 
 namespace {
 
@@ -35,7 +33,9 @@ struct Pixels {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const unsigned char* At(int x, int y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 };
 
 Pixels Load(const std::filesystem::path& path) {
@@ -110,8 +110,9 @@ TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
   popup->noText->setText("Later あとで");
   for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60.0f);
 
-  std::filesystem::path out = std::filesystem::path(std::getenv("MOWRACE_BUILD_DIR") ? std::getenv("MOWRACE_BUILD_DIR") : ".") /
-                              "ui_popup_screenshot.png";
+  std::filesystem::path out =
+      std::filesystem::path(std::getenv("MOWRACE_BUILD_DIR") ? std::getenv("MOWRACE_BUILD_DIR") : ".") /
+      "ui_popup_screenshot.png";
   ASSERT_TRUE(render.Screenshot(out));
   // The popup covers the middle of the screen with its panel and its dark text; the screen around it is
   // dimmed. Each region is compared with the same screen before the popup opened.
@@ -128,14 +129,17 @@ TEST(PopupScreenshotTest, PopupOverFadedScreenWithEnglishAndJapanese) {
   };
   const auto brightness = [](const unsigned char* p) { return p[0] + p[1] + p[2]; };
   // Text drawn on the panel: dark pixels that were not there before.
-  EXPECT_GT(region(0.3f, 0.4f, 0.7f, 0.58f, [&](auto* b, auto* a) { return brightness(a) < 400 && brightness(b) >= 400; }),
+  EXPECT_GT(region(0.3f, 0.4f, 0.7f, 0.58f,
+                   [&](auto* b, auto* a) { return brightness(a) < 400 && brightness(b) >= 400; }),
             800);
   // The green title band across the top of the panel.
-  EXPECT_GT(region(0.25f, 0.23f, 0.75f, 0.32f, [&](auto*, auto* a) { return a[1] > a[0] + 40 && a[1] > a[2] + 40; }),
+  EXPECT_GT(region(0.25f, 0.23f, 0.75f, 0.32f,
+                   [&](auto*, auto* a) { return a[1] > a[0] + 40 && a[1] > a[2] + 40; }),
             5000);
   // The screen around the popup is dimmed.
-  EXPECT_GT(region(0.0f, 0.9f, 0.1f, 1.0f, [&](auto* b, auto* a) { return brightness(a) + 20 < brightness(b); }),
-            1000);
+  EXPECT_GT(
+      region(0.0f, 0.9f, 0.1f, 1.0f, [&](auto* b, auto* a) { return brightness(a) + 20 < brightness(b); }),
+      1000);
   game::UIViewManager::ResetInstance();
 }
 

@@ -63,7 +63,8 @@ TEST_F(SoundManagerTest, SettingsVolumeReachesMusicAtOnceAndEffectsFromTheNextOn
 TEST_F(SoundManagerTest, BackgroundMusicStartsWhenReadyAndOnlyThePlayingTrackStaysInMemory) {
   SoundManager* manager = game::CreateSoundManager(nullptr, game::MusicLoading::Background);
   game::BgmPlayer& bgm = manager->BGM();
-  for (const auto& clip : bgm.audioClips) EXPECT_FALSE(clip->loaded()) << "nothing is made before it is asked for";
+  for (const auto& clip : bgm.audioClips)
+    EXPECT_FALSE(clip->loaded()) << "nothing is made before it is asked for";
   bgm.Play(game::BGM::BGM_02, 1.0f, true);
   EXPECT_TRUE(bgm.waiting()) << "the frame that asks does not wait for the synthesis";
   EXPECT_FALSE(bgm.audioSource->isPlaying());

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   try {
     const backend::ReplaySummary summary = backend::ReplayJson::Check("replay_data", text);
     if (!lenient || lenient->size() != summary.sampleCount) std::abort();
-    if (summary.sampleCount > 0 && (lenient->back().time != static_cast<float>(summary.lastTime))) std::abort();
+    if (summary.sampleCount > 0 && (lenient->back().time != static_cast<float>(summary.lastTime)))
+      std::abort();
     backend::ReplayJson::AgreesWithRecord(summary, game::contract::limit::kMaxRecordMs);
     backend::ReplayJson::AgreesWithRecord(summary, 1);
   } catch (const backend::RequestError&) {

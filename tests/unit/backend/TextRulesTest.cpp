@@ -57,13 +57,25 @@ TEST(BackendTextRulesTest, PrintableTextCountsCodePointsAndRefusesControlsAndBro
       {"\xf4\x90\x80\x80", std::nullopt},  // beyond Unicode
       // Bidirectional controls that make a name read as another: "evil" drawn as "live".
       {"\xe2\x80\xaelive", std::nullopt},  // U+202E right-to-left override
-      {"a\xe2\x80\xaa" "b", std::nullopt},    // U+202A left-to-right embedding
-      {"a\xe2\x81\xa7" "b", std::nullopt},    // U+2067 right-to-left isolate
-      {"a\xe2\x81\xa9" "b", std::nullopt},    // U+2069 pop directional isolate
-      {"a\xe2\x80\x8f" "b", std::nullopt},    // U+200F right-to-left mark
-      {"a\xd8\x9c" "b", std::nullopt},         // U+061C Arabic letter mark
-      {"\xd8\xb9\xd9\x84\xd9\x8a", 3},   // Arabic letters themselves stay welcome
-      {"a\xe2\x80\x94" "b", 3},               // U+2014 em dash, next to the controls
+      {"a\xe2\x80\xaa"
+       "b",
+       std::nullopt},  // U+202A left-to-right embedding
+      {"a\xe2\x81\xa7"
+       "b",
+       std::nullopt},  // U+2067 right-to-left isolate
+      {"a\xe2\x81\xa9"
+       "b",
+       std::nullopt},  // U+2069 pop directional isolate
+      {"a\xe2\x80\x8f"
+       "b",
+       std::nullopt},  // U+200F right-to-left mark
+      {"a\xd8\x9c"
+       "b",
+       std::nullopt},                   // U+061C Arabic letter mark
+      {"\xd8\xb9\xd9\x84\xd9\x8a", 3},  // Arabic letters themselves stay welcome
+      {"a\xe2\x80\x94"
+       "b",
+       3},  // U+2014 em dash, next to the controls
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(CountPrintableCodePoints(text), expected) << text;
 }

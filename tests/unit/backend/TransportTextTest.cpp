@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "backend/HttpServer.h"
 #include <nlohmann/json.hpp>
 
+#include "backend/HttpServer.h"
 #include "backend/PostgresConnection.h"
 #include "backend/Scripts.h"
 #include "backend/SqlConnection.h"
@@ -39,14 +39,26 @@ TEST(BackendClientAddressTest, ForwardedAddressesCountOnlyFromTrustedProxies) {
       {"no proxy named: the header is ignored", "198.51.100.9", "203.0.113.7", {}, "198.51.100.9"},
       {"a stranger's header is ignored", "198.51.100.9", "203.0.113.7", {"127.0.0.1"}, "198.51.100.9"},
       {"the named proxy forwards for the client", "127.0.0.1", "203.0.113.7", {"127.0.0.1"}, "203.0.113.7"},
-      {"a client's own claim left of the proxy's entry is not believed", "127.0.0.1", "10.9.9.9, 203.0.113.7",
-       {"127.0.0.1"}, "203.0.113.7"},
-      {"two proxies of ours in a row", "127.0.0.1", "203.0.113.7, 10.0.0.2", {"127.0.0.1", "10.0.0.2"},
+      {"a client's own claim left of the proxy's entry is not believed",
+       "127.0.0.1",
+       "10.9.9.9, 203.0.113.7",
+       {"127.0.0.1"},
        "203.0.113.7"},
-      {"garbage stops the walk at the last address believed", "127.0.0.1", "<script>", {"127.0.0.1"},
+      {"two proxies of ours in a row",
+       "127.0.0.1",
+       "203.0.113.7, 10.0.0.2",
+       {"127.0.0.1", "10.0.0.2"},
+       "203.0.113.7"},
+      {"garbage stops the walk at the last address believed",
+       "127.0.0.1",
+       "<script>",
+       {"127.0.0.1"},
        "127.0.0.1"},
       {"the proxy without a header is the client", "127.0.0.1", "", {"127.0.0.1"}, "127.0.0.1"},
-      {"IPv4 peers of a dual-stack socket read as IPv4", "::ffff:127.0.0.1", "2001:db8::5", {"127.0.0.1"},
+      {"IPv4 peers of a dual-stack socket read as IPv4",
+       "::ffff:127.0.0.1",
+       "2001:db8::5",
+       {"127.0.0.1"},
        "2001:db8::5"},
   };
   for (const Case& c : cases) EXPECT_EQ(ClientAddress(c.peer, c.forwardedFor, c.trusted), c.client) << c.why;
@@ -54,9 +66,10 @@ TEST(BackendClientAddressTest, ForwardedAddressesCountOnlyFromTrustedProxies) {
 
 // The ranking page is written by hand; every name and tuning text must come back as it went in.
 TEST(BackendReplyTextTest, HandWrittenStringsParseBackUnchanged) {
-  for (const std::string& text : {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),
-                                 std::string(R"({"speed":1,"steering":3,"accel":0})"),
-                                 std::string("tab\there\x01\x1f"), std::string()}) {
+  for (const std::string& text :
+       {std::string("Ann"), std::string("芝刈りマン"), std::string(R"(say "hi" \o/)"),
+        std::string(R"({"speed":1,"steering":3,"accel":0})"), std::string("tab\there\x01\x1f"),
+        std::string()}) {
     std::string out;
     AppendJsonString(out, text);
     const auto parsed = nlohmann::json::parse(out, nullptr, false);
@@ -67,9 +80,10 @@ TEST(BackendReplyTextTest, HandWrittenStringsParseBackUnchanged) {
 
 // libpq quotes the text it cannot parse; none of it may reach a message.
 TEST(BackendPostgresCredentialsTest, MalformedUrlsNeverShowThePassword) {
-  for (const std::string url : {"postgresql://mow:s3cretPw@[::1/mowrace", "postgresql://mow:s3cretPw%zz@localhost/db",
-                                "postgresql://mow:s3cretPw@localhost:99999999999/db",
-                                "postgresql://mow:s3cretPw@localhost/db?sslmode=s3cretPw"}) {
+  for (const std::string url :
+       {"postgresql://mow:s3cretPw@[::1/mowrace", "postgresql://mow:s3cretPw%zz@localhost/db",
+        "postgresql://mow:s3cretPw@localhost:99999999999/db",
+        "postgresql://mow:s3cretPw@localhost/db?sslmode=s3cretPw"}) {
     try {
       PostgresConnection connection(url);
       ADD_FAILURE() << "connected with a broken URL";

@@ -30,7 +30,8 @@ TEST(GameBootTest, RunsTheStepsOnceInTheFixedOrderBeforeTheFirstUpdate) {
   EXPECT_TRUE(order.empty());
   engine.Frame(0.016f);
   engine.Frame(0.016f);
-  EXPECT_EQ(order, (std::vector<std::string>{"sign-in", "ads", "data", "progress", "events", "scenes", "title"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"sign-in", "ads", "data", "progress", "events", "scenes", "title"}));
   EXPECT_TRUE(boot->booted());
 }
 

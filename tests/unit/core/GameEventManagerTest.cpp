@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,9 @@ struct QueueCase {
   std::vector<Step> steps;
 };
 
-void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const QueueCase& c, std::ostream* os) {
+  *os << c.title;
+}
 
 class GameEventQueueCases : public ::testing::TestWithParam<QueueCase> {
  protected:
@@ -70,63 +72,71 @@ TEST_P(GameEventQueueCases, StartsEventsInOrderForTheAnnouncedSceneKind) {
         queue.Add(ev);
         break;
       }
-      case Step::Announce: queue.Execute(step.kind); break;
-      case Step::Answer: events.at(step.name)->Answer(); break;
-      case Step::Suspend: queue.Suspend(); break;
-      case Step::Resume: queue.Resume(); break;
+      case Step::Announce:
+        queue.Execute(step.kind);
+        break;
+      case Step::Answer:
+        events.at(step.name)->Answer();
+        break;
+      case Step::Suspend:
+        queue.Suspend();
+        break;
+      case Step::Resume:
+        queue.Resume();
+        break;
     }
     EXPECT_EQ(log, step.startedSoFar);
     EXPECT_EQ(queue.GetCurrentSceneType(), step.currentAfter);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queue, GameEventQueueCases,
-    ::testing::Values(
-        QueueCase{"ATitle_BHome_CTitle_runByKindInOrder",
-                  {{Step::Announce, "", Kind::Title, "", Kind::Title},
-                   {Step::Add, "A", Kind::Title, "A", Kind::Title},
-                   {Step::Add, "B", Kind::Home, "A", Kind::Title},
-                   {Step::Add, "C", Kind::Title, "A", Kind::Title},
-                   {Step::Answer, "A", Kind::None, "AC", Kind::Title},
-                   {Step::Answer, "C", Kind::None, "AC", Kind::Title},
-                   {Step::Announce, "", Kind::Home, "ACB", Kind::Home}}},
-        QueueCase{"AnnouncementWhileAnEventRunsIsIgnored",
-                  {{Step::Announce, "", Kind::Title, "", Kind::Title},
-                   {Step::Add, "A", Kind::Title, "A", Kind::Title},
-                   {Step::Add, "B", Kind::Home, "A", Kind::Title},
-                   {Step::Add, "C", Kind::Title, "A", Kind::Title},
-                   {Step::Announce, "", Kind::Home, "A", Kind::Title},
-                   {Step::Answer, "A", Kind::None, "AC", Kind::Title}}},
-        QueueCase{"InstantEventStartsItsSuccessorWithinTheSameCall",
-                  {{Step::AddInstant, "A", Kind::Race, "", Kind::None},
-                   {Step::Add, "B", Kind::Race, "", Kind::None},
-                   {Step::Announce, "", Kind::Race, "AB", Kind::Race},
-                   {Step::Answer, "B", Kind::None, "AB", Kind::Race},
-                   {Step::Announce, "", Kind::Race, "AB", Kind::Race}}},
-        QueueCase{"SuspendedQueueStartsNothingUntilResumed",
-                  {{Step::Announce, "", Kind::Home, "", Kind::Home},
-                   {Step::Suspend, "", Kind::None, "", Kind::Home},
-                   {Step::Add, "A", Kind::Home, "", Kind::Home},
-                   {Step::Add, "B", Kind::Home, "", Kind::Home},
-                   {Step::Announce, "", Kind::Home, "", Kind::Home},
-                   {Step::Resume, "", Kind::None, "A", Kind::Home},
-                   {Step::Answer, "A", Kind::None, "AB", Kind::Home}}},
-        QueueCase{"EventFinishesForItsOwnKindWhateverSceneShows",
-                  {{Step::Announce, "", Kind::Home, "", Kind::Home},
-                   {Step::Add, "A", Kind::Home, "A", Kind::Home},
-                   {Step::Add, "T", Kind::Title, "A", Kind::Home},
-                   {Step::Announce, "", Kind::Title, "A", Kind::Home},
-                   {Step::Answer, "A", Kind::None, "A", Kind::Home},
-                   {Step::Announce, "", Kind::Title, "AT", Kind::Title}}},
-        QueueCase{"SecondAnswerOfAFinishedEventChangesNothing",
-                  {{Step::Announce, "", Kind::Home, "", Kind::Home},
-                   {Step::Add, "A", Kind::Home, "A", Kind::Home},
-                   {Step::Answer, "A", Kind::None, "A", Kind::Home},
-                   {Step::Announce, "", Kind::Title, "A", Kind::Title},
-                   {Step::Answer, "A", Kind::None, "A", Kind::Title},
-                   {Step::Add, "T", Kind::Title, "AT", Kind::Title}}}),
-    [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Queue, GameEventQueueCases,
+                         ::testing::Values(QueueCase{"ATitle_BHome_CTitle_runByKindInOrder",
+                                                     {{Step::Announce, "", Kind::Title, "", Kind::Title},
+                                                      {Step::Add, "A", Kind::Title, "A", Kind::Title},
+                                                      {Step::Add, "B", Kind::Home, "A", Kind::Title},
+                                                      {Step::Add, "C", Kind::Title, "A", Kind::Title},
+                                                      {Step::Answer, "A", Kind::None, "AC", Kind::Title},
+                                                      {Step::Answer, "C", Kind::None, "AC", Kind::Title},
+                                                      {Step::Announce, "", Kind::Home, "ACB", Kind::Home}}},
+                                           QueueCase{"AnnouncementWhileAnEventRunsIsIgnored",
+                                                     {{Step::Announce, "", Kind::Title, "", Kind::Title},
+                                                      {Step::Add, "A", Kind::Title, "A", Kind::Title},
+                                                      {Step::Add, "B", Kind::Home, "A", Kind::Title},
+                                                      {Step::Add, "C", Kind::Title, "A", Kind::Title},
+                                                      {Step::Announce, "", Kind::Home, "A", Kind::Title},
+                                                      {Step::Answer, "A", Kind::None, "AC", Kind::Title}}},
+                                           QueueCase{"InstantEventStartsItsSuccessorWithinTheSameCall",
+                                                     {{Step::AddInstant, "A", Kind::Race, "", Kind::None},
+                                                      {Step::Add, "B", Kind::Race, "", Kind::None},
+                                                      {Step::Announce, "", Kind::Race, "AB", Kind::Race},
+                                                      {Step::Answer, "B", Kind::None, "AB", Kind::Race},
+                                                      {Step::Announce, "", Kind::Race, "AB", Kind::Race}}},
+                                           QueueCase{"SuspendedQueueStartsNothingUntilResumed",
+                                                     {{Step::Announce, "", Kind::Home, "", Kind::Home},
+                                                      {Step::Suspend, "", Kind::None, "", Kind::Home},
+                                                      {Step::Add, "A", Kind::Home, "", Kind::Home},
+                                                      {Step::Add, "B", Kind::Home, "", Kind::Home},
+                                                      {Step::Announce, "", Kind::Home, "", Kind::Home},
+                                                      {Step::Resume, "", Kind::None, "A", Kind::Home},
+                                                      {Step::Answer, "A", Kind::None, "AB", Kind::Home}}},
+                                           QueueCase{"EventFinishesForItsOwnKindWhateverSceneShows",
+                                                     {{Step::Announce, "", Kind::Home, "", Kind::Home},
+                                                      {Step::Add, "A", Kind::Home, "A", Kind::Home},
+                                                      {Step::Add, "T", Kind::Title, "A", Kind::Home},
+                                                      {Step::Announce, "", Kind::Title, "A", Kind::Home},
+                                                      {Step::Answer, "A", Kind::None, "A", Kind::Home},
+                                                      {Step::Announce, "", Kind::Title, "AT", Kind::Title}}},
+                                           QueueCase{"SecondAnswerOfAFinishedEventChangesNothing",
+                                                     {{Step::Announce, "", Kind::Home, "", Kind::Home},
+                                                      {Step::Add, "A", Kind::Home, "A", Kind::Home},
+                                                      {Step::Answer, "A", Kind::None, "A", Kind::Home},
+                                                      {Step::Announce, "", Kind::Title, "A", Kind::Title},
+                                                      {Step::Answer, "A", Kind::None, "A", Kind::Title},
+                                                      {Step::Add, "T", Kind::Title, "AT", Kind::Title}}}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) {
+                           return std::string(info.param.title);
+                         });
 
 // An event that answers from a later callback (a view's button). The callback holds the event, as every
 // concrete event's callbacks must: the queue lets go of it as soon as the next event starts.

@@ -222,7 +222,8 @@ TEST_F(ContentTest, TextsThatPointToAScreenNameItsButtons) {
     for (const char* button : c.buttons) {
       ASSERT_TRUE(texts.count(button)) << button;
       const game::MasterText* label = texts.at(button);
-      EXPECT_NE(text->english.find(label->english), std::string::npos) << c.text << " names " << label->english;
+      EXPECT_NE(text->english.find(label->english), std::string::npos)
+          << c.text << " names " << label->english;
       EXPECT_NE(text->japanese.find("「" + label->japanese + "」"), std::string::npos)
           << c.text << " names " << label->japanese;
     }

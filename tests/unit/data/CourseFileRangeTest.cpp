@@ -11,11 +11,11 @@
 namespace {
 
 const std::string kZones =
-    "type CutAll\n"       // 1
-    "point0 0 0 1 1\n"    // 2
-    "point1 0 0 1 1\n"    // 3
-    "point2 0 0 1 1\n"    // 4
-    "goal 0 0 1 1\n";     // 5
+    "type CutAll\n"     // 1
+    "point0 0 0 1 1\n"  // 2
+    "point1 0 0 1 1\n"  // 3
+    "point2 0 0 1 1\n"  // 4
+    "goal 0 0 1 1\n";   // 5
 
 TEST(CourseFileRanges, NumbersOutOfRangeAreRefusedWithTheirLine) {
   const struct {
@@ -45,7 +45,8 @@ TEST(CourseFileRanges, NumbersOutOfRangeAreRefusedWithTheirLine) {
     }
   }
   // The largest course and cell still load.
-  std::string largest = kZones + "size 16\ngrid 1000 2\n" + std::string(1000, '.') + "\n" + std::string(1000, '.') + "\n";
+  std::string largest =
+      kZones + "size 16\ngrid 1000 2\n" + std::string(1000, '.') + "\n" + std::string(1000, '.') + "\n";
   EXPECT_EQ(game::CourseFile::Parse(largest, "big.course").width, 1000);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/Resources.h"
-#include "sim/base/DataError.h"
 #include "game/data/DataManager.h"
 #include "game/data/LawnMowerDataTable.h"
+#include "sim/base/DataError.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -158,7 +158,9 @@ TEST_F(DataManagerTest, AMissingAssetOrABadRecordIsNamed) {
 // The line (1-based) on which `needle` first appears in `text`.
 std::size_t LineOfText(const std::string& text, const std::string& needle) {
   const std::size_t at = text.find(needle);
-  return at == std::string::npos ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+  return at == std::string::npos
+             ? 0
+             : 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
 }
 
 TEST_F(DataManagerTest, EveryBadValueIsOneDataErrorNamingTheFileAndTheLine) {
@@ -178,7 +180,8 @@ TEST_F(DataManagerTest, EveryBadValueIsOneDataErrorNamingTheFileAndTheLine) {
       {"Data/GradeDataTable.json", "\"courseId\": 1,", "\"courseId\": 2147483648,", "outside 1…9999"},
       {"Data/LawnMowerDataTable.json", "\"SPEED_MAX\": 7.5", "\"SPEED_MAX\": 1e39", "\"SPEED_MAX\" is 1e+39"},
       {"Data/LawnMowerDataTable.json", "\"BRAKE_COEFF\": 0.93", "\"BRAKE_COEFF\": 1.5", "outside 0…1"},
-      {"Data/LawnMowerDataTable.json", "\"DRIFT_INTERVAL\": 1.5", "\"DRIFT_INTERVAL\": 0", "must be positive"},
+      {"Data/LawnMowerDataTable.json", "\"DRIFT_INTERVAL\": 1.5", "\"DRIFT_INTERVAL\": 0",
+       "must be positive"},
       {"Data/LawnMowerDataTable.json", "\"LAWN_MOWER_ID\": 1,", "\"LAWN_MOWER_ID\": -1,", "is -1"},
       {"Data/TipsDataTable.json", "\"isImageFull\": false", "\"isImageFull\": \"no\"", "true or false"},
       {"MasterData/MasterMission.json", "\"time\": 77,", "\"time\": -1,", "\"time\" is -1"},

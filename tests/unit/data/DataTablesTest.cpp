@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/data/CourseDataTable.h"
-#include "sim/base/DataError.h"
 #include "game/data/GradeDataTable.h"
 #include "game/data/LawnMowerDataTable.h"
 #include "game/data/TipsDataTable.h"
+#include "sim/base/DataError.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "sim/base/DataError.h"
 #include "game/data/LocalDateTime.h"
 #include "game/data/MasterEventCollection.h"
+#include "sim/base/DataError.h"
 
 namespace {
 

@@ -73,8 +73,15 @@ TEST_F(GamePlayerPrefsTest, TheCoinBalanceNeverGoesBelowZeroNorWrapsRound) {
 // A stored tuning level is read inside 0 to 4 whatever the file holds: a level of -3 once freed eight
 // points the player never bought, and a 9 made the mower faster than the top level.
 TEST_F(GamePlayerPrefsTest, AStoredTuningLevelIsReadWithinItsRange) {
-  const std::pair<int, int> cases[] = {{-3, 0}, {-1, 0}, {0, 0}, {2, 2}, {4, 4}, {5, 4}, {9, 4},
-                                       {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 4}};
+  const std::pair<int, int> cases[] = {{-3, 0},
+                                       {-1, 0},
+                                       {0, 0},
+                                       {2, 2},
+                                       {4, 4},
+                                       {5, 4},
+                                       {9, 4},
+                                       {std::numeric_limits<int>::min(), 0},
+                                       {std::numeric_limits<int>::max(), 4}};
   for (const auto& [stored, read] : cases) {
     GamePlayerPrefs::SetInt(GamePlayerPrefs::SPEED_KEY, stored);
     GamePlayerPrefs::SetInt(GamePlayerPrefs::STEERING_KEY, stored);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "sim/base/DataError.h"
 #include "game/data/MasterAttachmentCollection.h"
 #include "game/data/MasterMissionCollection.h"
 #include "game/data/MasterShopCollection.h"
 #include "game/data/MasterTextCollection.h"
+#include "sim/base/DataError.h"
 
 namespace {
 

@@ -239,28 +239,39 @@ struct MidPhaseCase {
 
 TEST(ComponentPhases, ChangesDuringUpdateKeepTheOrderAndSkipWhatStoppedBeingLive) {
   const std::vector<MidPhaseCase> cases = {
-      {"disable a later one", false, [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(false); },
+      {"disable a later one",
+       false,
+       [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(false); },
        {"a:Update", "b:Update", "c:OnDisable", "a:LateUpdate", "b:LateUpdate"},
        {"c:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
-      {"disable an earlier one", false, [](Engine&, Actor* a, Actor*, Actor*) { a->setEnabled(false); },
+      {"disable an earlier one",
+       false,
+       [](Engine&, Actor* a, Actor*, Actor*) { a->setEnabled(false); },
        {"a:Update", "b:Update", "a:OnDisable", "c:Update", "b:LateUpdate", "c:LateUpdate"},
        {"a:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
-      {"deactivate a later object", false,
+      {"deactivate a later object",
+       false,
        [](Engine&, Actor*, Actor*, Actor* c) { c->gameObject()->SetActive(false); },
        {"a:Update", "b:Update", "c:OnDisable", "a:LateUpdate", "b:LateUpdate"},
        {"c:OnEnable", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
-      {"enable a later one that was never live", true, [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(true); },
-       {"a:Update", "b:Update", "c:OnEnable", "c:Start", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"},
+      {"enable a later one that was never live",
+       true,
+       [](Engine&, Actor*, Actor*, Actor* c) { c->setEnabled(true); },
+       {"a:Update", "b:Update", "c:OnEnable", "c:Start", "c:Update", "a:LateUpdate", "b:LateUpdate",
+        "c:LateUpdate"},
        {"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}},
-      {"destroy a later one at once", false,
+      {"destroy a later one at once",
+       false,
        [](Engine& e, Actor*, Actor*, Actor* c) { e.DestroyImmediate(c->gameObject()); },
        {"a:Update", "b:Update", "c:OnDisable", "c:OnDestroy", "a:LateUpdate", "b:LateUpdate"},
        {"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
-      {"destroy itself at once", false,
+      {"destroy itself at once",
+       false,
        [](Engine& e, Actor*, Actor* b, Actor*) { e.DestroyImmediate(b->gameObject()); },
        {"a:Update", "b:Update", "b:OnDisable", "b:OnDestroy", "c:Update", "a:LateUpdate", "c:LateUpdate"},
        {"a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}},
-      {"destroy an earlier one at the end of the frame", false,
+      {"destroy an earlier one at the end of the frame",
+       false,
        [](Engine&, Actor* a, Actor*, Actor*) { engine::Destroy(a->gameObject()); },
        {"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "a:OnDisable",
         "a:OnDestroy"},
@@ -273,7 +284,8 @@ TEST(ComponentPhases, ChangesDuringUpdateKeepTheOrderAndSkipWhatStoppedBeingLive
     {
       Engine engine;
       std::vector<engine::Ref<Actor>> actors;
-      for (const char* id : {"a", "b", "c"}) actors.emplace_back(GameObject::Create(id)->AddComponent<Actor>(id));
+      for (const char* id : {"a", "b", "c"})
+        actors.emplace_back(GameObject::Create(id)->AddComponent<Actor>(id));
       if (test.cStartsDisabled) actors[2]->setEnabled(false);
       engine.Frame(0.016f);
       log.clear();

@@ -30,7 +30,8 @@ class ResourcesTest : public ::testing::Test {
 };
 
 TEST_F(ResourcesTest, PathsIgnoreCaseAndExtension) {
-  for (const char* path : {"UI/Views/popupView", "ui/views/POPUPVIEW", "UI/Views/popupView.json", "/UI/Views/popupview"}) {
+  for (const char* path :
+       {"UI/Views/popupView", "ui/views/POPUPVIEW", "UI/Views/popupView.json", "/UI/Views/popupview"}) {
     auto text = Resources::LoadText(path);
     ASSERT_TRUE(text) << path;
     EXPECT_EQ(*text, "{\"name\":\"popup\"}");

@@ -57,7 +57,8 @@ TEST_F(TransformTest, EulerAnglesRoundTripInZxyOrder) {
   for (const auto& degrees : cases) {
     auto q = engine::EulerToQuat(degrees);
     auto back = engine::EulerToQuat(engine::QuatToEuler(q));
-    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << degrees.x << "," << degrees.y << "," << degrees.z;
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f)
+        << degrees.x << "," << degrees.y << "," << degrees.z;
   }
   ExpectNear(engine::QuatToEuler(engine::EulerToQuat({0, 270, 0})), {0, 270, 0});
 }

@@ -9,12 +9,12 @@
 #include "engine/core/Resources.h"
 #include "engine/render/ImageIO.h"
 #include "engine/ui/Sprite.h"
-#include "sim/course/CourseFile.h"
 #include "game/data/CourseDataTable.h"
 #include "game/data/JsonAsset.h"
 #include "game/looks/CoursePreview.h"
 #include "game/looks/CoursePreviewAssets.h"
 #include "game/looks/CourseTheme.h"
+#include "sim/course/CourseFile.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ Rgba PixelAt(const engine::PixelImage& image, int x, int y) {
 Rgba CellPixel(const engine::PixelImage& image, const CourseFile& course, int x, int z) {
   const auto layout = CoursePreview::Fit(course.width, course.height, image.width, image.height);
   const int px = static_cast<int>(layout.left + (static_cast<float>(x) + 0.5f) * layout.scale);
-  const int py = static_cast<int>(layout.top + (static_cast<float>(course.height - 1 - z) + 0.5f) * layout.scale);
+  const int py =
+      static_cast<int>(layout.top + (static_cast<float>(course.height - 1 - z) + 0.5f) * layout.scale);
   return PixelAt(image, px, py);
 }
 
@@ -138,8 +139,9 @@ class ShippedPreviewTest : public ::testing::Test {
   void TearDown() override { engine::Resources::Reset(); }
 
   static game::CourseDataTable Table() {
-    return game::JsonAsset::Load("Data/CourseDataTable",
-                                 [](const std::string& text) { return game::CourseDataTable::LoadFromJson(text); });
+    return game::JsonAsset::Load("Data/CourseDataTable", [](const std::string& text) {
+      return game::CourseDataTable::LoadFromJson(text);
+    });
   }
 };
 
@@ -156,11 +158,13 @@ TEST_F(ShippedPreviewTest, EveryCourseImagePathLoadsItsPreviewInItsGradesTheme) 
     EXPECT_EQ(image->height, CoursePreview::HEIGHT);
     const CourseTheme& theme = game::CourseThemeTable::Shipped().ForGrade(static_cast<int>(course.grade));
     const int fence = CountOf(*image, Bytes(CoursePreview::FenceTop(theme)));
-    const int grass = CountOf(*image, Bytes(CoursePreview::GRASS)) + CountOf(*image, Bytes(CoursePreview::GRASS_STRIPE));
+    const int grass =
+        CountOf(*image, Bytes(CoursePreview::GRASS)) + CountOf(*image, Bytes(CoursePreview::GRASS_STRIPE));
     EXPECT_GT(fence, 200) << "the course's fences, in its theme";
     EXPECT_GT(grass, image->width * image->height / 20) << "the course's grass";
     const bool cutAll = CourseFile::Load(course.sceneName).gameType == game::GameType::CutAll;
-    EXPECT_EQ(CountOf(*image, Bytes(CoursePreview::GOAL_DARK)) > 0, !cutAll) << "a goal, unless it is a cut-all course";
+    EXPECT_EQ(CountOf(*image, Bytes(CoursePreview::GOAL_DARK)) > 0, !cutAll)
+        << "a goal, unless it is a cut-all course";
     const auto sprite = engine::Resources::Load<engine::Sprite>(path);
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->texture, nullptr);
@@ -189,12 +193,14 @@ TEST_F(ShippedPreviewTest, ABronzeAndAGoldCourseShowTheirOwnThemesOnly) {
   const auto goldImage = engine::Resources::Load<engine::PixelImage>("Image/" + gold->imagePath);
   ASSERT_TRUE(bronzeImage && goldImage);
   for (const auto& [colour, what] : {std::pair{CoursePreview::FenceTop(garden), "picket fence"},
-                                     {garden.ground, "sandy soil"}, {garden.water, "goldfish pond"}}) {
+                                     {garden.ground, "sandy soil"},
+                                     {garden.water, "goldfish pond"}}) {
     EXPECT_GT(CountOf(*bronzeImage, Bytes(colour)), 0) << what;
     EXPECT_EQ(CountOf(*goldImage, Bytes(colour)), 0) << what;
   }
   for (const auto& [colour, what] : {std::pair{CoursePreview::FenceTop(estate), "hedge"},
-                                     {estate.ground, "raked gravel"}, {estate.water, "canal"}}) {
+                                     {estate.ground, "raked gravel"},
+                                     {estate.water, "canal"}}) {
     EXPECT_GT(CountOf(*goldImage, Bytes(colour)), 0) << what;
     EXPECT_EQ(CountOf(*bronzeImage, Bytes(colour)), 0) << what;
   }

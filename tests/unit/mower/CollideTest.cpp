@@ -1,6 +1,6 @@
-#include <glm/gtc/quaternion.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <utility>
 

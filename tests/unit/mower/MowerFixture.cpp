@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "sim/course/CourseFile.h"
 #include "game/race/CourseSceneBuilder.h"
+#include "sim/course/CourseFile.h"
 
 namespace mowertest {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "game/course/Stage.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
-#include "game/course/Stage.h"
 
 namespace mowertest {
 

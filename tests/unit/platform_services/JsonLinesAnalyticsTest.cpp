@@ -17,7 +17,8 @@ using platform::JsonLinesAnalytics;
 std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
   std::vector<nlohmann::json> out;
   std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));  // throws on a torn line
+  for (std::string line; std::getline(in, line);)
+    out.push_back(nlohmann::json::parse(line));  // throws on a torn line
   return out;
 }
 
@@ -35,14 +36,17 @@ TEST_F(JsonLinesAnalyticsTest, EachEventIsOneLineWithItsTypedParameters) {
   JsonLinesAnalytics log(file, 1 << 20, true);
   log.SetClock([] { return std::string("2026-05-01T09:30:12.345Z"); });
   log.LogEvent("runTimeAttack", {{"courseId", 3LL}});
-  log.LogEvent("changeMsg", {{"beforeStartMsg", std::string("Go \"fast\"\n")}, {"startMsg", std::string("走れ")},
+  log.LogEvent("changeMsg", {{"beforeStartMsg", std::string("Go \"fast\"\n")},
+                             {"startMsg", std::string("走れ")},
                              {"goalMsg", std::string("bad \xff byte")}});
   auto lines = Lines(file);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].dump(), R"({"event":"runTimeAttack","parameters":{"courseId":3},"time":"2026-05-01T09:30:12.345Z"})");
+  EXPECT_EQ(lines[0].dump(),
+            R"({"event":"runTimeAttack","parameters":{"courseId":3},"time":"2026-05-01T09:30:12.345Z"})");
   EXPECT_EQ(lines[1]["parameters"]["beforeStartMsg"], "Go \"fast\"\n");
   EXPECT_EQ(lines[1]["parameters"]["startMsg"], "走れ");
-  EXPECT_EQ(lines[1]["parameters"]["goalMsg"], "bad \xEF\xBF\xBD byte") << "invalid UTF-8 is replaced, the event kept";
+  EXPECT_EQ(lines[1]["parameters"]["goalMsg"], "bad \xEF\xBF\xBD byte")
+      << "invalid UTF-8 is replaced, the event kept";
   EXPECT_EQ(log.droppedCount(), 0);
 }
 

@@ -102,9 +102,15 @@ TEST(ServiceSettingsTest, WebAddresses) {
     const char* url;
     bool web;
   } cases[] = {
-      {"https://mowrace.example/c?x=1", true}, {"http://127.0.0.1:9/", true}, {"https://", false},
-      {"https:///path", false},                {"ftp://host/", false},       {"market://details?id=a", false},
-      {"https://host/a b", false},             {"https://host/\n", false},   {"", false},
+      {"https://mowrace.example/c?x=1", true},
+      {"http://127.0.0.1:9/", true},
+      {"https://", false},
+      {"https:///path", false},
+      {"ftp://host/", false},
+      {"market://details?id=a", false},
+      {"https://host/a b", false},
+      {"https://host/\n", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ServiceSettings::IsWebAddress(c.url), c.web) << c.url;
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "sim/base/DataError.h"
 #include "game/data/DataManager.h"
 #include "game/looks/CourseTheme.h"
+#include "sim/base/DataError.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ TEST(CourseThemeTest, ShippedTableGivesEachGradeItsTheme) {
     int grade;
     const char* theme;
   };
-  const Case cases[] = {{100, "garden"}, {200, "park"}, {300, "estate"}, {990, "park"}, {0, "garden"}, {450, "garden"}};
+  const Case cases[] = {{100, "garden"}, {200, "park"}, {300, "estate"},
+                        {990, "park"},   {0, "garden"}, {450, "garden"}};
   for (const Case& c : cases) EXPECT_EQ(table.ForGrade(c.grade).name, c.theme) << "grade " << c.grade;
 }
 
@@ -72,7 +73,8 @@ TEST(CourseThemeTest, TableRejectsWhatItCannotDress) {
       {R"({"fallbackTheme": "moon", "themeDataList": []})", "moon"},
       {R"({"themeDataList": []})", "fallbackTheme"},
       {R"({"fallbackTheme": "garden", "themeDataList": [{"grade": 100, "theme": "park"},
-          {"grade": 100, "theme": "estate"}]})", "twice"},
+          {"grade": 100, "theme": "estate"}]})",
+       "twice"},
   };
   for (const Case& c : cases) {
     try {

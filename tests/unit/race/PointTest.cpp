@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/mower/LawnMower.h"
 #include "game/course/BoxZone.h"
+#include "game/mower/LawnMower.h"
 #include "game/race/Point.h"
 
 namespace {

@@ -14,7 +14,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Runs `seconds` of frames at a steady speed.
 void Hold(SpeedFeel& feel, float seconds, float speed, bool touching = false) {
-  for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) feel.Step(kFrame, speed, kNormal, kBoost, touching);
+  for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+    feel.Step(kFrame, speed, kNormal, kBoost, touching);
 }
 
 TEST(SpeedFeelTest, SpeedometerReadsLikeARideOnMower) {
@@ -56,9 +57,12 @@ TEST(SpeedFeelTest, ViewLeansIntoTheTurnMoreWithSpeed) {
     float steering;
     float lean;
   };
-  const Case cases[] = {{kNormal, 1.0f, -SpeedFeel::LEAN_MAX},      {kNormal, -1.0f, SpeedFeel::LEAN_MAX},
-                        {kNormal * 0.5f, 1.0f, -SpeedFeel::LEAN_MAX * 0.5f}, {0.0f, 1.0f, 0.0f},
-                        {kBoost, 3.0f, -SpeedFeel::LEAN_MAX},       {kNormal, 0.0f, 0.0f}};
+  const Case cases[] = {{kNormal, 1.0f, -SpeedFeel::LEAN_MAX},
+                        {kNormal, -1.0f, SpeedFeel::LEAN_MAX},
+                        {kNormal * 0.5f, 1.0f, -SpeedFeel::LEAN_MAX * 0.5f},
+                        {0.0f, 1.0f, 0.0f},
+                        {kBoost, 3.0f, -SpeedFeel::LEAN_MAX},
+                        {kNormal, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     SpeedFeel feel;
     for (int i = 0; i < 180; ++i) feel.Step(kFrame, c.speed, kNormal, kBoost, false, c.steering);

@@ -1,15 +1,17 @@
-#include "game/race/SplitTimes.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "game/race/SplitTimes.h"
+
 namespace {
 
 using game::SplitTimes::Box;
 
-Box Across(float x0, float x1) { return {{x0, -1.0f, -5.0f}, {x1, 1.0f, 5.0f}}; }
+Box Across(float x0, float x1) {
+  return {{x0, -1.0f, -5.0f}, {x1, 1.0f, 5.0f}};
+}
 
 TEST(SplitTimes, EntryIsWhereThePieceFirstTouchesTheBox) {
   struct Case {

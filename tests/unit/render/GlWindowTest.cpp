@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/SkipUnlessRequired.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageIO.h"
@@ -17,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TintEffect.h"
 #include "engine/render/Window.h"
+#include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
 
 namespace engine {
@@ -60,7 +60,8 @@ void ExpectPixel(const PixelImage& image, int x, int yFromBottom, const glm::vec
 // and a full-screen effect, read back from PNG screenshots.
 TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
   if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
 
   // Mesa's software rasteriser: the same pixels on every machine that runs the suite.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -157,7 +158,8 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
 // and without the objects, and outside them the pictures must agree exactly.
 TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
   if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   Engine engine;
   Window window({"sky test", 320, 180, false, false, false});
@@ -246,7 +248,8 @@ TEST(GlWindow, NoDisplayIsAnErrorCarryingSdlsReason) {
 TEST(GlWindow, ARealWindowOpensInsideTheDisplayAndKeepsItsMinimum) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')
-    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   WindowConfig config;
   config.title = "placement test";
@@ -280,7 +283,8 @@ TEST(GlWindow, ARealWindowOpensInsideTheDisplayAndKeepsItsMinimum) {
 TEST(GlWindow, F11AndAltEnterSwitchFullScreenAndKeepTheWindowedPlace) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')
-    MOWRACE_SKIP_UNLESS_REQUIRED("DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test opens a real window (scripts/test.sh starts Xvfb)");
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   WindowConfig config;
   config.title = "full screen test";

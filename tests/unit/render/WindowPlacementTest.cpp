@@ -14,7 +14,8 @@ const glm::ivec2 kMinimum{Window::kMinimumWidth, Window::kMinimumHeight};
 bool InsideSomeDisplay(const WindowPlacement& p, const std::vector<DisplayArea>& displays) {
   for (const DisplayArea& d : displays)
     if (p.position.x >= d.position.x && p.position.y >= d.position.y &&
-        p.position.x + p.size.x <= d.position.x + d.size.x && p.position.y + p.size.y <= d.position.y + d.size.y)
+        p.position.x + p.size.x <= d.position.x + d.size.x &&
+        p.position.y + p.size.y <= d.position.y + d.size.y)
       return true;
   return false;
 }
@@ -35,18 +36,35 @@ TEST(WindowPlacement, OpensWhereThePlayerCanReachAllOfIt) {
       // The old default on a 1024×768 display opened at x = -128: now it fits and is centred.
       {"1280x720 asked on 1024x768", xga, {{0, 0}, {1280, 720}, false}, false, {{0, 24}, {1024, 720}, false}},
       {"new window on 1024x768", xga, {{0, 0}, {0, 0}, false}, false, {{51, 125}, {922, 518}, false}},
-      {"new window on a portrait display", portrait, {{0, 0}, {0, 0}, false}, false, {{36, 64}, {648, 1152}, false}},
+      {"new window on a portrait display",
+       portrait,
+       {{0, 0}, {0, 0}, false},
+       false,
+       {{36, 64}, {648, 1152}, false}},
       {"new window under a panel", panel, {{0, 0}, {0, 0}, false}, false, {{320, 196}, {1280, 720}, false}},
       {"remembered place kept", two, {{100, 50}, {1000, 600}, false}, true, {{100, 50}, {1000, 600}, false}},
-      {"remembered place on the second display", two, {{2000, 100}, {1000, 600}, true}, true,
+      {"remembered place on the second display",
+       two,
+       {{2000, 100}, {1000, 600}, true},
+       true,
        {{2000, 100}, {1000, 600}, true}},
       // The second display was unplugged: the window comes back onto the first.
-      {"remembered place on a display that is gone", xga, {{2000, 100}, {1000, 600}, false}, true,
+      {"remembered place on a display that is gone",
+       xga,
+       {{2000, 100}, {1000, 600}, false},
+       true,
        {{24, 100}, {1000, 600}, false}},
-      {"half off the right edge", xga, {{700, 300}, {800, 600}, false}, true, {{224, 168}, {800, 600}, false}},
+      {"half off the right edge",
+       xga,
+       {{700, 300}, {800, 600}, false},
+       true,
+       {{224, 168}, {800, 600}, false}},
       {"above the panel", panel, {{10, 0}, {800, 600}, false}, true, {{10, 32}, {800, 600}, false}},
       {"remembered too small", xga, {{10, 10}, {200, 100}, false}, true, {{10, 10}, kMinimum, false}},
-      {"remembered larger than the display now", portrait, {{0, 0}, {1280, 720}, false}, true,
+      {"remembered larger than the display now",
+       portrait,
+       {{0, 0}, {1280, 720}, false},
+       true,
        {{0, 0}, {720, 720}, false}},
   };
   for (const Case& c : cases) {

@@ -74,11 +74,13 @@ TEST(ReplayJsonTest, NumberFormatAgreesWithTheGeneralPrinterAcrossFloats) {
 
 TEST(ReplayJsonTest, WritesMembersInOrderWithoutWhiteSpace) {
   EXPECT_EQ(ReplayJson::Write({}), "[]");
-  std::vector<ReplayData> run = {{0.18f, 11, {1.5f, 0.0f, -3.25f}, 90.0f, 0}, {0.36f, 22, {2, 0, -3}, 350.0f, 12}};
-  EXPECT_EQ(ReplayJson::Write(run),
-            "[{\"time\":0.180000007152557,\"frame\":11,\"pos\":{\"x\":1.5,\"y\":0.0,\"z\":-3.25},\"angleY\":90.0,"
-            "\"status\":0},{\"time\":0.360000014305115,\"frame\":22,\"pos\":{\"x\":2.0,\"y\":0.0,\"z\":-3.0},"
-            "\"angleY\":350.0,\"status\":12}]");
+  std::vector<ReplayData> run = {{0.18f, 11, {1.5f, 0.0f, -3.25f}, 90.0f, 0},
+                                 {0.36f, 22, {2, 0, -3}, 350.0f, 12}};
+  EXPECT_EQ(
+      ReplayJson::Write(run),
+      "[{\"time\":0.180000007152557,\"frame\":11,\"pos\":{\"x\":1.5,\"y\":0.0,\"z\":-3.25},\"angleY\":90.0,"
+      "\"status\":0},{\"time\":0.360000014305115,\"frame\":22,\"pos\":{\"x\":2.0,\"y\":0.0,\"z\":-3.0},"
+      "\"angleY\":350.0,\"status\":12}]");
 }
 
 TEST(ReplayJsonTest, WriteThenReadGivesBackTheSameFloatsBitForBit) {
@@ -94,9 +96,11 @@ TEST(ReplayJsonTest, WriteThenReadGivesBackTheSameFloatsBitForBit) {
   ASSERT_EQ(back->size(), run.size());
   for (size_t i = 0; i < run.size(); ++i) {
     const float in[] = {run[i].time, run[i].pos.x, run[i].pos.y, run[i].pos.z, run[i].angleY};
-    const float out[] = {(*back)[i].time, (*back)[i].pos.x, (*back)[i].pos.y, (*back)[i].pos.z, (*back)[i].angleY};
+    const float out[] = {(*back)[i].time, (*back)[i].pos.x, (*back)[i].pos.y, (*back)[i].pos.z,
+                         (*back)[i].angleY};
     // Bit for bit on purpose: the format must give back the very floats it was given.
-    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0) << "sample " << i;  // NOLINT(bugprone-suspicious-memory-comparison)
+    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0)
+        << "sample " << i;  // NOLINT(bugprone-suspicious-memory-comparison)
     EXPECT_EQ((*back)[i].frame, run[i].frame);
     EXPECT_EQ((*back)[i].status, run[i].status);
   }

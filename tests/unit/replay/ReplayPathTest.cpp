@@ -10,7 +10,9 @@ using game::ReplayPath;
 
 ReplayPath MakePath() {
   ReplayPath path;
-  path.Set({{1.0f, 11, {0, 0, 0}, 350.0f, 6}, {2.0f, 22, {10, 0, 0}, 10.0f, 12}, {3.0f, 33, {10, 0, 10}, 90.0f, 0}});
+  path.Set({{1.0f, 11, {0, 0, 0}, 350.0f, 6},
+            {2.0f, 22, {10, 0, 0}, 10.0f, 12},
+            {3.0f, 33, {10, 0, 10}, 90.0f, 0}});
   return path;
 }
 
@@ -21,13 +23,11 @@ TEST(ReplayPathTest, PlaybackAcrossARun) {
     float yaw;
     int status;
   } cases[] = {
-      {0.5f, {0, 0, 0}, 350.0f, 6},   // before the first sample: stands on it
-      {1.0f, {0, 0, 0}, 350.0f, 6},   // exactly on a sample
-      {1.5f, {5, 0, 0}, 360.0f, 6},   // 350 → 10 the short way: through 0
-      {2.0f, {10, 0, 0}, 10.0f, 12},
-      {2.75f, {10, 0, 7.5f}, 70.0f, 12},
-      {3.0f, {10, 0, 10}, 90.0f, 0},
-      {9.0f, {10, 0, 10}, 90.0f, 0},  // after the last: stays there
+      {0.5f, {0, 0, 0}, 350.0f, 6},  // before the first sample: stands on it
+      {1.0f, {0, 0, 0}, 350.0f, 6},  // exactly on a sample
+      {1.5f, {5, 0, 0}, 360.0f, 6},  // 350 → 10 the short way: through 0
+      {2.0f, {10, 0, 0}, 10.0f, 12}, {2.75f, {10, 0, 7.5f}, 70.0f, 12},
+      {3.0f, {10, 0, 10}, 90.0f, 0}, {9.0f, {10, 0, 10}, 90.0f, 0},  // after the last: stays there
   };
   ReplayPath path = MakePath();
   for (const auto& c : cases) {

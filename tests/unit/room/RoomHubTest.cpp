@@ -346,7 +346,8 @@ TEST_F(RoomHubLimitsTest, CreationRequestsOutsideTheLimitsAreRefused) {
 TEST_F(RoomHubLimitsTest, ConnectionsThatNeverGreetHoldNoPlayersPlace) {
   HubLimits limits = Small();
   limits.maxWaiting = 2;
-  RoomHub hub(limits, sink_, [] { return 1.0; }, counters_);
+  RoomHub hub(
+      limits, sink_, [] { return 1.0; }, counters_);
   // Two silent connections fill the waiting room; a third is refused at once.
   EXPECT_TRUE(hub.Accept(100));
   EXPECT_TRUE(hub.Accept(101));

@@ -115,8 +115,8 @@ TEST(ReplyParsingTest, RankingPageTakesTheFirstNumEntries) {
 // does not re-drive runs (no member at all), shows no mark.
 TEST(ReplyParsingTest, OnlyRowsTheServerCouldNotProveAreUnverified) {
   const auto page = game::Ranking::Load(R"({"error":0,"num":3,"user_ranking":0,"ranking":[)" +
-                                        RankingEntry(R"(,"verified":0)") + "," + RankingEntry(R"(,"verified":1)") +
-                                        "," + RankingEntry("") + "]}");
+                                        RankingEntry(R"(,"verified":0)") + "," +
+                                        RankingEntry(R"(,"verified":1)") + "," + RankingEntry("") + "]}");
   ASSERT_TRUE(page.has_value());
   ASSERT_EQ(page->rankingList.size(), 3u);
   EXPECT_TRUE(page->rankingList[0].unverified);

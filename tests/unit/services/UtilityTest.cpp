@@ -57,9 +57,9 @@ TEST(UtilityMissionTest, EachMissionPaysOnceInDataOrderAndIsReported) {
   };
   // One player's runs on the course, one after another.
   const Run runs[] = {
-      {t0 + 0.001f, {}, 0},                                   // just too slow for every target
-      {t0, {m[0]->id}, m[0]->reward},                         // exactly on the first target
-      {t0 - 1.0f, {}, 0},                                     // the first is paid already
+      {t0 + 0.001f, {}, 0},                                            // just too slow for every target
+      {t0, {m[0]->id}, m[0]->reward},                                  // exactly on the first target
+      {t0 - 1.0f, {}, 0},                                              // the first is paid already
       {t2 - 5.0f, {m[1]->id, m[2]->id}, m[1]->reward + m[2]->reward},  // two at once, in data order
       {t2 - 5.0f, {}, 0},
       {t1, {}, 0},
@@ -72,7 +72,8 @@ TEST(UtilityMissionTest, EachMissionPaysOnceInDataOrderAndIsReported) {
     EXPECT_EQ(just, run.cleared);
     EXPECT_EQ(game::GamePlayerPrefs::GetCoin() - before, run.coinsAdded);
   }
-  for (const auto* mission : m) EXPECT_TRUE(game::GamePlayerPrefs::IsClearMission(mission->id)) << mission->id;
+  for (const auto* mission : m)
+    EXPECT_TRUE(game::GamePlayerPrefs::IsClearMission(mission->id)) << mission->id;
 
   // Every cleared mission reached the games service and is kept in the profile.
   platform::LocalGamesService again(world.profile, true);
@@ -110,7 +111,7 @@ struct CoinCase {
 
 TEST(UtilityCoinTest, RaceRewardFollowsTheCourseGrade) {
   const CoinCase cases[] = {
-      {Grade::Bronze, 1.2f, 12, 24}, {Grade::Silver, 1.5f, 15, 30}, {Grade::Gold, 2.0f, 20, 40},
+      {Grade::Bronze, 1.2f, 12, 24}, {Grade::Silver, 1.5f, 15, 30},  {Grade::Gold, 2.0f, 20, 40},
       {Grade::Event, 1.0f, 10, 20},  {Grade::Invalid, 1.0f, 10, 20},
   };
   for (const CoinCase& c : cases) {
@@ -137,8 +138,8 @@ TEST(UtilityTextTest, SimpleTimeShowsOnlyTheNonZeroParts) {
   ServicesWorld world;
   const std::string min = game::Localize("course_minutes"), sec = game::Localize("course_seconds");
   const std::pair<float, std::string> cases[] = {
-      {60.0f, "1" + min}, {70.0f, "1" + min + "10" + sec}, {45.0f, "45" + sec}, {0.0f, ""}, {125.0f, "2" + min + "5" + sec},
-      {1.5f, "1" + sec + "500"},
+      {60.0f, "1" + min}, {70.0f, "1" + min + "10" + sec}, {45.0f, "45" + sec},
+      {0.0f, ""},         {125.0f, "2" + min + "5" + sec}, {1.5f, "1" + sec + "500"},
   };
   for (const auto& [t, text] : cases) EXPECT_EQ(Utility::GetTimeSimpleString(t), text) << t;
 }
@@ -146,7 +147,8 @@ TEST(UtilityTextTest, SimpleTimeShowsOnlyTheNonZeroParts) {
 TEST(UtilityTextTest, BlankTextIsNullOrWhiteSpace) {
   const std::pair<const char*, bool> cases[] = {
       {"", true}, {"   ", true}, {"\t\n ", true}, {" a ", false}, {"mower", false}};
-  for (const auto& [text, blank] : cases) EXPECT_EQ(Utility::IsNullOrWhiteSpace(text), blank) << '"' << text << '"';
+  for (const auto& [text, blank] : cases)
+    EXPECT_EQ(Utility::IsNullOrWhiteSpace(text), blank) << '"' << text << '"';
 }
 
 TEST(UtilityTextTest, TuningTextOfARankingRow) {
@@ -178,8 +180,9 @@ TEST(UtilitySceneTest, CamerasObjectsAndCourses) {
   const auto courses = Utility::GetCourseDataAllList();
   const auto& table = game::DataManager::Instance().courseDataTable.courseDataList;
   ASSERT_FALSE(courses.empty());
-  EXPECT_EQ(courses.size(), static_cast<std::size_t>(std::count_if(
-                                table.begin(), table.end(), [](const auto& course) { return course.raceType == 0; })));
+  EXPECT_EQ(courses.size(),
+            static_cast<std::size_t>(std::count_if(table.begin(), table.end(),
+                                                   [](const auto& course) { return course.raceType == 0; })));
   EXPECT_LT(courses.size(), table.size()) << "the shipped table has one-way courses to leave out";
   for (std::size_t i = 0; i < courses.size(); ++i) {
     EXPECT_EQ(courses[i]->raceType, 0);
@@ -189,7 +192,9 @@ TEST(UtilitySceneTest, CamerasObjectsAndCourses) {
   }
 }
 
-game::PopupView* Popup() { return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView")); }
+game::PopupView* Popup() {
+  return dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView"));
+}
 
 TEST(UtilityPopupTest, EachPopupRunsTheAnswersCallbackAndCloses) {
   ServicesWorld world;
@@ -203,18 +208,25 @@ TEST(UtilityPopupTest, EachPopupRunsTheAnswersCallbackAndCloses) {
     std::string heard;
   };
   const Case cases[] = {
-      {"ok", [](std::string& h) { Utility::ShowOkMessage("Tuning", "Not enough coins", [&h] { h += "ok"; }); },
+      {"ok",
+       [](std::string& h) { Utility::ShowOkMessage("Tuning", "Not enough coins", [&h] { h += "ok"; }); },
        "Tuning", false, true, "ok"},
       {"challenge yes",
-       [](std::string& h) { Utility::ShowChallenge("Race Ann?", [&h] { h += "yes"; }, [&h] { h += "no"; }); },
+       [](std::string& h) {
+         Utility::ShowChallenge(
+             "Race Ann?", [&h] { h += "yes"; }, [&h] { h += "no"; });
+       },
        game::Localize("challenge_info_0002"), true, true, "yes"},
       {"challenge no",
-       [](std::string& h) { Utility::ShowChallenge("Race Ann?", [&h] { h += "yes"; }, [&h] { h += "no"; }); },
+       [](std::string& h) {
+         Utility::ShowChallenge(
+             "Race Ann?", [&h] { h += "yes"; }, [&h] { h += "no"; });
+       },
        game::Localize("challenge_info_0002"), true, false, "no"},
       {"event", [](std::string& h) { Utility::ShowEventOkMessage("Open now", [&h] { h += "event"; }); },
        game::Localize("event_info_0002"), false, true, "event"},
-      {"ok without callback", [](std::string&) { Utility::ShowOkMessage("Title", "Body", nullptr); }, "Title", false,
-       true, ""},
+      {"ok without callback", [](std::string&) { Utility::ShowOkMessage("Title", "Body", nullptr); }, "Title",
+       false, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

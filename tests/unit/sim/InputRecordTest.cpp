@@ -16,8 +16,9 @@ TEST(InputRecord, EqualStepsJoinOneRunAndTheTextReadsBackTheSame) {
   ASSERT_EQ(record.runs.size(), 4u);
   EXPECT_EQ(record.StepCount(), 7u);
   const std::string text = record.Write();
-  EXPECT_EQ(text,
-            R"({"sim":1,"course":"Track0004","mower":1,"tuning":[1,3,0],"steps":[[3,0],[2,2],[1,34],[1,0]]})");
+  EXPECT_EQ(
+      text,
+      R"({"sim":1,"course":"Track0004","mower":1,"tuning":[1,3,0],"steps":[[3,0],[2,2],[1,34],[1,0]]})");
   const auto back = sim::InputRecord::Read(text, 100, nullptr);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->runs, record.runs);

@@ -26,10 +26,12 @@ using E = sim::LapRule::Event;
 
 TEST(LapRule, ALapIsTheThreeCheckpointsThenTheGoalAndCountsOneStepLater) {
   sim::LapRule rule = Rule(2);
-  EXPECT_EQ(Drive(rule, {0.5f, 10.5f, 20.5f, 30.5f, 0.5f}), (std::vector<E>{E::None, E::None, E::None, E::None, E::None}));
+  EXPECT_EQ(Drive(rule, {0.5f, 10.5f, 20.5f, 30.5f, 0.5f}),
+            (std::vector<E>{E::None, E::None, E::None, E::None, E::None}));
   EXPECT_EQ(Drive(rule, {50.0f}), std::vector<E>{E::Lap});
   EXPECT_EQ(rule.passedLap(), 0);
-  EXPECT_EQ(Drive(rule, {10.5f, 20.5f, 30.5f, 0.5f, 0.5f}), (std::vector<E>{E::None, E::None, E::None, E::None, E::Finish}));
+  EXPECT_EQ(Drive(rule, {10.5f, 20.5f, 30.5f, 0.5f, 0.5f}),
+            (std::vector<E>{E::None, E::None, E::None, E::None, E::Finish}));
   EXPECT_TRUE(rule.finished());
   EXPECT_EQ(Drive(rule, {10.5f}), std::vector<E>{E::None});
 }
@@ -51,7 +53,8 @@ TEST(LapRule, EachStepNamesTheZoneItSawWithItsLap) {
     rule.Step({x, 0.0f, 0.5f});
     if (rule.seenZone() >= 0) seen.emplace_back(rule.currentLap(), rule.seenZone());
   }
-  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
+                      {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}));
 }
 
 TEST(LapRule, ZoneBoxesHoldTheirCellsAndTheirEdges) {

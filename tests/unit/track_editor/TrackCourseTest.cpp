@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/course/CourseFormatError.h"
 #include "game/tools/track_editor/DrawPanel.h"
 #include "game/tools/track_editor/TrackCourse.h"
+#include "sim/course/CourseFormatError.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -123,9 +123,7 @@ TEST(TrackCourse, APaintedGridWithoutAUsableStartLineIsNotSaved) {
 
 TEST(TrackCourse, OpeningBadFilesNamesTheFileAndLine) {
   const auto dir = mowrace::test::MakeTempDir("track_editor_open");
-  {
-    std::ofstream(dir / "bad.course") << "type TimeAttack\nsize 1\ngrid 2 2\n..\n.x\n";
-  }
+  { std::ofstream(dir / "bad.course") << "type TimeAttack\nsize 1\ngrid 2 2\n..\n.x\n"; }
   try {
     (void)game::track_editor::OpenCourse(dir / "bad.course");
     ADD_FAILURE() << "opened";
@@ -140,7 +138,8 @@ TEST(TrackCourse, OpeningBadFilesNamesTheFileAndLine) {
   EXPECT_THROW((void)game::track_editor::OpenCourse(dir / "huge.course"), TrackEditorError);
 
   // A course the format allows but larger than the editor paints is refused with the limit.
-  std::string text = "type TimeAttack\nsize 1\npoint0 0 0 1 1\npoint1 0 0 1 1\npoint2 0 0 1 1\ngoal 0 0 1 1\n";
+  std::string text =
+      "type TimeAttack\nsize 1\npoint0 0 0 1 1\npoint1 0 0 1 1\npoint2 0 0 1 1\ngoal 0 0 1 1\n";
   text += "grid 401 2\n" + std::string(401, '.') + "\n" + std::string(401, '.') + "\n";
   const CourseFile wide = CourseFile::Parse(text, "wide.course");
   try {
@@ -154,13 +153,15 @@ TEST(TrackCourse, OpeningBadFilesNamesTheFileAndLine) {
 }
 
 TEST(TrackCourse, AShippedCourseOpensWithItsCellsMappedOntoTheFiveKinds) {
-  const CourseFile course = game::track_editor::OpenCourse(mowrace::test::AssetDir() / "Courses/Track0001.course");
+  const CourseFile course =
+      game::track_editor::OpenCourse(mowrace::test::AssetDir() / "Courses/Track0001.course");
   const DrawPanel panel = game::track_editor::ToPanel(course);
   for (int z = 0; z < course.height; ++z) {
     for (int x = 0; x < course.width; ++x) {
       const char cell = course.CellAt(x, z);
       const Category kind = panel.Cell(x, z)->category;
-      const bool inGoal = x >= course.goal.x0 && x <= course.goal.x1 && z >= course.goal.z0 && z <= course.goal.z1;
+      const bool inGoal =
+          x >= course.goal.x0 && x <= course.goal.x1 && z >= course.goal.z0 && z <= course.goal.z1;
       if (inGoal) {
         EXPECT_EQ(kind, Category::StartLine);
       } else if (cell == '#') {

@@ -17,9 +17,9 @@ TEST(UIRootScale, TheNarrowerSideIs1080Units) {
     glm::ivec2 window;
     glm::vec2 canvas;
   };
-  for (const Case& c : {Case{{1920, 1080}, {1920, 1080}}, Case{{1280, 720}, {1920, 1080}},
-                        Case{{1024, 768}, {1440, 1080}}, Case{{720, 1280}, {1080, 1920}},
-                        Case{{768, 1024}, {1080, 1440}}, Case{{2560, 1080}, {2560, 1080}}}) {
+  for (const Case& c :
+       {Case{{1920, 1080}, {1920, 1080}}, Case{{1280, 720}, {1920, 1080}}, Case{{1024, 768}, {1440, 1080}},
+        Case{{720, 1280}, {1080, 1920}}, Case{{768, 1024}, {1080, 1440}}, Case{{2560, 1080}, {2560, 1080}}}) {
     world.root->SetScreenSize(c.window);
     EXPECT_FLOAT_EQ(world.root->canvasSize().x, c.canvas.x) << c.window.x << "x" << c.window.y;
     EXPECT_FLOAT_EQ(world.root->canvasSize().y, c.canvas.y) << c.window.x << "x" << c.window.y;
@@ -41,7 +41,8 @@ const char* kLayout = R"({
 
 TEST(AspectRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
   UITestWorld world;
-  const auto built = engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");
+  const auto built =
+      engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");
   ASSERT_TRUE(built.error.empty()) << built.error;
   engine::GameObject* view = built.root;
   auto* play = view->transform().children()[0]->gameObject()->GetComponent<engine::RectTransform>();
@@ -64,7 +65,8 @@ TEST(AspectRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
     world.root->LayoutNow();
     const std::string shape = std::to_string(s.window.x) + "x" + std::to_string(s.window.y);
     EXPECT_EQ(play->anchoredPosition, s.playPosition) << shape;
-    EXPECT_EQ(play->sizeDelta, glm::vec2(470, 170)) << shape << ": a field the narrow place does not name stays";
+    EXPECT_EQ(play->sizeDelta, glm::vec2(470, 170))
+        << shape << ": a field the narrow place does not name stays";
     EXPECT_EQ(dialog->size(), s.dialogSize) << shape;
     EXPECT_NEAR(dialog->pixelScale() / world.root->scaleFactor(), s.dialogFit, 1e-4f) << shape;
   }
@@ -73,7 +75,8 @@ TEST(AspectRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
 // What the screen's code sets between two switches (a name plate's width) is not undone by a layout.
 TEST(AspectRect, WhatCodeSetsStaysUntilTheWindowCrossesOver) {
   UITestWorld world;
-  const auto built = engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");
+  const auto built =
+      engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");
   ASSERT_TRUE(built.error.empty()) << built.error;
   auto* play = built.root->transform().children()[0]->gameObject()->GetComponent<engine::RectTransform>();
 

@@ -3,9 +3,9 @@
 #include "GameUITestWorld.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RichText.h"
 #include "game/core/CustomButton.h"
 #include "game/core/PopupView.h"
-#include "engine/ui/RichText.h"
 #include "game/core/UIText.h"
 
 namespace {
@@ -31,10 +31,13 @@ TEST_F(PopupButtonTest, YesRunsTheCallbackFirstThenCloses) {
   engine::Ref<game::UIView> ref(popup);
   bool stillOpenDuringCallback = false;
   PopupView* handedBack = nullptr;
-  popup->Init("Upload", "Send your record?", [&] {
-    stillOpenDuringCallback = UIViewManager::Instance().GetView("popupView") == ref.get();
-    handedBack = UIViewManager::Instance().AddView<PopupView>("popupView", true);
-  }, nullptr);
+  popup->Init(
+      "Upload", "Send your record?",
+      [&] {
+        stillOpenDuringCallback = UIViewManager::Instance().GetView("popupView") == ref.get();
+        handedBack = UIViewManager::Instance().AddView<PopupView>("popupView", true);
+      },
+      nullptr);
   world.Tap(Yes());
   EXPECT_TRUE(stillOpenDuringCallback);
   EXPECT_EQ(handedBack, popup) << "a popup asked for inside the callback is the same popup";

@@ -91,7 +91,8 @@ TEST_F(EventSystemTest, EachFingerClicksOnlyWhatItPressed) {
   world.Frame();
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
-  EXPECT_TRUE(buttonA->GetComponent<engine::Button>()->isPressed()) << "finger 2 must not release finger 1's press";
+  EXPECT_TRUE(buttonA->GetComponent<engine::Button>()->isPressed())
+      << "finger 2 must not release finger 1's press";
   world.input.Enqueue(world.Pointer(T::PointerUp, 1, {110, 110}));
   world.Frame();
   EXPECT_EQ(a, 1);
@@ -112,13 +113,20 @@ TEST_F(EventSystemTest, InteractableOffSwallowsTheClick) {
   EXPECT_EQ(clicks, 0);
 }
 
-struct Recorder : engine::Component, engine::IPointerEnterHandler, engine::IPointerExitHandler,
-                  engine::IBeginDragHandler, engine::IDragHandler, engine::IEndDragHandler,
-                  engine::IPointerDownHandler, engine::IPointerUpHandler {
+struct Recorder : engine::Component,
+                  engine::IPointerEnterHandler,
+                  engine::IPointerExitHandler,
+                  engine::IBeginDragHandler,
+                  engine::IDragHandler,
+                  engine::IEndDragHandler,
+                  engine::IPointerDownHandler,
+                  engine::IPointerUpHandler {
   std::vector<std::string> log;
   void OnPointerEnter(engine::PointerEventData&) override { log.push_back("enter"); }
   void OnPointerExit(engine::PointerEventData&) override { log.push_back("exit"); }
-  void OnPointerDown(engine::PointerEventData& e) override { log.push_back("down" + std::to_string(e.pointerId)); }
+  void OnPointerDown(engine::PointerEventData& e) override {
+    log.push_back("down" + std::to_string(e.pointerId));
+  }
   void OnPointerUp(engine::PointerEventData&) override { log.push_back("up"); }
   void OnBeginDrag(engine::PointerEventData&) override { log.push_back("begin"); }
   void OnDrag(engine::PointerEventData&) override {

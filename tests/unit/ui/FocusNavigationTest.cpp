@@ -335,7 +335,8 @@ nlohmann::json Panel() {
   return {{"name", "Panel"},
           {"rect", {{"stretch", true}}},
           {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
-          {"children", {slider, Button("Ok", 100, 250, 300, 100), list, Button("Close", 800, 700, 300, 100, true)}}};
+          {"children",
+           {slider, Button("Ok", 100, 250, 300, 100), list, Button("Close", 800, 700, 300, 100, true)}}};
 }
 
 class FocusInPanel : public FocusNavigation {
@@ -356,7 +357,8 @@ class FocusInPanel : public FocusNavigation {
   // Whether the focused control lies wholly inside the list's viewport as drawn now.
   bool FocusedRowShown() const {
     const engine::PixelRect& v = list->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
-    const engine::PixelRect& r = keys->focused()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::PixelRect& r =
+        keys->focused()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     return r.y >= v.y - 0.5f && r.y + r.h <= v.y + v.h + 0.5f;
   }
 
@@ -422,9 +424,10 @@ TEST_F(FocusInPanel, PageKeysMoveTheListAndTheFocusAPageAtATime) {
     const char* focused;
     float scrolled;
   } steps[] = {
-      {KeyCode::PageDown, "Row5", 500},  {KeyCode::PageDown, "Row10", 1000}, {KeyCode::PageDown, "Row15", 1500},
-      {KeyCode::PageDown, "Row15", 1500}, {KeyCode::PageUp, "Row10", 1000},  {KeyCode::PageUp, "Row5", 500},
-      {KeyCode::PageUp, "Row0", 0},      {KeyCode::PageUp, "Row0", 0},
+      {KeyCode::PageDown, "Row5", 500},   {KeyCode::PageDown, "Row10", 1000},
+      {KeyCode::PageDown, "Row15", 1500}, {KeyCode::PageDown, "Row15", 1500},
+      {KeyCode::PageUp, "Row10", 1000},   {KeyCode::PageUp, "Row5", 500},
+      {KeyCode::PageUp, "Row0", 0},       {KeyCode::PageUp, "Row0", 0},
   };
   for (const auto& step : steps) {
     Key(step.key);
@@ -445,9 +448,11 @@ TEST_F(FocusInPanel, PageKeysMoveTheListAndTheFocusAPageAtATime) {
 // to their column and row.
 TEST(NearestInDirection, AWideControlOverTwoColumnsGoesDownToTheFirst) {
   const std::vector<engine::PixelRect> rects = {
-      {28, 100, 564, 110},                          // 0 the wide entry, a little off the columns' middle
-      {36, 250, 250, 310},  {304, 250, 250, 310},   // 1 2
-      {36, 578, 250, 310},  {304, 578, 250, 310}};  // 3 4
+      {28, 100, 564, 110},  // 0 the wide entry, a little off the columns' middle
+      {36, 250, 250, 310},
+      {304, 250, 250, 310},  // 1 2
+      {36, 578, 250, 310},
+      {304, 578, 250, 310}};  // 3 4
   const struct {
     size_t from;
     glm::vec2 direction;
@@ -466,18 +471,21 @@ TEST(NearestInDirection, AWideControlOverTwoColumnsGoesDownToTheFirst) {
 // than the other) over two buttons at the bottom left: nothing is "up" from the small buttons and nothing
 // "left" of the name plate, however far off to the side something lies that way.
 TEST(NearestInDirection, NothingBesideTheLineIsTakenForThatWay) {
-  const std::vector<engine::PixelRect> rects = {
-      {19, 9, 339, 64},      // 0 the name plate
-      {1096, 5, 75, 75},     // 1 the trophy, a pixel higher
-      {1187, 5, 75, 75},     // 2 the menu
-      {19, 628, 200, 73}};   // 3 dress up, at the bottom
+  const std::vector<engine::PixelRect> rects = {{19, 9, 339, 64},     // 0 the name plate
+                                                {1096, 5, 75, 75},    // 1 the trophy, a pixel higher
+                                                {1187, 5, 75, 75},    // 2 the menu
+                                                {19, 628, 200, 73}};  // 3 dress up, at the bottom
   const struct {
     size_t from;
     glm::vec2 direction;
     std::optional<size_t> to;
   } moves[] = {
-      {1, {0, -1}, std::nullopt}, {2, {0, -1}, std::nullopt}, {0, {-1, 0}, std::nullopt},
-      {2, {-1, 0}, 1},            {1, {-1, 0}, 0},            {0, {1, 0}, 1},
+      {1, {0, -1}, std::nullopt},
+      {2, {0, -1}, std::nullopt},
+      {0, {-1, 0}, std::nullopt},
+      {2, {-1, 0}, 1},
+      {1, {-1, 0}, 0},
+      {0, {1, 0}, 1},
   };
   for (const auto& m : moves)
     EXPECT_EQ(engine::NearestInDirection(rects, m.from, m.direction), m.to)

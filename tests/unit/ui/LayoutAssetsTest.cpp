@@ -50,7 +50,8 @@ TEST(LayoutAssetsTest, LayoutLackingANeededChildFailsWithTheChildNamed) {
   auto result = engine::LayoutLoader::Build(layout, engine::FindGameObject("RootUI"), "popupView");
   EXPECT_EQ(result.root, nullptr);
   EXPECT_NE(result.error.find("Dialog/Title"), std::string::npos) << result.error;
-  EXPECT_EQ(world.engine.baseScene().objects().size(), objectsBefore) << "a failed layout leaves nothing behind";
+  EXPECT_EQ(world.engine.baseScene().objects().size(), objectsBefore)
+      << "a failed layout leaves nothing behind";
 }
 
 TEST(LayoutAssetsTest, PersistentViewsTakeTheirSortOrders) {

@@ -24,14 +24,16 @@ using nlohmann::json;
 // ("00:00:000", "0/0", "0 km/h").
 bool NeedsAKey(std::string text) {
   for (const char* unit : {"km/h"})
-    for (size_t at = text.find(unit); at != std::string::npos; at = text.find(unit)) text.erase(at, std::string(unit).size());
+    for (size_t at = text.find(unit); at != std::string::npos; at = text.find(unit))
+      text.erase(at, std::string(unit).size());
   for (unsigned char c : text)
     if (std::isalpha(c) || c >= 0x80) return true;
   return false;
 }
 
 // Every UIText of a layout tree, with its path.
-void EachLabel(const json& node, const std::string& path, const std::function<void(const std::string&, const json&)>& visit) {
+void EachLabel(const json& node, const std::string& path,
+               const std::function<void(const std::string&, const json&)>& visit) {
   const std::string here = path + "/" + node.value("name", std::string());
   for (const json& c : node.value("components", json::array()))
     if (c.value("type", std::string()) == "UIText") visit(here, c);
@@ -44,7 +46,8 @@ json KnownComponentsOnly(json node) {
   node.erase("active");
   json kept = json::array();
   for (const json& c : node.value("components", json::array()))
-    if (engine::LayoutLoader::HasComponent(c.value("type", std::string())) && c.value("type", std::string()).find("View") == std::string::npos)
+    if (engine::LayoutLoader::HasComponent(c.value("type", std::string())) &&
+        c.value("type", std::string()).find("View") == std::string::npos)
       kept.push_back(c);
   node["components"] = kept;
   if (node.contains("children"))
@@ -84,7 +87,8 @@ TEST_F(LayoutTexts, EveryWordedLabelNamesAKeyInBothLanguages) {
       const std::string key = label.value("masterTextId", std::string());
       if (key.empty()) {
         EXPECT_FALSE(NeedsAKey(label.value("text", std::string())))
-            << path << where << " draws \"" << label.value("text", std::string()) << "\" without a master text key";
+            << path << where << " draws \"" << label.value("text", std::string())
+            << "\" without a master text key";
         return;
       }
       ++keyed;
@@ -104,14 +108,16 @@ TEST_F(LayoutTexts, LabelsShowTheirTextInTheChosenLanguage) {
   for (int language : {10, 22}) {
     game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_LANGUAGE, language);
     for (const auto& [path, layout] : Layouts()) {
-      auto result = engine::LayoutLoader::Build(KnownComponentsOnly(layout), engine::FindGameObject("RootUI"), path);
+      auto result =
+          engine::LayoutLoader::Build(KnownComponentsOnly(layout), engine::FindGameObject("RootUI"), path);
       ASSERT_NE(result.root, nullptr) << result.error;
       std::vector<game::UIText*> labels;
       result.root->GetComponentsInChildren<game::UIText>(labels, true);
       for (game::UIText* label : labels) {
         if (label->masterTextId.empty()) continue;
         const game::MasterText* text = texts->masterDictionary.at(label->masterTextId);
-        EXPECT_EQ(label->text(), language == 22 ? text->japanese : text->english) << path << " " << label->masterTextId;
+        EXPECT_EQ(label->text(), language == 22 ? text->japanese : text->english)
+            << path << " " << label->masterTextId;
       }
       world.engine.DestroyImmediate(result.root);
     }

@@ -30,7 +30,8 @@ struct Journal {
 
 class RecordingScene : public game::BaseScene {
  public:
-  RecordingScene(std::string name, Journal& journal) : BaseScene(game::SceneType::Home), name_(std::move(name)), journal_(journal) {}
+  RecordingScene(std::string name, Journal& journal)
+      : BaseScene(game::SceneType::Home), name_(std::move(name)), journal_(journal) {}
 
   std::function<void()> onEnter, onExit;
   float holdBeforeEnter = 0;
@@ -73,7 +74,8 @@ class SceneChangeTest : public ::testing::Test {
     return std::make_shared<RecordingScene>(name, journal);
   }
   void RunUntilIdle() {
-    for (int i = 0; i < 600 && !(manager.ready() && world.engine.sequences().runningCount() == 0); ++i) world.Frame();
+    for (int i = 0; i < 600 && !(manager.ready() && world.engine.sequences().runningCount() == 0); ++i)
+      world.Frame();
   }
 };
 
@@ -95,8 +97,9 @@ TEST_F(SceneChangeTest, ChangeRunsExitFadeCleanupEnterInOrderBehindABlackScreen)
   auto home = Scene("home");
   manager.ChangeScene(home, true);
   RunUntilIdle();
-  std::vector<std::string> expected{"title.exit:clear", "title.afterExit:black+loading", "title.destroy:black+loading",
-                                    "home.beforeEnter:black+loading", "home.enter:clear"};
+  std::vector<std::string> expected{"title.exit:clear", "title.afterExit:black+loading",
+                                    "title.destroy:black+loading", "home.beforeEnter:black+loading",
+                                    "home.enter:clear"};
   EXPECT_EQ(journal.steps, expected);
   EXPECT_FALSE(popup) << "the old scene's views are gone before the new scene builds its own";
   EXPECT_EQ(manager.currentScene, home);
@@ -112,7 +115,8 @@ TEST_F(SceneChangeTest, InstantEntryStepsStillGetTheFullFadeIn) {
   manager.ChangeScene(home, false);
   for (int i = 0; i < 200 && start < 0; ++i) {
     world.Frame();
-    if (!journal.steps.empty() && journal.steps.back().starts_with("home.beforeEnter")) start = engine::Time::time();
+    if (!journal.steps.empty() && journal.steps.back().starts_with("home.beforeEnter"))
+      start = engine::Time::time();
   }
   RunUntilIdle();
   EXPECT_GE(home->enteredAt - start, GameSceneManager::FADE_INTERVAL - 1e-4f);

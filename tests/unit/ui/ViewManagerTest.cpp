@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameUITestWorld.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "game/core/FadeView.h"
 #include "game/core/GlobalMenuView.h"
 #include "game/core/LoadingView.h"
-#include "game/core/TickerView.h"
 #include "game/core/PopupView.h"
-
-#include <algorithm>
-
-#include "engine/core/Time.h"
+#include "game/core/TickerView.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST_F(ViewManagerTest, DestroyAllEmptiesTheRegistryAndKeepsThePersistentViewsAs
   engine::Ref<UIView> wipe(views.AddView("wipeView", true));
   world.manager->fadeView()->Show();
   views.DestroyAll();
-  for (const char* name : {"popupView", "wipeView", "fadeView", "loadingView", "globalMenuView", "tickerView"})
+  for (const char* name :
+       {"popupView", "wipeView", "fadeView", "loadingView", "globalMenuView", "tickerView"})
     EXPECT_EQ(views.GetView(name), nullptr) << name;
   world.Frame();
   EXPECT_FALSE(popup);

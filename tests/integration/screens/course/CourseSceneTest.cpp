@@ -279,11 +279,14 @@ TEST_F(CourseSceneTest, EscapeGoesHomeAsTheBackButtonDoes) {
   game::SceneFactory::Register(game::SceneType::Home, [] { return std::make_shared<StandInHome>(); });
   world.Frame(60);
   // The first key shows where the keys are: on Race!, the list's main action.
-  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Return));
+  world.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Return));
   world.Frame(2);
   EXPECT_EQ(engine::FocusNavigator::Find()->focused(), world.view()->courseInfoPanel->raceButton);
-  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
-  world.runtime().input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
+  world.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, engine::KeyCode::Escape));
+  world.runtime().input().Enqueue(
+      engine::InputEvent::Key(engine::InputEvent::Type::KeyUp, engine::KeyCode::Escape));
   ASSERT_TRUE(world.RunUntil(
       [] {
         auto* manager = game::GameSceneManager::Instance();

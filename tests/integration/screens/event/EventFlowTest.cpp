@@ -14,12 +14,12 @@
 #include "game/core/SceneFactory.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
-#include "game/events/DeepLinkEvent.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/LocalDateTime.h"
 #include "game/data/MasterEventCollection.h"
 #include "game/data/TipsGroup.h"
+#include "game/events/DeepLinkEvent.h"
 #include "game/race/Main.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
@@ -168,8 +168,8 @@ TEST(EventFlow, AnEventLinkShowsTheEventButtonAtOnce) {
   game::GlobalMenuView* menu = h.menu();
   ASSERT_NE(menu, nullptr);
   ASSERT_FALSE(menu->eventButton->gameObject()->activeSelf()) << "no event stored yet";
-  auto link = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home, "mowrace://event?event_id=1",
-                                                  nullptr, nullptr);
+  auto link = std::make_shared<game::SchemeEvent>(game::GameEventSceneType::Home,
+                                                  "mowrace://event?event_id=1", nullptr, nullptr);
   EXPECT_TRUE(menu->eventButton->gameObject()->activeSelf());
   game::GameEventManager::Instance().Add(link);
   game::GameEventManager::Instance().Execute(game::GameEventSceneType::Home);

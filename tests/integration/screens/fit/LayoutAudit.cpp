@@ -109,8 +109,9 @@ LayoutAudit LayoutAudit::OfScreen(const std::string& screen) {
   std::vector<engine::Canvas*> canvases;
   engine::Canvas::CollectLive(canvases);
   std::erase_if(canvases, [](engine::Canvas* c) { return !c->isActiveAndEnabled() || !IsTopLevel(c); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+    return a->sortingOrder > b->sortingOrder;
+  });
 
   // From the top down: every layer until the first one that keeps the keys to itself (a dialog).
   Walker walker;
@@ -123,11 +124,13 @@ LayoutAudit LayoutAudit::OfScreen(const std::string& screen) {
 
   const glm::vec2 size(root->screenSize());
   const glm::vec4 insets = engine::SafeArea::screenInsets();
-  const engine::PixelRect safe{insets.x, insets.y, size.x - insets.x - insets.z, size.y - insets.y - insets.w};
+  const engine::PixelRect safe{insets.x, insets.y, size.x - insets.x - insets.z,
+                               size.y - insets.y - insets.w};
   for (size_t i = 0; i < walker.controls.size(); ++i) {
     const Control& a = walker.controls[i];
     if (a.rect.x < safe.x - kPixelSlack || a.rect.y < safe.y - kPixelSlack ||
-        a.rect.x + a.rect.w > safe.x + safe.w + kPixelSlack || a.rect.y + a.rect.h > safe.y + safe.h + kPixelSlack)
+        a.rect.x + a.rect.w > safe.x + safe.w + kPixelSlack ||
+        a.rect.y + a.rect.h > safe.y + safe.h + kPixelSlack)
       audit.problems.push_back(screen + ": " + a.path + " " + Describe(a.rect) + " leaves the safe area " +
                                Describe(safe));
     for (size_t j = i + 1; j < walker.controls.size(); ++j) {
@@ -135,8 +138,8 @@ LayoutAudit LayoutAudit::OfScreen(const std::string& screen) {
       if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
       const engine::PixelRect both = a.rect.Intersect(b.rect);
       if (both.w > kPixelSlack && both.h > kPixelSlack)
-        audit.problems.push_back(screen + ": " + a.path + " " + Describe(a.rect) + " overlaps " + b.path + " " +
-                                 Describe(b.rect));
+        audit.problems.push_back(screen + ": " + a.path + " " + Describe(a.rect) + " overlaps " + b.path +
+                                 " " + Describe(b.rect));
     }
   }
   for (const std::string& overflow : walker.overflows)

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/CustomButton.h"
-#include "game/core/GlobalMenuView.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/SceneFactory.h"
 #include "game/core/ScreenContracts.h"
@@ -35,8 +35,9 @@ struct Shape {
   int width, height;
 };
 const Shape kShapes[] = {
-    {"Portrait9x16", 720, 1280}, {"Portrait3x4", 768, 1024}, {"Square", 900, 900}, {"Landscape4x3", 1024, 768},
-    {"Landscape16x10", 1280, 800}, {"Landscape16x9", 1280, 720}, {"Wide21x9", 2560, 1080},
+    {"Portrait9x16", 720, 1280}, {"Portrait3x4", 768, 1024},    {"Square", 900, 900},
+    {"Landscape4x3", 1024, 768}, {"Landscape16x10", 1280, 800}, {"Landscape16x9", 1280, 720},
+    {"Wide21x9", 2560, 1080},
 };
 
 using game::UIViewManager;
@@ -66,22 +67,31 @@ struct Dialog {
 std::vector<Dialog> Dialogs() {
   return {
       {UIViewName::tuningView, [] { Open<game::IClosableScreen>(UIViewName::tuningView)->Init([] {}); }},
-      {UIViewName::dressingRoomView, [] { Open<game::IClosableScreen>(UIViewName::dressingRoomView)->Init([] {}); }},
+      {UIViewName::dressingRoomView,
+       [] { Open<game::IClosableScreen>(UIViewName::dressingRoomView)->Init([] {}); }},
       {UIViewName::menuView, [] { Open<game::IClosableScreen>(UIViewName::menuView)->Init([] {}); }},
       {UIViewName::settingsView, [] { Open<game::SettingsView>(UIViewName::settingsView)->Init([] {}); }},
       {UIViewName::messageSettingView,
        [] { Open<game::MessageSettingView>(UIViewName::messageSettingView)->Init([] {}); }},
       {UIViewName::languageSettingsView,
-       [] { Open<game::ILanguageScreen>(UIViewName::languageSettingsView)->Init("en", [] {}, [] {}); }},
-      {game::LicenseView::VIEW_NAME, [] { Open<game::LicenseView>(game::LicenseView::VIEW_NAME)->Init([] {}); }},
-      {UIViewName::userInfoView, [] { Open<game::IUserInfoScreen>(UIViewName::userInfoView)->InitForSelf(); }},
+       [] {
+         Open<game::ILanguageScreen>(UIViewName::languageSettingsView)
+             ->Init(
+                 "en", [] {}, [] {});
+       }},
+      {game::LicenseView::VIEW_NAME,
+       [] { Open<game::LicenseView>(game::LicenseView::VIEW_NAME)->Init([] {}); }},
+      {UIViewName::userInfoView,
+       [] { Open<game::IUserInfoScreen>(UIViewName::userInfoView)->InitForSelf(); }},
       {UIViewName::rankingView,
        [] { Open<game::ICourseRankingScreen>(UIViewName::rankingView)->Init(FirstCourse(), [] {}); }},
-      {UIViewName::userSearchView, [] { Open<game::UserSearchView>(UIViewName::userSearchView)->Init(1, [] {}); }},
-      {UIViewName::eventView, [] { Open<game::IEventScreen>(UIViewName::eventView)->Init(FirstCourse(), [] {}); }},
+      {UIViewName::userSearchView,
+       [] { Open<game::UserSearchView>(UIViewName::userSearchView)->Init(1, [] {}); }},
+      {UIViewName::eventView,
+       [] { Open<game::IEventScreen>(UIViewName::eventView)->Init(FirstCourse(), [] {}); }},
       {UIViewName::vsRankingView, [] { Open<game::VsRankingView>(UIViewName::vsRankingView)->Init([] {}); }},
-      {UIViewName::registerView, [] { Open<game::IRegisterScreen>(UIViewName::registerView)->Init([](int) {}); },
-       true},
+      {UIViewName::registerView,
+       [] { Open<game::IRegisterScreen>(UIViewName::registerView)->Init([](int) {}); }, true},
       {UIViewName::tipsView,
        [] {
          std::vector<game::TipsData> pages;
@@ -91,18 +101,21 @@ std::vector<Dialog> Dialogs() {
          Open<game::ITipsScreen>(UIViewName::tipsView)->Init(std::move(pages), [] {});
        }},
       {UIViewName::resultView,
-       [] { Open<game::IRaceResultScreen>(UIViewName::resultView)->Init(123456, FirstCourse(), [] {}); }, true},
+       [] { Open<game::IRaceResultScreen>(UIViewName::resultView)->Init(123456, FirstCourse(), [] {}); },
+       true},
       {"popupView (yes/no)",
        [] {
          auto* popup = Open<game::PopupView>(UIViewName::popupView);
-         popup->Init("Upload your records?", "Your times and ghosts go to the game server so others can race them.",
-                     [] {}, [] {});
+         popup->Init(
+             "Upload your records?", "Your times and ghosts go to the game server so others can race them.",
+             [] {}, [] {});
          popup->SetYesNo();
        }},
       {"popupView (ok)",
        [] {
          auto* popup = Open<game::PopupView>(UIViewName::popupView);
-         popup->Init("No connection", "The game server could not be reached.", [] {}, nullptr);
+         popup->Init(
+             "No connection", "The game server could not be reached.", [] {}, nullptr);
          popup->SetOk();
        }},
   };
@@ -136,12 +149,13 @@ class ScreenFit : public ::testing::TestWithParam<Shape> {
       engine::Canvas::CollectLive(canvases);
       for (engine::Canvas* canvas : canvases)
         if (auto* popup = canvas->gameObject()->GetComponent<game::PopupView>()) {
-          game::CustomButton* answer = popup->noButton->gameObject()->activeInHierarchy() ? popup->noButton
-                                                                                          : popup->yesButton;
+          game::CustomButton* answer =
+              popup->noButton->gameObject()->activeInHierarchy() ? popup->noButton : popup->yesButton;
           if (answer->onClickAction) answer->onClickAction->OnAction(true);
           pressed = true;
         }
-      for (const char* name : {UIViewName::tipsView, UIViewName::registerView, UIViewName::languageSettingsView})
+      for (const char* name :
+           {UIViewName::tipsView, UIViewName::registerView, UIViewName::languageSettingsView})
         if (game::UIView* open = UIViewManager::Instance().GetView(name)) {
           UIViewManager::Instance().RemoveView(open);
           pressed = true;
@@ -198,12 +212,14 @@ TEST_P(ScreenFit, EveryScreenFitsTheWindow) {
 
   std::string report;
   for (const std::string& problem : problems_) report += "\n  " + problem;
-  EXPECT_TRUE(problems_.empty()) << GetParam().name << " " << GetParam().width << "x" << GetParam().height << ": "
-                                 << problems_.size() << " problems" << report;
+  EXPECT_TRUE(problems_.empty()) << GetParam().name << " " << GetParam().width << "x" << GetParam().height
+                                 << ": " << problems_.size() << " problems" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFit, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace mowrace::test

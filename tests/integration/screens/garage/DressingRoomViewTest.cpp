@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/FocusNavigator.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITexture.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
@@ -189,8 +189,12 @@ TEST(DressingRoomViewTest, KeysWalkTheCardsAndComeBackToTheOneBought) {
     EXPECT_EQ(focusedCard(), step.card) << "key " << static_cast<int>(step.key);
   }
   // Card 4 is on the third row, below the first screenful: the list has followed.
-  const engine::PixelRect& list = view->dressingPanel->container->gameObject()->transform().parent()->gameObject()
-                                      ->GetComponent<engine::RectTransform>()->screenRect();
+  const engine::PixelRect& list = view->dressingPanel->container->gameObject()
+                                      ->transform()
+                                      .parent()
+                                      ->gameObject()
+                                      ->GetComponent<engine::RectTransform>()
+                                      ->screenRect();
   const engine::PixelRect& card = cards[4]->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
   EXPECT_GE(card.y, list.y - 0.5f);
   EXPECT_LE(card.y + card.h, list.y + list.h + 0.5f);
@@ -208,7 +212,8 @@ TEST(DressingRoomViewTest, KeysWalkTheCardsAndComeBackToTheOneBought) {
   ASSERT_EQ(keys->focused(), world.Popup()->yesButton);
   world.Key(engine::KeyCode::Return);
   ASSERT_TRUE(world.FramesUntil([&] {
-    return world.Popup() != nullptr && world.Popup()->title->text() == game::Localize("shop_buy_success_title");
+    return world.Popup() != nullptr &&
+           world.Popup()->title->text() == game::Localize("shop_buy_success_title");
   }));
   EXPECT_TRUE(GamePlayerPrefs::IsPurchased(id));
   world.Frame(30);

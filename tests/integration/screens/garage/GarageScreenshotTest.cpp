@@ -172,11 +172,14 @@ TEST(GarageScreenshotTest, TheGarageAndMenuScreensInBothLanguages) {
       // ghost and upload choices lit in yellow on their rows.
       const auto picture = shot::LoadShot("garage_settings_" + tag + ".png");
       ASSERT_TRUE(picture);
-      EXPECT_LT(shot::MeanLuminance(*picture, {0.0f, 0.0f, 1.0f, 0.03f}), 60.0) << "the screen behind is not dimmed";
+      EXPECT_LT(shot::MeanLuminance(*picture, {0.0f, 0.0f, 1.0f, 0.03f}), 60.0)
+          << "the screen behind is not dimmed";
       EXPECT_GT(shot::FractionIn(*picture, {0.1f, 0.2f, 0.3f, 0.26f}, shot::Green), 0.95);
       EXPECT_GT(shot::CountIn(*picture, {0.42f, 0.19f, 0.58f, 0.26f}, shot::LightText), 500);
-      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.5f, 0.8f, 0.6f}, shot::HighlightYellow), 100) << "ghost choice";
-      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.66f, 0.8f, 0.76f}, shot::HighlightYellow), 100) << "upload choice";
+      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.5f, 0.8f, 0.6f}, shot::HighlightYellow), 100)
+          << "ghost choice";
+      EXPECT_GT(shot::CountIn(*picture, {0.2f, 0.66f, 0.8f, 0.76f}, shot::HighlightYellow), 100)
+          << "upload choice";
     }
     game::UIViewManager::Instance().RemoveView(game::UIViewManager::Instance().GetView("settingsView"));
 

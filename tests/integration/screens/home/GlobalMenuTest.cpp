@@ -76,7 +76,11 @@ TEST(GlobalMenuTest, ModesShowTheirButtonsAndOnlyThoseWhoseScreensExist) {
   game::SceneFactory::Register(game::SceneType::VSRoom,
                                [] { return std::make_shared<StandInScene>(game::SceneType::VSRoom); });
   m.SetGarageMode();
-  EXPECT_EQ(shown(), (Set{{"vsMatch", true}, {"course", true}, {"playGame", true}, {"dress", true}, {"tuning", true},
+  EXPECT_EQ(shown(), (Set{{"vsMatch", true},
+                          {"course", true},
+                          {"playGame", true},
+                          {"dress", true},
+                          {"tuning", true},
                           {"menu", true}}));
 
   int backs = 0;

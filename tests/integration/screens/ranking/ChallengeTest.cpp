@@ -17,8 +17,8 @@
 #include "game/ghost/ReplayManager.h"
 #include "game/ghost/ReplayMower.h"
 #include "game/race/RaceScene.h"
-#include "sim/replay/ReplayJson.h"
 #include "game/screens/ranking/RankingView.h"
+#include "sim/replay/ReplayJson.h"
 #include "tests/integration/screens/ranking/RankingWorld.h"
 
 namespace {
@@ -163,9 +163,10 @@ TEST(Challenge, LinksWithNoRunToRaceSaySo) {
   };
   for (const Case& c :
        {Case{false, 0, "Racer0 has no time on Backyard Loop yet, so there is no ghost to race."},
-        Case{false, 987654,
-             "The game server does not know the player of this challenge (ID 987654), so there is no ghost to "
-             "race."},
+        Case{
+            false, 987654,
+            "The game server does not know the player of this challenge (ID 987654), so there is no ghost to "
+            "race."},
         Case{true, 0,
              "The challenge could not be loaded because the game server did not answer. "
              "Please open the link again later."}}) {

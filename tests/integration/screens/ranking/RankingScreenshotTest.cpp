@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "game/core/PopupView.h"
-#include "game/core/UIText.h"
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
 #include "game/core/CustomButton.h"
+#include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -108,7 +106,8 @@ TEST_P(RankingScreenshots, RankingSearchAndProfile) {
   w.Tap(top->raceButton->gameObject());
   auto* ask = dynamic_cast<game::PopupView*>(game::UIViewManager::Instance().GetView("popupView"));
   ASSERT_NE(ask, nullptr);
-  EXPECT_NE(ask->text->text().find(top->rankingData.rankingData.name), std::string::npos) << ask->text->text();
+  EXPECT_NE(ask->text->text().find(top->rankingData.rankingData.name), std::string::npos)
+      << ask->text->text();
   Take(w, "ranking_challenge_" + tag + ".png");
   w.Tap(ask->noButton->gameObject());
   w.WaitButtonLock();

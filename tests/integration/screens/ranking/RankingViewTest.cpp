@@ -290,12 +290,14 @@ TEST(RankingView, TheKeysWalkTheRowsAndTheListFollows) {
   // The rank shown on the row the keys are on, 0 when they are not on a row.
   auto focusedRank = [&]() -> int {
     for (RankingItem* item : view->rankingList->itemList)
-      if (item->IsActivated() && keys->focused() == item->raceButton) return std::stoi(item->rankValue->text());
+      if (item->IsActivated() && keys->focused() == item->raceButton)
+        return std::stoi(item->rankValue->text());
     return 0;
   };
   auto shown = [&] {
     const engine::PixelRect& list = view->rankingList->viewportRectTransform->screenRect();
-    const engine::PixelRect& row = keys->focused()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::PixelRect& row =
+        keys->focused()->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     return row.y >= list.y - 0.5f && row.y + row.h <= list.y + list.h + 0.5f;
   };
   keys->SetFocus(view->rankingList->itemList.front()->raceButton);
@@ -328,8 +330,11 @@ TEST(RankingView, ThePagingButtonsAreOneSize) {
   view->Init(w.Course(1), nullptr);
   ASSERT_TRUE(w.WaitPage(view));
   w.Frame();
-  auto rect = [](game::CustomButton* b) { return b->gameObject()->GetComponent<engine::RectTransform>()->screenRect(); };
-  const engine::PixelRect top = rect(view->topButton), up = rect(view->upButton), down = rect(view->downButton);
+  auto rect = [](game::CustomButton* b) {
+    return b->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  };
+  const engine::PixelRect top = rect(view->topButton), up = rect(view->upButton),
+                          down = rect(view->downButton);
   EXPECT_FLOAT_EQ(up.h, top.h);
   EXPECT_FLOAT_EQ(down.h, top.h);
   EXPECT_FLOAT_EQ(up.w, top.w);

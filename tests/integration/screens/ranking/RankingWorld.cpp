@@ -49,7 +49,7 @@ RankingWorld::RankingWorld(bool windowed, int width, int height) {
 }
 
 backend::RankingPage RankingWorld::SlowPages::Ranking(const std::string& trackId, int64_t page,
-                                                     int64_t askingUserId) {
+                                                      int64_t askingUserId) {
   if (page == slowPage.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
   return backend::SqliteStorage::Ranking(trackId, page, askingUserId);
 }

@@ -250,7 +250,9 @@ TEST(ResultFlow, SharesCopyAndNext) {
     auto* label = labelNode->gameObject()->GetComponent<engine::RectTransform>();
     auto* text = labelNode->gameObject()->GetComponent<engine::Text>();
     const float scale = button->pixelScale();
-    const float farGap = (button->screenRect().x + button->screenRect().w - label->screenRect().x - label->screenRect().w) / scale;
+    const float farGap =
+        (button->screenRect().x + button->screenRect().w - label->screenRect().x - label->screenRect().w) /
+        scale;
     EXPECT_GE(farGap, 24.0f - 0.01f);
     EXPECT_LE(text->preferredWidth(), label->size().x);
   }

@@ -198,7 +198,8 @@ TEST(SettingsScreensTest, TheLicenceNoticeWalksWithTheKeys) {
   view->Init([&] { closed = true; });
   world.Frame(30);
   engine::FocusNavigator* keys = engine::FocusNavigator::Find();
-  auto* list = view->content->gameObject()->transform().parent()->gameObject()->GetComponent<engine::ScrollRect>();
+  auto* list =
+      view->content->gameObject()->transform().parent()->gameObject()->GetComponent<engine::ScrollRect>();
   ASSERT_NE(list, nullptr);
   const engine::RectTransform* viewport =
       list->viewport != nullptr ? list->viewport : list->gameObject()->GetComponent<engine::RectTransform>();
@@ -208,14 +209,16 @@ TEST(SettingsScreensTest, TheLicenceNoticeWalksWithTheKeys) {
     world.Frame();
     ASSERT_EQ(keys->focused()->gameObject(), view->entries[i]->gameObject()) << "notice " << i;
     const engine::PixelRect& v = viewport->screenRect();
-    const engine::PixelRect& r = view->entries[i]->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::PixelRect& r =
+        view->entries[i]->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_GE(r.y, v.y - 0.5f) << "notice " << i << " starts inside the list";
     EXPECT_LT(r.y, v.y + v.h) << "notice " << i;
   }
   int pages = 0;
   for (; pages < 200 && list->normalizedPosition().y < 1.0f; ++pages) {
     world.Key(engine::KeyCode::PageDown);
-    EXPECT_NE(keys->focused()->gameObject()->GetComponent<game::UIText>(), nullptr) << "the keys stay on a notice";
+    EXPECT_NE(keys->focused()->gameObject()->GetComponent<game::UIText>(), nullptr)
+        << "the keys stay on a notice";
   }
   EXPECT_FLOAT_EQ(list->normalizedPosition().y, 1.0f) << "Page Down reaches the end";
   EXPECT_GT(pages, 2);

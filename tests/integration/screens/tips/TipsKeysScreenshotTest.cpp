@@ -59,10 +59,12 @@ TEST(TipsKeys, TheSteeringTipNamesTheDesktopKeysOnALineOfItsOwn) {
     SCOPED_TRACE(japanese ? "ja" : "en");
     TitleHarness h(true);
     h.UseServer(TitleHarness::Server::Closed);
-    GamePlayerPrefs::SetLanauge(japanese ? platform::SystemLanguage::Japanese : platform::SystemLanguage::English);
+    GamePlayerPrefs::SetLanauge(japanese ? platform::SystemLanguage::Japanese
+                                         : platform::SystemLanguage::English);
     h.Start();
     h.Frames(5);
-    auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(game::UIViewName::tipsView, true));
+    auto* tips = dynamic_cast<game::TipsView*>(
+        game::UIViewManager::Instance().AddView(game::UIViewName::tipsView, true));
     ASSERT_NE(tips, nullptr);
     tips->Init({Page(3), Page(1), Page(4, true)}, nullptr);
     h.Frames(30);
@@ -71,9 +73,11 @@ TEST(TipsKeys, TheSteeringTipNamesTheDesktopKeysOnALineOfItsOwn) {
     ASSERT_TRUE(keys->gameObject()->activeInHierarchy());
     const std::string text = keys->gameObject()->GetComponent<game::UIText>()->text();
     EXPECT_EQ(text, game::Localize("tips_text_0103_keys"));
-    for (const char* name : {"A D", "S", "Shift", "Space"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+    for (const char* name : {"A D", "S", "Shift", "Space"})
+      EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_EQ(tips->tipsDescription->text(), game::Localize("tips_text_0103"));
-    const std::filesystem::path path = folder / (std::string("tips_keys_") + (japanese ? "ja" : "en") + ".png");
+    const std::filesystem::path path =
+        folder / (std::string("tips_keys_") + (japanese ? "ja" : "en") + ".png");
     ASSERT_TRUE(h.runtime().Screenshot(path.string()));
     const engine::PixelRect line = keys->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_GT(Count(path, line, 0x2f, 0x7a, 0x25), 400) << "the keys in green";

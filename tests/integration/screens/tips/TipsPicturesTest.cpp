@@ -13,10 +13,10 @@
 #include "engine/render/ImageIO.h"
 #include "game/data/TipsDataTable.h"
 #include "game/looks/PaintedPictures.h"
+#include "game/race/RacePlay.h"
 #include "game/screens/ScreenRegistry.h"
 #include "game/screens/tips/TipsPictures.h"
 #include "game/screens/title/TitleScreens.h"
-#include "game/race/RacePlay.h"
 #include "tests/support/TestPaths.h"
 
 namespace mowrace::test {
@@ -50,18 +50,22 @@ class PaintedPicturesTest : public ::testing::Test {
 
 // Every tips page's picture is painted, at the size its place on the page has, and no two are alike.
 TEST_F(PaintedPicturesTest, EveryTipsPictureOfTheTableIsPaintedAndDistinct) {
-  game::TipsDataTable table = game::TipsDataTable::LoadFromJson(*engine::Resources::LoadText("Data/TipsDataTable"));
+  game::TipsDataTable table =
+      game::TipsDataTable::LoadFromJson(*engine::Resources::LoadText("Data/TipsDataTable"));
   ASSERT_FALSE(table.tipsDataList.empty());
   std::set<std::vector<std::uint8_t>> seen;
   for (const game::TipsData& page : table.tipsDataList) {
     SCOPED_TRACE(page.imagePath);
     const auto image = engine::Resources::Load<engine::PixelImage>(page.imagePath);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->width, page.isImageFull ? game::TipsPictures::FULL_WIDTH : game::TipsPictures::SIDE_WIDTH);
-    EXPECT_EQ(image->height, page.isImageFull ? game::TipsPictures::FULL_HEIGHT : game::TipsPictures::SIDE_HEIGHT);
+    EXPECT_EQ(image->width,
+              page.isImageFull ? game::TipsPictures::FULL_WIDTH : game::TipsPictures::SIDE_WIDTH);
+    EXPECT_EQ(image->height,
+              page.isImageFull ? game::TipsPictures::FULL_HEIGHT : game::TipsPictures::SIDE_HEIGHT);
     EXPECT_GT(Colours(*image).size(), 25u) << "a picture, not a flat fill";
     EXPECT_TRUE(seen.insert(image->pixels).second) << "the same picture as another page";
-    engine::ImageIO::WritePng(Out("painted_" + page.imagePath.substr(page.imagePath.rfind('/') + 1) + ".png"), *image);
+    engine::ImageIO::WritePng(Out("painted_" + page.imagePath.substr(page.imagePath.rfind('/') + 1) + ".png"),
+                              *image);
   }
   EXPECT_FALSE(game::TipsPictures::Paint("tips_9999").has_value());
 }
@@ -86,8 +90,8 @@ TEST_F(PaintedPicturesTest, TitleBackgroundIsOpaqueAndArtworkSitsOnATransparentG
 // The title's pictures painted ahead on workers are the very pictures painted on the spot, taken once
 // (the next ask paints again); a path no painter knows is nothing, ahead or not.
 TEST_F(PaintedPicturesTest, PicturesPaintedAheadAreThosePaintedOnTheSpot) {
-  const std::vector<std::string> paths = {game::TitlePicturePaths::BACKGROUND, game::TitlePicturePaths::ARTWORK,
-                                          "Image/no_such_picture"};
+  const std::vector<std::string> paths = {game::TitlePicturePaths::BACKGROUND,
+                                          game::TitlePicturePaths::ARTWORK, "Image/no_such_picture"};
   std::vector<std::optional<engine::PixelImage>> onTheSpot;
   for (const auto& path : paths) onTheSpot.push_back(game::PaintedPictures::Paint(path));
   game::PaintedPictures::PaintAhead(paths);

@@ -37,7 +37,8 @@ struct AtHome {
   AtHome() {
     h.UseServer(TitleHarness::Server::Closed);
     GamePlayerPrefs::SetUserId(9);
-    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS, static_cast<int>(TutorialProgress::Prologue));
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                            static_cast<int>(TutorialProgress::Prologue));
     h.Start();
     EXPECT_TRUE(h.RunUntil([] { return StandInHomeScene::entered == 1; }));
     // Past the buttons' one-second lock from the start of the program.
@@ -75,7 +76,9 @@ TEST(TipsView, PagesForwardToTheCloseWhichReportsOnce) {
   } cases[] = {
       {"three pages",
        {Page(1), Page(2), Page(3)},
-       {{"1/3", "next_button", false, false}, {"2/3", "next_button", true, false}, {"3/3", "close_button", true, false}}},
+       {{"1/3", "next_button", false, false},
+        {"2/3", "next_button", true, false},
+        {"3/3", "close_button", true, false}}},
       {"one page", {Page(5)}, {{"1/1", "close_button", false, false}}},
       {"a full picture, then a page with text",
        {Page(4, true), Page(2)},
@@ -116,7 +119,8 @@ TEST(TipsView, PagesForwardToTheCloseWhichReportsOnce) {
 
 TEST(TipsView, PreviousGoesBackAndWrapsFromTheFirstPage) {
   AtHome home;
-  auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
+  auto* tips =
+      dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
   ASSERT_NE(tips, nullptr);
   tips->Init({Page(1), Page(2), Page(3)}, nullptr);
   home.Press(tips->nextButton);
@@ -145,7 +149,8 @@ TEST(TipsView, EnterTurnsAPageEachPressAtAReadersPace) {
     SCOPED_TRACE(c.gap);
     int finished = 0;  // outlives the game: tips left open report when it shuts down
     AtHome home;
-    auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
+    auto* tips =
+        dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
     ASSERT_NE(tips, nullptr);
     tips->Init({Page(1), Page(2), Page(3), Page(4)}, [&finished] { ++finished; });
     home.h.Frames(30);
@@ -169,7 +174,8 @@ TEST(TipsView, EnterTurnsAPageEachPressAtAReadersPace) {
 // are over, once, so the event queue behind them goes on.
 TEST(TipsView, TakenAwayBeforeTheEndStillReportsOnce) {
   AtHome home;
-  auto* tips = dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
+  auto* tips =
+      dynamic_cast<game::TipsView*>(game::UIViewManager::Instance().AddView(UIViewName::tipsView, true));
   ASSERT_NE(tips, nullptr);
   int finished = 0;
   tips->Init({Page(1), Page(2), Page(3)}, [&finished] { ++finished; });
@@ -188,7 +194,8 @@ TEST(TutorialEvents, PopupsConfirmWithOkOnly) {
     const char* textKey;
     TutorialProgress after;
   } cases[] = {
-      {"prologue", [](auto done) { return std::make_shared<game::Tutorial0010>(GameEventSceneType::Home, done); },
+      {"prologue",
+       [](auto done) { return std::make_shared<game::Tutorial0010>(GameEventSceneType::Home, done); },
        "prologue_title", "prologue_desc", TutorialProgress::Prologue},
       {"first introduction",
        [](auto done) { return std::make_shared<game::Tutorial0020>(GameEventSceneType::Home, done); },
@@ -224,10 +231,16 @@ TEST(TutorialEvents, TipsGroupsOpenTheirPagesAndCompleteOnClose) {
     std::size_t pages;
     bool groupTwoSeenOnOpen;
   } cases[] = {
-      {"home tips", [](auto done) { return std::make_shared<game::TutorialTips0001Event>(GameEventSceneType::Home, done); },
+      {"home tips",
+       [](auto done) {
+         return std::make_shared<game::TutorialTips0001Event>(GameEventSceneType::Home, done);
+       },
        5, false},
       {"after-race tips",
-       [](auto done) { return std::make_shared<game::TutorialTips0010Event>(GameEventSceneType::Home, done); }, 4, true},
+       [](auto done) {
+         return std::make_shared<game::TutorialTips0010Event>(GameEventSceneType::Home, done);
+       },
+       4, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include "game/core/GlobalMenuView.h"
-#include "game/core/GameSceneManager.h"
 
 #include <chrono>
 #include <string>
@@ -17,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/CustomButton.h"
 #include "game/core/GameEventManager.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
 #include "game/core/UIViewSortOrder.h"
@@ -38,7 +38,9 @@ using game::GamePlayerPrefs;
 using game::TutorialProgress;
 using game::UIViewName;
 
-TutorialProgress Progress() { return game::GameDataManager::Instance().player()->tutorial().progress(); }
+TutorialProgress Progress() {
+  return game::GameDataManager::Instance().player()->tutorial().progress();
+}
 
 bool IsOpen(TitleHarness& h, const char* name) {
   game::UIView* view = h.View(name);
@@ -139,7 +141,8 @@ TEST(FirstStart, ReturningPlayerSeesTheTitleForAboutAFifthOfASecond) {
   h.UseServer(TitleHarness::Server::Embedded);
   GamePlayerPrefs::SetUserId(42);
   GamePlayerPrefs::SetInt(GamePlayerPrefs::OLD_GHOST_OPTION_KEY, 0);
-  GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS, static_cast<int>(TutorialProgress::FirstIntro));
+  GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                          static_cast<int>(TutorialProgress::FirstIntro));
   const double bootAt = engine::Time::time();
   h.Start();
   auto* title = h.View<game::TitleView>(UIViewName::titleView);
@@ -265,8 +268,12 @@ TEST(FirstStart, NameFieldStopsAtTheLimitAsTypedAndItsMessageGoesAtOnce) {
         ASSERT_TRUE(field->isFocused());
         h.Seconds(1.1f);
         break;
-      case Do::Type: h.Type(step.typed); break;
-      case Do::Erase: h.Key(engine::KeyCode::Backspace); break;
+      case Do::Type:
+        h.Type(step.typed);
+        break;
+      case Do::Erase:
+        h.Key(engine::KeyCode::Backspace);
+        break;
     }
     EXPECT_EQ(field->text(), step.field);
     EXPECT_EQ(entry->errorText->gameObject()->activeSelf(), !step.message.empty());
@@ -284,7 +291,10 @@ TEST(FirstStart, FailedRegistrationExplainsAndGoesOn) {
     std::string name;
     const char* messageKey;
   } cases[] = {
-      {"refused", TitleHarness::Server::Embedded, "Mow\x01" "er", "register_error_refused"},
+      {"refused", TitleHarness::Server::Embedded,
+       "Mow\x01"
+       "er",
+       "register_error_refused"},
       {"no server", TitleHarness::Server::Closed, "Mower", "register_error_no_server"},
       {"time-out", TitleHarness::Server::Silent, "Mower", "register_error_timeout"},
   };
@@ -301,7 +311,8 @@ TEST(FirstStart, FailedRegistrationExplainsAndGoesOn) {
     ASSERT_TRUE(h.RunUntil(
         [&] {
           auto* popup = h.View<game::PopupView>(UIViewName::popupView);
-          return popup != nullptr && popup->isShown() && popup->title->text() == game::Localize("register_error_title");
+          return popup != nullptr && popup->isShown() &&
+                 popup->title->text() == game::Localize("register_error_title");
         },
         3000));
     auto* popup = h.View<game::PopupView>(UIViewName::popupView);
@@ -324,11 +335,12 @@ TEST(RegisterView, FailuresAreToldApartByStatusAndTime) {
     ms elapsed;
     F expected;
   } cases[] = {
-      {200, ms(10), F::None},       {400, ms(10), F::Refused},     {500, ms(10), F::Refused},
-      {0, ms(3), F::NoServer},      {0, ms(399), F::TimedOut},     {0, ms(1000), F::TimedOut},
+      {200, ms(10), F::None},  {400, ms(10), F::Refused}, {500, ms(10), F::Refused},
+      {0, ms(3), F::NoServer}, {0, ms(399), F::TimedOut}, {0, ms(1000), F::TimedOut},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(game::RegisterView::Classify(c.status, c.elapsed, ms(400)), c.expected) << c.status << " " << c.elapsed.count();
+    EXPECT_EQ(game::RegisterView::Classify(c.status, c.elapsed, ms(400)), c.expected)
+        << c.status << " " << c.elapsed.count();
 }
 
 }  // namespace

@@ -30,13 +30,15 @@ struct LanguageScreen {
   explicit LanguageScreen(const std::string& lang) {
     h.UseServer(TitleHarness::Server::Closed);
     GamePlayerPrefs::SetUserId(4);
-    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS, static_cast<int>(game::TutorialProgress::Prologue));
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                            static_cast<int>(game::TutorialProgress::Prologue));
     h.Start();
     EXPECT_TRUE(h.RunUntil([] { return StandInHomeScene::entered == 1; }));
     h.Seconds(1.1f);
     view = dynamic_cast<game::LanguageSettingsView*>(
         game::UIViewManager::Instance().AddView(UIViewName::languageSettingsView, true));
-    view->Init(lang, [this] { ++ok; }, [this] { ++cancel; });
+    view->Init(
+        lang, [this] { ++ok; }, [this] { ++cancel; });
   }
   void Press(game::CustomButton* button) {
     h.Tap(button->gameObject());

@@ -71,7 +71,8 @@ void TitleHarness::UseServer(Server server, std::chrono::milliseconds timeout) {
   switch (server) {
     case Server::Embedded: {
       settings.embeddedPort = FreeLoopbackPort();
-      server_ = std::make_unique<game::EmbeddedServices>(game::EmbeddedServices::StartIfNeeded(settings, serverDir_));
+      server_ = std::make_unique<game::EmbeddedServices>(
+          game::EmbeddedServices::StartIfNeeded(settings, serverDir_));
       settings = server_->ChannelSettings();
       settings.timeout = timeout;
       break;
@@ -101,7 +102,8 @@ void TitleHarness::Start() {
   runtime_->Boot([] {
     // The home scene of this test; registered after the game's own screens, so it is the one made.
     game::SceneFactory::Register(game::SceneType::Home, [] { return std::make_shared<StandInHomeScene>(); });
-    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), false);
+    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title),
+                                                    false);
   });
   Frame();
 }
@@ -134,8 +136,10 @@ void TitleHarness::Tap(engine::GameObject* object) {
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   // The input layer counts y from the bottom of the window, the UI from the top.
   const glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
-  runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
-  runtime_->input().Enqueue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+  runtime_->input().Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+  runtime_->input().Enqueue(
+      engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
   Frame();
 }
 
@@ -144,7 +148,9 @@ void TitleHarness::Type(const std::string& utf8) {
   Frame();
 }
 
-game::UIView* TitleHarness::View(const char* name) const { return game::UIViewManager::Instance().GetView(name); }
+game::UIView* TitleHarness::View(const char* name) const {
+  return game::UIViewManager::Instance().GetView(name);
+}
 
 void TitleHarness::Key(engine::KeyCode key) {
   runtime_->input().Enqueue(engine::InputEvent::Key(engine::InputEvent::Type::KeyDown, key));

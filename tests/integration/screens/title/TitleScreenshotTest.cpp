@@ -67,7 +67,9 @@ struct ShotRun {
   int height;
 };
 
-void PrintTo(const ShotRun& run, std::ostream* os) { *os << run.tag; }
+void PrintTo(const ShotRun& run, std::ostream* os) {
+  *os << run.tag;
+}
 
 class TitleScreenshots : public ::testing::TestWithParam<ShotRun> {};
 
@@ -80,7 +82,8 @@ TEST_P(TitleScreenshots, TitleLanguagePrologueNameAndTips) {
     TitleHarness h(true, run.width, run.height);
     h.UseServer(TitleHarness::Server::Embedded);
     GamePlayerPrefs::SetUserId(3);
-    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS, static_cast<int>(game::TutorialProgress::FirstIntro));
+    GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                            static_cast<int>(game::TutorialProgress::FirstIntro));
     if (run.japanese) GamePlayerPrefs::SetInt(GamePlayerPrefs::KEY_LANGUAGE, 22);
     h.Start();
     Shot(h, "title_" + tag);

@@ -30,8 +30,8 @@ TEST(VsConnection, ALostConnectionMidRaceGoesBackToTheLobbyWithANotice) {
   lobby->SetRoomMode();
   const auto peerProfiles = MakeTempDir("vs-lost-peer");
   setenv("MOWRACE_PROFILE_DIR", peerProfiles.c_str(), 1);
-  room::test::ChildProcess peer({BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(), "--profile",
-                                 "b", "--user-id", "7", "--coins", "100"});
+  room::test::ChildProcess peer({BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(),
+                                 "--profile", "b", "--user-id", "7", "--coins", "100"});
   std::shared_ptr<game::RaceScene> race;
   ASSERT_TRUE(world.RunUntil(
       [&] {
@@ -41,16 +41,17 @@ TEST(VsConnection, ALostConnectionMidRaceGoesBackToTheLobbyWithANotice) {
       60.0));
   EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), 50);
   world.room().Stop();
-  ASSERT_TRUE(world.RunUntil([&] { return world.scene() != nullptr && world.scene()->noticePopup() != nullptr; },
-                             20.0));
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return world.scene() != nullptr && world.scene()->noticePopup() != nullptr; }, 20.0));
   auto back = world.scene();
   EXPECT_NE(back, lobby);
   EXPECT_EQ(back->state, game::VSRoomScene::State::Lobby);
   EXPECT_EQ(back->noticePopup()->text->text(), game::Localize("vs_connect_lost"));
   EXPECT_TRUE(game::RaceScene::onlineNotice.empty());
   EXPECT_EQ(race->main.get(), nullptr);
-  ASSERT_TRUE(world.RunUntil(
-      [] { return game::RoomSessionManager::Instance()->state == game::RoomSessionManager::State::NotConnect; }));
+  ASSERT_TRUE(world.RunUntil([] {
+    return game::RoomSessionManager::Instance()->state == game::RoomSessionManager::State::NotConnect;
+  }));
   world.RunUntil([] { return false; }, 0.5);
   EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), 50);
   EXPECT_EQ(game::GamePlayerPrefs::GetVSWin(), 0);

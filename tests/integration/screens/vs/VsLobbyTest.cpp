@@ -8,10 +8,10 @@
 #include "backend/SqliteStorage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/core/GameSceneManager.h"
 #include "game/core/CustomButton.h"
-#include "game/core/GlobalMenuView.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/GameText.h"
+#include "game/core/GlobalMenuView.h"
 #include "game/core/LoadingSpinner.h"
 #include "game/core/PopupView.h"
 #include "game/core/UIText.h"
@@ -23,9 +23,9 @@
 #include "game/screens/vs/VSRoomView.h"
 #include "game/screens/vs/VsRankingView.h"
 #include "room/RoomServer.h"
+#include "tests/integration/room/RecordingClient.h"
 #include "tests/integration/screens/vs/VsWorld.h"
 #include "tests/support/UiDriver.h"
-#include "tests/integration/room/RecordingClient.h"
 
 namespace mowrace::test {
 namespace {

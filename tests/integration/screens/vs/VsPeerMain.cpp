@@ -28,13 +28,13 @@
 #include "game/core/CustomButton.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/SceneFactory.h"
+#include "game/course/Stage.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/mower/LawnMower.h"
 #include "game/online/VSRaceManager.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
 #include "game/race/RaceScene.h"
-#include "game/course/Stage.h"
-#include "game/mower/LawnMower.h"
 #include "game/screens/vs/VSLobbyView.h"
 #include "game/screens/vs/VSRoomScene.h"
 #include "game/tools/autopilot/Autopilot.h"
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   if (const char* assets = std::getenv("MOWRACE_ASSETS")) engine::Resources::SetRoot(assets);
   auto runtime = std::make_unique<game::GameRuntime>(*engine, game::GameRuntime::Config{});
   runtime->Boot([] {
-    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::VSRoom), false);
+    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::VSRoom),
+                                                    false);
   });
 
   game::VSRaceManager* vs = game::VSRaceManager::Instance();
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
       game::Main* main = race->main.get();
       // The mower is halted at its goal and goes with the course: the autopilot lets go first.
       if (pilot && (main == nullptr || main->endStarted() || !race->lawnMower)) pilot.reset();
-      if (main != nullptr && !pilot && !main->endStarted() && main->setupFinished() && race->lawnMower && main->stage && main->point) {
+      if (main != nullptr && !pilot && !main->endStarted() && main->setupFinished() && race->lawnMower &&
+          main->stage && main->point) {
         pilot = std::make_unique<game::Autopilot>(*race->lawnMower.get(), *main->stage.get());
         pilot->PlanLaps(*main->point.get(), main->point->maxLap);
       }
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     game::Main* main = step == Step::Racing && race ? race->main.get() : nullptr;
-    const bool driving = main != nullptr && main->raceState == game::Main::RaceState::Driving && !main->endStarted();
+    const bool driving =
+        main != nullptr && main->raceState == game::Main::RaceState::Driving && !main->endStarted();
     if (!driving) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
   }
   std::printf("timeout\n");

@@ -57,8 +57,13 @@ class TwoPlayers {
     std::filesystem::remove_all(base_, ec);
   }
   std::vector<std::string> Peer(const std::string& profile, std::int64_t userId, int coins) const {
-    return {BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(), "--profile", profile,
-            "--user-id", std::to_string(userId), "--coins", std::to_string(coins)};
+    return {BuiltBinary("tests/integration/screens/vs/vs_test_peer").string(),
+            "--profile",
+            profile,
+            "--user-id",
+            std::to_string(userId),
+            "--coins",
+            std::to_string(coins)};
   }
   // Wins on the server by user id.
   std::map<std::int64_t, std::int64_t> Wins() const {
@@ -135,7 +140,8 @@ TEST(VsRace, TwoGamesMeetRaceTheHostsCourseAndAgreeOnTheWinner) {
   const int courseId = std::stoi(Field(stageA, 1).substr(std::string("Track").size()));
   for (const char* profile : {"a", "b"}) {
     SCOPED_TRACE(profile);
-    EXPECT_EQ(world.Reported(profile, "runVS"), std::vector<nlohmann::json>{nlohmann::json({{"courseId", courseId}})});
+    EXPECT_EQ(world.Reported(profile, "runVS"),
+              std::vector<nlohmann::json>{nlohmann::json({{"courseId", courseId}})});
     EXPECT_TRUE(world.Reported(profile, "runTimeAttack").empty());
   }
   const auto wins = world.Wins();

@@ -77,7 +77,8 @@ void VsWorld::Boot(const std::function<void()>& before) {
     settings.apiKey = key;
     if (game::Communication* channel = game::Communication::Instance()) channel->Configure(settings);
     if (before) before();
-    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::VSRoom), false);
+    game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::VSRoom),
+                                                    false);
   });
   RunUntil([this] { return scene() != nullptr && game::GameSceneManager::Instance()->ready(); });
   // Buttons take no press in the first second of a run.
