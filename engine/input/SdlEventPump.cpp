@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 
@@ -58,6 +62,27 @@ float AxisValue(SDL_GameControllerAxis axis, Sint16 raw) {
   return v;
 }
 
+// SDL knows the common pads; a player with another one can add its line of the community controller
+// database (gamecontrollerdb.txt) in the game's config folder. SDL_GAMECONTROLLERCONFIG(_FILE) work too.
+void LoadControllerMappings() {
+  std::vector<std::filesystem::path> files;
+  if (const char* file = std::getenv("MOWRACE_GAMECONTROLLERDB"); file != nullptr && *file != '\0')
+    files.emplace_back(file);
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
+    files.push_back(std::filesystem::path(config) / "mowrace" / "gamecontrollerdb.txt");
+  else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+    files.push_back(std::filesystem::path(home) / ".config" / "mowrace" / "gamecontrollerdb.txt");
+  for (const auto& file : files) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added < 0)
+      Debug::LogWarning("the controller mappings in {} cannot be read: {}", file.string(), SDL_GetError());
+    else
+      Debug::Log("{} controller mappings from {}", added, file.string());
+  }
+}
+
 }  // namespace
 
 SdlEventPump::SdlEventPump() {
@@ -66,6 +91,7 @@ SdlEventPump::SdlEventPump() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     controllersReady_ = true;
+    LoadControllerMappings();
   } else {
     Debug::LogWarning("game controllers are not available: {}", SDL_GetError());
   }

@@ -75,6 +75,8 @@ TEST(TipsKeys, TheSteeringTipNamesTheDesktopKeysOnALineOfItsOwn) {
     EXPECT_EQ(text, game::Localize("tips_text_0103_keys"));
     for (const char* name : {"A D", "S", "Shift", "Space"})
       EXPECT_NE(text.find(name), std::string::npos) << name;
+    // The pad's buttons are named beside the keys.
+    EXPECT_NE(text.find(japanese ? "パッド" : "Pad"), std::string::npos) << text;
     EXPECT_EQ(tips->tipsDescription->text(), game::Localize("tips_text_0103"));
     const std::filesystem::path path =
         folder / (std::string("tips_keys_") + (japanese ? "ja" : "en") + ".png");
