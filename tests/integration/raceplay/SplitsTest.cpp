@@ -79,7 +79,7 @@ TEST(Splits, EveryZoneShowsTheGapToTheGhostAndTheResultNamesTheWinner) {
   ASSERT_TRUE(h.RunThroughResult([&] { return !h.main()->savedReplay().empty(); }, 60 * 20));
   const std::optional<std::vector<game::ReplayData>> saved = game::ReplayJson::Read(h.main()->savedReplay());
   ASSERT_TRUE(saved.has_value());
-  const std::vector<game::ReplayData> run = *saved;
+  const std::vector<game::ReplayData>& run = *saved;
   ASSERT_GT(run.size(), 50u);
 
   struct Case {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "room/Handshake.h"
@@ -54,7 +55,8 @@ ForgedFlood::ForgedFlood(ForgedFloodOptions options) : options_(options) {
   fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
   sockaddr_in any{};
   any.sin_family = AF_INET;
-  bind(fd_, reinterpret_cast<sockaddr*>(&any), sizeof any);
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0)
+    throw std::runtime_error("the forged flood has no socket to send from");
   thread_ = std::thread([this] { Run(); });
 }
 

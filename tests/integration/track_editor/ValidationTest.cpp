@@ -175,7 +175,7 @@ TEST(MowraceEditorValidate, PrintsTheLapTimesOrWhyTheCourseCannotBeRaced) {
   // Control bytes and NULs in the file reach the terminal as \xNN, never as themselves.
   {
     const std::string hostile =
-        std::string("type \x1b[2J\x1b]0;owned\x07TimeAttack\0\x9b") + "\xc2\x9b" + "\r\n";
+        std::string("type \x1b[2J\x1b]0;owned\x07TimeAttack") + '\0' + "\x9b" + "\xc2\x9b" + "\r\n";
     std::ofstream(dir / "hostile.course", std::ios::binary) << hostile << "size 1\n";
   }
   const auto hostile = RunEditor("--validate " + (dir / "hostile.course").string());

@@ -99,8 +99,8 @@ TEST(ReplayJsonTest, WriteThenReadGivesBackTheSameFloatsBitForBit) {
     const float out[] = {(*back)[i].time, (*back)[i].pos.x, (*back)[i].pos.y, (*back)[i].pos.z,
                          (*back)[i].angleY};
     // Bit for bit on purpose: the format must give back the very floats it was given.
-    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0)
-        << "sample " << i;  // NOLINT(bugprone-suspicious-memory-comparison)
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    EXPECT_EQ(std::memcmp(in, out, sizeof in), 0) << "sample " << i;
     EXPECT_EQ((*back)[i].frame, run[i].frame);
     EXPECT_EQ((*back)[i].status, run[i].status);
   }
