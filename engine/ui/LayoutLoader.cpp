@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/AspectRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutBinder.h"
+#include "engine/ui/NarrowRect.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -80,11 +80,11 @@ void RegisterBuiltins() {
     a->margin = s.value("margin", a->margin);
     return a;
   };
-  f["AspectRect"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
-    auto* a = o.AddComponent<AspectRect>();
+  f["NarrowRect"] = [](GameObject& o, const json& s, LayoutContext&) -> Component* {
+    auto* a = o.AddComponent<NarrowRect>();
     a->belowAspect = s.value("belowAspect", a->belowAspect);
     const json r = s.value("rect", json::object());
-    AspectRect::Place& n = a->narrow;
+    NarrowRect::Place& n = a->narrow;
     auto field = [&r](const char* key) -> std::optional<glm::vec2> {
       if (!r.contains(key)) return std::nullopt;
       return Vec2(r[key], glm::vec2(0.0f));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/AspectRect.h"
+#include "engine/ui/NarrowRect.h"
 #include "engine/ui/UIRoot.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ float SafeArea::AdjustLayout(RectTransform& rt, const PixelRect& parent, float p
   if (mode == Mode::Fill) {
     glm::vec2 design = designSize;
     if (narrowDesignSize != glm::vec2(0.0f))
-      if (UIRoot* root = UIRoot::Find(); root != nullptr && AspectRect::IsNarrowScreen(root->screenSize()))
+      if (UIRoot* root = UIRoot::Find(); root != nullptr && NarrowRect::IsNarrowScreen(root->screenSize()))
         design = narrowDesignSize;
     float s = 1.0f;
     if (design.x > 0.0f) s = std::min(s, area.x / design.x);

@@ -23,7 +23,7 @@ class SafeArea : public Component, public RectLayoutHook {
 
   Mode mode = Mode::Fill;
   glm::vec2 designSize{0.0f};  // canvas units; 0 in an axis leaves that axis unscaled
-  // Fill, in a narrow (square or portrait) window whose screen reflows its element (AspectRect): the
+  // Fill, in a narrow (square or portrait) window whose screen reflows its element (NarrowRect): the
   // size laid out there instead of designSize; 0 keeps designSize.
   glm::vec2 narrowDesignSize{0.0f};
   float margin = 0.0f;  // canvas units kept clear on every side

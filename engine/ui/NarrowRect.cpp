@@ -1,24 +1,24 @@
-#include "engine/ui/AspectRect.h"
+#include "engine/ui/NarrowRect.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRoot.h"
 
 namespace engine {
 
-void AspectRect::Awake() {
+void NarrowRect::Awake() {
   if (auto* rt = gameObject()->GetComponent<RectTransform>()) {
     next_ = rt->layoutHook;
     rt->layoutHook = this;
   }
 }
 
-void AspectRect::OnDestroy() {
+void NarrowRect::OnDestroy() {
   if (auto* rt = gameObject()->GetComponent<RectTransform>(); rt != nullptr && rt->layoutHook == this)
     rt->layoutHook = next_;
   next_ = nullptr;
 }
 
-AspectRect::Place AspectRect::Swap(RectTransform& rect, const Place& place) {
+NarrowRect::Place NarrowRect::Swap(RectTransform& rect, const Place& place) {
   Place before;
   auto swap = [](glm::vec2& field, const std::optional<glm::vec2>& value, std::optional<glm::vec2>& old) {
     if (!value) return;
@@ -33,7 +33,7 @@ AspectRect::Place AspectRect::Swap(RectTransform& rect, const Place& place) {
   return before;
 }
 
-float AspectRect::AdjustLayout(RectTransform& rect, const PixelRect& parent, float parentScale) {
+float NarrowRect::AdjustLayout(RectTransform& rect, const PixelRect& parent, float parentScale) {
   const UIRoot* root = UIRoot::Find();
   const bool narrowNow = root != nullptr && IsNarrowScreen(root->screenSize(), belowAspect);
   if (narrowNow != isNarrow_) {

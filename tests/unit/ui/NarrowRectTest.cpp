@@ -33,13 +33,13 @@ const char* kLayout = R"({
   "components": [{"type": "Canvas"}],
   "children": [
     {"name": "Play", "rect": {"anchor": [1, 1], "pivot": [1, 1], "pos": [-28, -28], "size": [470, 170]},
-     "components": [{"type": "AspectRect", "rect": {"pos": [-28, -186]}}]},
+     "components": [{"type": "NarrowRect", "rect": {"pos": [-28, -186]}}]},
     {"name": "Dialog", "rect": {"anchor": [0.5, 0.5], "size": [1620, 820]},
-     "components": [{"type": "SafeArea", "mode": "fit"}, {"type": "AspectRect", "rect": {"size": [1172, 1400]}}]}
+     "components": [{"type": "SafeArea", "mode": "fit"}, {"type": "NarrowRect", "rect": {"size": [1172, 1400]}}]}
   ]
 })";
 
-TEST(AspectRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
+TEST(NarrowRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
   UITestWorld world;
   const auto built =
       engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");
@@ -73,7 +73,7 @@ TEST(AspectRect, NarrowWindowsGetTheSecondPlaceAndWideOnesTheirOwnBack) {
 }
 
 // What the screen's code sets between two switches (a name plate's width) is not undone by a layout.
-TEST(AspectRect, WhatCodeSetsStaysUntilTheWindowCrossesOver) {
+TEST(NarrowRect, WhatCodeSetsStaysUntilTheWindowCrossesOver) {
   UITestWorld world;
   const auto built =
       engine::LayoutLoader::Build(nlohmann::json::parse(kLayout), world.root->gameObject(), "test");

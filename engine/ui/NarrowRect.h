@@ -14,7 +14,7 @@ namespace engine {
 // crosses the threshold, so what the screen's code sets on the element (a name plate's width) stays.
 // Listed after a SafeArea on the same element, it switches the place first and lets the safe area fit
 // the element as placed.
-class AspectRect : public Component, public RectLayoutHook {
+class NarrowRect : public Component, public RectLayoutHook {
  public:
   struct Place {
     std::optional<glm::vec2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
