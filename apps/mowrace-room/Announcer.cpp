@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "sim/contract/ServerContract.h"
+
 Announcer::Announcer(Settings settings, std::function<room::ServerStats()> stats,
                      std::function<void(const std::string&)> log)
     : settings_(std::move(settings)), stats_(std::move(stats)), log_(std::move(log)) {
@@ -15,7 +17,7 @@ Announcer::Announcer(Settings settings, std::function<room::ServerStats()> stats
   origin_ = url.substr(0, slash);
   std::string base = slash == std::string::npos ? std::string() : url.substr(slash);
   while (!base.empty() && base.back() == '/') base.pop_back();
-  path_ = base + "/room_announce";
+  path_ = base + "/" + game::contract::script::kRoomAnnounce;
 }
 
 Announcer::~Announcer() {
@@ -42,7 +44,7 @@ int Announcer::Announce(std::uint64_t players, std::uint64_t rooms, std::uint64_
   client.set_connection_timeout(std::chrono::seconds(1));
   client.set_read_timeout(std::chrono::seconds(2));
   client.set_write_timeout(std::chrono::seconds(2));
-  const httplib::Params form{{"announce_key", settings_.key},
+  const httplib::Params form{{game::contract::field::kAnnounceKey, settings_.key},
                              {"address", settings_.publicAddress},
                              {"players", std::to_string(players)},
                              {"rooms", std::to_string(rooms)},

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "backend/Scripts.h"
+#include "sim/contract/ServerContract.h"
 
 namespace backend {
 
@@ -14,10 +15,10 @@ namespace room_directory {
 // Posted by a room service every second or two, with the announce key (never the game's access
 // key, which every copy of the game carries): address, players, rooms, capacity and the rooms
 // where a player waits for an opponent.
-constexpr std::string_view kAnnounceScript = "room_announce";
+constexpr std::string_view kAnnounceScript = game::contract::script::kRoomAnnounce;
 // Asked by the game before it connects: {"address": "host:port"}, or "" when no room service lives.
-constexpr std::string_view kLookupScript = "get_room_service";
-constexpr const char* kAnnounceKeyField = "announce_key";
+constexpr std::string_view kLookupScript = game::contract::script::kGetRoomService;
+constexpr const char* kAnnounceKeyField = game::contract::field::kAnnounceKey;
 
 // A service not heard from for this long is not handed out any more.
 constexpr std::chrono::milliseconds kLiveFor{4000};

@@ -6,6 +6,7 @@
 
 #include "platform/net/ServerSettings.h"
 #include "platform/room/RoomSettings.h"
+#include "sim/contract/ServerContract.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ struct RoomDirectoryAnswer {
 
 class RoomDirectory {
  public:
-  static constexpr const char* kScript = "get_room_service";
+  static constexpr const char* kScript = game::contract::script::kGetRoomService;
   static constexpr std::chrono::milliseconds kTimeout{3000};
 
   // Blocks for one request (at most kTimeout): call it off the frame loop. A server settings without

@@ -24,6 +24,9 @@ inline constexpr char kInsertUserMessage[] = "insert_user_message.json.php";
 inline constexpr char kSelectUserMessage[] = "select_user_message.json.php";
 inline constexpr char kInsertAttachment[] = "insert_attachment.json.php";
 inline constexpr char kSelectAttachment[] = "select_attachment.json.php";
+// The room services' directory: room services announce themselves, the game asks for one to join.
+inline constexpr char kRoomAnnounce[] = "room_announce";
+inline constexpr char kGetRoomService[] = "get_room_service";
 }  // namespace script
 
 // Form field names. "api" comes first in every request; the others as each script lists them.
@@ -47,6 +50,8 @@ inline constexpr char kPlayerUserId[] = "player_user_id";
 inline constexpr char kUserName[] = "user_name";
 inline constexpr char kGhostOption[] = "ghost_option";
 inline constexpr char kMessageJson[] = "message_json";
+// The room services' own key on room_announce (never the game's access key).
+inline constexpr char kAnnounceKey[] = "announce_key";
 }  // namespace field
 
 namespace limit {
