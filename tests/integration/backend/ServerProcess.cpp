@@ -48,6 +48,9 @@ ServerProcess::ServerProcess(const std::string& database, const std::filesystem:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  // Its standard output goes to the log too: a daemon left behind by a test that died must not hold the
+  // test runner's pipe open (CTest would wait for it until the time-out).
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + binary);
