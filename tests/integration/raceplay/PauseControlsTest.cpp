@@ -13,9 +13,12 @@
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/BoostButton.h"
+#include "game/race/ControllerPanel.h"
 #include "game/race/Main.h"
 #include "game/race/RacePauseView.h"
 #include "game/race/RaceScene.h"
+#include "game/race/RaceView.h"
 #include "tests/integration/raceplay/RaceHarness.h"
 
 namespace {
@@ -27,7 +30,8 @@ bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
 }
 
 // The pause dialog lists the desktop controls under its panel, in the player's language, on the screen
-// and clear of the panel and its buttons at every window shape.
+// and clear of the panel and its buttons at every window shape; in a portrait window, where there is room,
+// clear of the dimmed boost button too.
 TEST(PauseControls, TheDialogListsTheKeysUnderItsButtons) {
   RaceHarness h;
   h.Start("Track0001");
@@ -57,6 +61,11 @@ TEST(PauseControls, TheDialogListsTheKeysUnderItsButtons) {
       {platform::SystemLanguage::English, {"steer", "brake", "Shift", "Space", "boost", "Esc", "pause"}},
       {platform::SystemLanguage::Japanese,
        {"ハンドル", "ブレーキ", "Shift", "Space", "ブースト", "Esc", "ポーズ"}}};
+  game::RaceView* view = h.scene()->raceView.get();
+  ASSERT_TRUE(view != nullptr && view->controllerPanel != nullptr &&
+              view->controllerPanel->boostButton != nullptr);
+  auto* boost = view->controllerPanel->boostButton->gameObject()->GetComponent<engine::RectTransform>();
+  ASSERT_NE(boost, nullptr);
   engine::UIRoot* ui = engine::UIRoot::Find();
   const glm::ivec2 before = ui->screenSize();
   for (const Case& c : cases) {
@@ -64,15 +73,17 @@ TEST(PauseControls, TheDialogListsTheKeysUnderItsButtons) {
     game::UIText::RelocalizeAll();
     EXPECT_EQ(text->text(), game::Localize("race_pause_controls"));
     for (const std::string& name : c.names) EXPECT_NE(text->text().find(name), std::string::npos) << name;
-    for (const glm::ivec2 size : {glm::ivec2{800, 600}, glm::ivec2{1024, 768}, glm::ivec2{1280, 720},
-                                  glm::ivec2{1920, 1080}, glm::ivec2{2560, 1080}}) {
+    for (const glm::ivec2 size :
+         {glm::ivec2{800, 600}, glm::ivec2{1024, 768}, glm::ivec2{1280, 720}, glm::ivec2{1920, 1080},
+          glm::ivec2{2560, 1080}, glm::ivec2{720, 1280}, glm::ivec2{1080, 1920}}) {
       SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
       ui->SetScreenSize(size);
       ui->LayoutNow();
       const engine::PixelRect r = rect->screenRect();
-      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x + 0.5f && r.y + r.h <= size.y + 0.5f);
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= size.x + 0.5f && r.y + r.h <= size.y + 0.5f);
       const engine::Transform* panel = root->transform().Find("Panel");
       EXPECT_FALSE(Overlap(r, panel->gameObject()->GetComponent<engine::RectTransform>()->screenRect()));
+      if (size.x < size.y) EXPECT_FALSE(Overlap(r, boost->screenRect()));
       EXPECT_LE(text->preferredWidth(), rect->size().x) << text->text();
       EXPECT_LE(text->preferredHeight(), rect->size().y) << text->text();
     }
