@@ -52,6 +52,7 @@ void RoomSessionManager::SetPlayerProperty(const std::string& key, const room::V
 
 bool RoomSessionManager::Connect() {
   if (state != State::NotConnect || !service_ || !address_) return false;
+  lastFailure.reset();
   if (lookup_.valid()) {
     // A search called off while the tier was asked, and started again: that answer will do.
     if (!lookupCancelled_) return false;
@@ -142,9 +143,13 @@ void RoomSessionManager::DeliverRpc(const room::RpcCall& call) {
 room::RoomCallbacks RoomSessionManager::MakeCallbacks() {
   room::RoomCallbacks c;
   c.onConnectedService = [this] { SetState(State::ConnectedService); };
-  c.onConnectFailed = [this](room::DisconnectCause) { SetState(State::NotConnect); };
+  c.onConnectFailed = [this](room::DisconnectCause cause) {
+    lastFailure = cause;
+    SetState(State::NotConnect);
+  };
   c.onDisconnected = [this] { SetState(State::NotConnect); };
-  c.onConnectionLost = [this](room::DisconnectCause) {
+  c.onConnectionLost = [this](room::DisconnectCause cause) {
+    lastFailure = cause;
     onConnectFail();
     SetState(State::NotConnect);
   };

@@ -55,6 +55,9 @@ class RoomSessionManager : public SingletonNetBehaviour<RoomSessionManager> {
   Event<int, int> onChangeRoomMemberNum;
   // An established connection was lost (raised before the state returns to NotConnect).
   Event<> onConnectFail;
+  // Why the last connection ended or never came about; cleared by each Connect. ProtocolMismatch: the
+  // service speaks another version of the protocol, and no retry helps until the game is updated.
+  std::optional<room::DisconnectCause> lastFailure;
 
   // The networked objects and their streams, for the VS race manager.
   Event<const room::NetObject&> onNetObject;

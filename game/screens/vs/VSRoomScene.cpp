@@ -180,8 +180,12 @@ void VSRoomScene::OnSessionState(RoomSessionManager::State s) {
     if (VSRaceManager* vs = VSRaceManager::Instance()) vs->EnterRoom();
     return;
   }
+  // A service of another protocol version turns every try away: say what helps instead of "try again".
+  const RoomSessionManager* session = RoomSessionManager::Instance();
+  const bool otherVersion =
+      session != nullptr && session->lastFailure == room::DisconnectCause::ProtocolMismatch;
   SetLobbyMode();
-  ShowNotice("vs_connect_fail");
+  ShowNotice(otherVersion ? "vs_version_mismatch" : "vs_connect_fail");
 }
 
 void VSRoomScene::CheckEnterStage(int num, int max) {

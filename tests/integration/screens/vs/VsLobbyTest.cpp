@@ -1,7 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -22,6 +26,7 @@
 #include "game/screens/vs/VSRoomScene.h"
 #include "game/screens/vs/VSRoomView.h"
 #include "game/screens/vs/VsRankingView.h"
+#include "room/Handshake.h"
 #include "room/RoomServer.h"
 #include "tests/integration/room/RecordingClient.h"
 #include "tests/integration/screens/vs/VsWorld.h"
@@ -162,6 +167,53 @@ TEST(VsLobby, AnUnreachableServiceEndsTheSearchWithANotice) {
   EXPECT_EQ(scene->state, VSRoomScene::State::Lobby);
   EXPECT_TRUE(scene->vsLobbyView->isShown());
   EXPECT_FALSE(scene->vsRoomView->isShown());
+  EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), 100);
+}
+
+// A service of a newer protocol refuses the handshake: the search ends with a notice that says to update
+// the game, not to try again. The stand-in answers on the service's own port exactly as a refusing
+// service does.
+TEST(VsLobby, AServiceOfAnotherVersionAsksForAnUpdate) {
+  VsWorld world;
+  world.Boot([] { game::GamePlayerPrefs::SetCoin(100); });
+  world.room().Stop();
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  at.sin_port = htons(world.roomPort());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  int refused = 0;
+  auto answerRequests = [&] {
+    std::array<std::uint8_t, 256> in{};
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    for (ssize_t n;
+         (n = recvfrom(fd, in.data(), in.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength)) > 0;
+         fromLength = sizeof from) {
+      const auto request = room::DecodeCookieRequest(std::span(in.data(), static_cast<std::size_t>(n)));
+      if (!request) continue;
+      const auto answer = room::EncodeCookieAnswer(
+          room::CookieRefusal{request->nonce, room::DisconnectReason::ProtocolMismatch});
+      sendto(fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+      ++refused;
+    }
+  };
+  auto scene = world.scene();
+  ASSERT_NE(scene, nullptr);
+  scene->SetRoomMode();
+  const bool told = world.RunUntil(
+      [&] {
+        answerRequests();
+        return scene->noticePopup() != nullptr;
+      },
+      15.0);
+  close(fd);
+  ASSERT_TRUE(told);
+  EXPECT_GE(refused, 1);
+  EXPECT_EQ(scene->noticePopup()->text->text(), game::Localize("vs_version_mismatch"));
+  EXPECT_EQ(scene->state, VSRoomScene::State::Lobby);
   EXPECT_EQ(game::GamePlayerPrefs::GetCoin(), 100);
 }
 
