@@ -24,9 +24,12 @@ class Engine {
  public:
   struct Config {
     float fixedDeltaTime = 0.02f;
-    // A long stall (a breakpoint, a slow disk) runs at most this many fixed steps in the next frame, and
-    // the rest of the backlog is dropped, so the game cannot spiral into ever longer frames.
-    int maxFixedStepsPerFrame = 8;
+    // A long stall (a breakpoint, a slow disk, a window drag) reaches the game as one frame of at most
+    // Time::maximumDeltaTime, and the next frame runs every fixed step of that time: what adds up frame
+    // time (the race clock) and what the steps move (the mower) must never part, or a race would be
+    // timed for distance it never drove. Only beyond this many steps (a time scale far above 1) is the
+    // rest of the backlog dropped, so the game cannot spiral into ever longer frames.
+    int maxFixedStepsPerFrame = 64;
     std::uint32_t randomSeed = 1;
     // Seconds of work a frame may spend before NextFrameIfBudgetSpent() yields: half a 60 Hz frame, the
     // rest is left for drawing.

@@ -99,7 +99,8 @@ AutopilotResult Drive(engine::Engine& engine, const std::string& trackName, cons
   const int frameLimit = static_cast<int>(options.giveUpAfter / options.frameTime);
   for (int frame = 0; frame < frameLimit && main->playing; ++frame) {
     pilot.Drive();
-    engine.Frame(options.frameTime);
+    const bool stall = options.stallEvery > 0 && (frame + 1) % options.stallEvery == 0;
+    engine.Frame(stall ? options.stallTime : options.frameTime);
     result.frames += 1;
   }
 

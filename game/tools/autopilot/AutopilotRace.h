@@ -24,6 +24,9 @@ struct AutopilotResult {
 
 struct AutopilotOptions {
   float frameTime = 1.0f / 60.0f;
+  // Every this many frames one frame takes `stallTime` instead (a machine that stutters); 0: never.
+  int stallEvery = 0;
+  float stallTime = 0.0f;
   // Simulated seconds after which a race that has not finished is given up.
   float giveUpAfter = 300.0f;
 };

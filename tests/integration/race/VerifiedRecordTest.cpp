@@ -114,6 +114,25 @@ TEST_F(VerifiedRecordTest, EveryShippedTimeAttackDrivenByTheAutopilotVerifies) {
   }
 }
 
+// A machine that stutters: a frame of a quarter second now and then, longer than the fixed steps one
+// frame may catch up on before. The race clock and the mower's steps must still agree, or the server
+// refuses the run for a time it did not drive (and the player's clock ran while the mower stood).
+TEST_F(VerifiedRecordTest, ARaceWithLongFramesStillVerifies) {
+  engine::Engine engine;
+  engine::Resources::SetRoot(mowrace::test::AssetDir());
+  game::DataManager::ResetInstance();
+  game::DataManager::Instance().Load();
+  game::AutopilotOptions stutter;
+  stutter.stallEvery = 45;
+  stutter.stallTime = 0.25f;
+  const game::AutopilotResult r = game::RunAutopilot("Track0001", stutter);
+  game::DataManager::ResetInstance();
+  ASSERT_TRUE(r.finished) << r.error;
+  const ApiReply reply = Upload("0001", static_cast<int64_t>(r.total * 1000.0f), &r.inputJson);
+  EXPECT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(reply.json.value("verified", -1), 1) << reply.body;
+}
+
 // One step changed: the step that set the boost off no longer does, so the run is slower than claimed.
 sim::InputRecord WithoutFirstBoost(sim::InputRecord inputs) {
   sim::InputRecord changed = inputs;

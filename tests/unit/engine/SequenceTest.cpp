@@ -99,8 +99,8 @@ TEST_F(SequenceTest, FixedStepsFollowScaledTimeAndAreBoundedAfterAStall) {
 
   engine::Time::setTimeScale(1.0f);
   counter->fixedSteps = 0;
-  engine.Frame(5.0f);  // a stall: frame time is capped, and so are the steps
-  EXPECT_LE(counter->fixedSteps, 8);
+  engine.Frame(5.0f);  // a stall: frame time is capped, and the steps cover exactly the capped time
+  EXPECT_NEAR(counter->fixedSteps * 0.02f, engine::Time::deltaTime(), 0.02f);
   counter->fixedSteps = 0;
   engine.Frame(kFrame);
   EXPECT_LE(counter->fixedSteps, 1);  // the backlog was dropped, not carried
