@@ -64,7 +64,8 @@ std::size_t LongestFullScaleRun(std::span<const float> interleaved, int channels
   return longest;
 }
 
-std::vector<double> ShortWindowDbfs(std::span<const float> interleaved, int rate, double window, int channels) {
+std::vector<double> ShortWindowDbfs(std::span<const float> interleaved, int rate, double window,
+                                    int channels) {
   const auto stride = static_cast<std::size_t>(channels);
   const auto length = std::max<std::size_t>(1, static_cast<std::size_t>(window * rate)) * stride;
   const std::size_t hop = std::max<std::size_t>(stride, length / 2 / stride * stride);
@@ -89,7 +90,8 @@ double MedianWindowDbfs(std::span<const float> interleaved, int rate, double win
 
 std::vector<float> Mono(std::span<const float> interleaved) {
   std::vector<float> mono(interleaved.size() / 2);
-  for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (interleaved[2 * i] + interleaved[2 * i + 1]);
+  for (std::size_t i = 0; i < mono.size(); ++i)
+    mono[i] = 0.5f * (interleaved[2 * i] + interleaved[2 * i + 1]);
   return mono;
 }
 

@@ -39,7 +39,8 @@ double PeakDbfs(std::span<const float> interleaved);
 std::size_t LongestFullScaleRun(std::span<const float> interleaved, int channels = 2);
 
 // RMS in dBFS of each `window`-second slice (stepping by half a window), in order.
-std::vector<double> ShortWindowDbfs(std::span<const float> interleaved, int rate, double window, int channels = 2);
+std::vector<double> ShortWindowDbfs(std::span<const float> interleaved, int rate, double window,
+                                    int channels = 2);
 // The loudest short window and the median short window of a stretch, in dBFS.
 double LoudestWindowDbfs(std::span<const float> interleaved, int rate, double window, int channels = 2);
 double MedianWindowDbfs(std::span<const float> interleaved, int rate, double window, int channels = 2);

@@ -20,6 +20,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRoot.h"
 #include "game/app/GameRuntime.h"
@@ -28,10 +30,10 @@
 #include "game/core/GlobalMenuView.h"
 #include "game/core/PopupView.h"
 #include "game/core/SceneFactory.h"
-#include "game/core/UIViewManager.h"
-#include "game/core/UIViewSortOrder.h"
 #include "game/core/sound/GameSoundEffects.h"
 #include "game/core/sound/SoundManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/TutorialProgress.h"
 #include "game/mower/LawnMower.h"
 #include "game/race/Main.h"
 #include "game/race/Point.h"
@@ -43,7 +45,6 @@
 #include "tests/support/AudioMeasure.h"
 #include "tests/support/SkipUnlessRequired.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -58,10 +59,12 @@ constexpr double kSettle = 0.15;
 
 // Music is well above silence on every screen that plays it; the game's default volume is half.
 constexpr double kMusicFloorDbfs = -36.0;
-// Nothing the game plays may come near full scale.
-constexpr double kPeakCeilingDbfs = -1.0;
+// Nothing the game plays may come near full scale: at the default volume with a few dB to spare, at the
+// settings' full volume still under it.
+constexpr double kPeakCeilingDbfs = -3.0;
+constexpr double kFullVolumeCeilingDbfs = -0.3;
 // A click must be heard over the music: its loudest 50 ms this much above the music's typical 50 ms.
-constexpr double kEffectOverMusicDb = 4.0;
+constexpr double kEffectOverMusicDb = 6.0;
 
 // A stretch of the recording, in seconds of the recording, and what held the screen then.
 struct Stretch {
@@ -140,24 +143,50 @@ class SceneSound : public ::testing::Test {
     engine::AudioSource* source = sound ? sound->BGM().audioSource.get() : nullptr;
     return source != nullptr && source->isPlaying();
   }
-  void ChangeScene(std::shared_ptr<game::BaseScene> scene) {
-    game::GameSceneManager::Instance()->ChangeScene(std::move(scene), true);
-    Frame();
+  // Changes to `scene` once the scene manager takes changes, and waits until it is the current one.
+  void ChangeScene(const std::shared_ptr<game::BaseScene>& scene) {
+    game::GameSceneManager* manager = game::GameSceneManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return SceneReady(); }, 20 * 60)) << "the scene manager never settled";
+    manager->ChangeScene(scene, true);
+    ASSERT_TRUE(RunUntil([&] { return manager->currentScene == scene && manager->ready(); }, 20 * 60))
+        << "the scene never came";
   }
   // A scene's music: up once the scene is entered and its track made, then `seconds` of it.
   Stretch HearScene(const std::string& what, double seconds) {
-    EXPECT_TRUE(RunUntil([&] { return SceneReady() && MusicPlaying(); }, 20 * 60)) << what << ": no music";
+    EXPECT_TRUE(RunUntil([&] { return MusicPlaying(); }, 20 * 60)) << what << ": no music";
     const double begin = Heard();
     Hear(seconds);
     return {what, begin + kSettle, Heard()};
   }
 
-  // The control pressed where it is drawn, as the mouse presses it.
+  // The control pressed where it is drawn, as the mouse presses it, once it is shown, takes presses and
+  // has settled where it is drawn.
   void Press(game::CustomButton* button) {
+    ASSERT_TRUE(RunUntil(
+        [&] { return button->gameObject()->activeInHierarchy() && button->IsInteractable(); }, 5 * 60))
+        << "the button never took presses";
     auto* root = engine::FindObjectOfType<engine::UIRoot>();
     root->LayoutNow();
     const engine::PixelRect r = button->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
-    mowrace::test::UiDriver(*runtime_).Tap(r.x + r.w / 2, r.y + r.h / 2);
+    // The input layer counts y from the bottom of the window, the UI from the top.
+    const glm::vec2 p(r.x + r.w / 2, static_cast<float>(root->screenSize().y) - (r.y + r.h / 2));
+    runtime_->input().Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, engine::kMousePointerId, p));
+    runtime_->input().Enqueue(
+        engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, engine::kMousePointerId, p));
+    Frame();
+  }
+
+  // A button's click on one of the effect channels.
+  bool ClickSounding() const {
+    game::SoundManager* sound = game::SoundManager::Instance();
+    for (int i = 0; sound != nullptr && i < game::SePlayer::SE_MAX; ++i) {
+      engine::AudioSource* source = sound->SE().Source(i);
+      if (source != nullptr && source->isPlaying() && source->clip() &&
+          (source->clip()->name() == "Ok" || source->clip()->name() == "Cancel"))
+        return true;
+    }
+    return false;
   }
 
   game::LawnMower* Mower() const { return engine::FindObjectOfType<game::LawnMower>(); }
@@ -188,8 +217,8 @@ class SceneSound : public ::testing::Test {
 
 void Report(const StereoRecording& heard, const Stretch& s) {
   const auto w = heard.Window(s.begin, s.end);
-  std::printf("sound: %-22s %5.2f s  RMS %6.1f dBFS  peak %6.1f dBFS  longest full-scale run %zu\n",
-              s.what.c_str(), s.end - s.begin, mowrace::test::RmsDbfs(w), mowrace::test::PeakDbfs(w),
+  std::printf("sound: %-22s %6.2f-%6.2f s  RMS %6.1f dBFS  peak %6.1f dBFS  longest full-scale run %zu\n",
+              s.what.c_str(), s.begin, s.end, mowrace::test::RmsDbfs(w), mowrace::test::PeakDbfs(w),
               mowrace::test::LongestFullScaleRun(w));
 }
 
@@ -198,7 +227,12 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
   ASSERT_EQ(engine::AudioSystem::Current()->backend().name(), "sdl_mixer")
       << "the sound device did not open on SDL's disk driver";
 
-  // The title, as the program opens it.
+  // A returning player past every tutorial, so no first-start question holds a scene up.
+  game::GamePlayerPrefs::SetUserId(9);
+  game::GamePlayerPrefs::SetInt(game::GamePlayerPrefs::KEY_TUTORIAL_PROGRESS,
+                                static_cast<int>(game::TutorialProgress::LetsPlaySilver));
+
+  // The title, as the program opens it; it moves on to the garage by itself.
   runtime_->Boot([] {
     game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
   });
@@ -207,20 +241,41 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
   const Stretch title = HearScene("title music", 1.5);
 
   // The garage: its music, then a click on one of its buttons (or on the question a first visit asks).
-  ChangeScene(game::SceneFactory::Create(game::SceneType::Home));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        game::GameSceneManager* manager = game::GameSceneManager::Instance();
+        return SceneReady() && manager->currentScene->sceneType == game::SceneType::Home;
+      },
+      20 * 60))
+      << "the title never moved on to the garage";
   const Stretch garage = HearScene("garage music", 1.5);
   game::CustomButton* button = nullptr;
-  if (auto* popup = dynamic_cast<game::PopupView*>(
-          game::UIViewManager::Instance().GetView(game::UIViewName::popupView))) {
+  if (auto* popup = engine::FindObjectOfType<game::PopupView>()) {
     button = popup->noButton->gameObject()->activeInHierarchy() ? popup->noButton : popup->yesButton;
   } else if (game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView()) {
     button = menu->tuningButton;
   }
   ASSERT_NE(button, nullptr);
+  std::printf("sound: pressing %s\n", button->gameObject()->name().c_str());
   const double clickAt = Heard();
   Press(button);
+  EXPECT_TRUE(ClickSounding()) << "the press played no click";
   Hear(0.6);
   const Stretch click{"garage button click", clickAt, clickAt + 0.6};
+
+  // The same at the loudest the settings allow: a click on the tuning button over the music.
+  game::SoundManager::Instance()->SetSoundVolumeScale(1.0f);
+  const double loudFrom = Heard();
+  Hear(0.8);
+  const Stretch loudMusic{"garage music, full volume", loudFrom + kSettle, Heard()};
+  game::GlobalMenuView* menu = game::GameSceneManager::Instance()->globalMenuView();
+  ASSERT_NE(menu, nullptr);
+  const double loudClickAt = Heard();
+  Press(menu->tuningButton);
+  EXPECT_TRUE(ClickSounding()) << "the tuning button played no click";
+  Hear(0.6);
+  const Stretch loudClick{"tuning click, full volume", loudClickAt, loudClickAt + 0.6};
+  game::SoundManager::Instance()->SetSoundVolumeScale(game::GamePlayerPrefs::DEFAULT_SOUND_VOLUME);
 
   const auto course = game::SceneFactory::Create(game::SceneType::Course);
   ChangeScene(course);
@@ -234,12 +289,13 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
   race->Setup(data);
   game::Utility::courseData = race->raceData.courseData;
   ChangeScene(race);
-  ASSERT_TRUE(RunUntil(
-      [&] { return SceneReady() && Race() && Race()->setupFinished() && EngineSource() != nullptr; }, 30 * 60))
+  ASSERT_TRUE(
+      RunUntil([&] { return SceneReady() && Race() && Race()->setupFinished() && EngineSource() != nullptr; },
+               30 * 60))
       << "the race never started its engine";
   const double idleFrom = Heard();
   const float idlePitch = EngineSource()->pitch();
-  Hear(1.5);
+  Hear(2.5);
   const Stretch idle{"race engine, idle", idleFrom + kSettle, Heard()};
   EXPECT_EQ(Race()->raceState, game::Main::RaceState::WaitForStart) << "the idle stretch ran into the race";
 
@@ -275,7 +331,8 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
 
   const StereoRecording heard = mowrace::test::ReadRawStereo16(recording_, kRate);
   ASSERT_GT(heard.seconds(), fast.end - 0.1) << "the recording stops before the race did";
-  for (const Stretch& s : {title, garage, click, courseSelect, idle, fast}) Report(heard, s);
+  for (const Stretch& s : {title, garage, click, loudMusic, loudClick, courseSelect, idle, fast})
+    Report(heard, s);
 
   for (const Stretch& s : {title, garage, courseSelect}) {
     SCOPED_TRACE(s.what);
@@ -285,16 +342,28 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
       EXPECT_GT(level, kMusicFloorDbfs - 12.0);
   }
 
-  // Everything the game played, start to end.
+  // Everything the game played, start to end: nothing clips, even at full volume, and at the default
+  // volume there is room to spare.
   const auto whole = heard.Window(0.0, heard.seconds());
-  EXPECT_LT(mowrace::test::PeakDbfs(whole), kPeakCeilingDbfs);
+  std::printf("sound: whole recording %.2f s, peak %.1f dBFS, longest full-scale run %zu\n", heard.seconds(),
+              mowrace::test::PeakDbfs(whole), mowrace::test::LongestFullScaleRun(whole));
+  EXPECT_LT(mowrace::test::PeakDbfs(whole), kFullVolumeCeilingDbfs);
   EXPECT_LE(mowrace::test::LongestFullScaleRun(whole), 1u);
+  for (const Stretch& s : {title, garage, click, courseSelect, idle, fast}) {
+    SCOPED_TRACE(s.what);
+    EXPECT_LT(mowrace::test::PeakDbfs(heard.Window(s.begin, s.end)), kPeakCeilingDbfs);
+  }
 
-  const double bed = mowrace::test::MedianWindowDbfs(heard.Window(garage.begin, garage.end), kRate, 0.05);
-  const double clickLevel = mowrace::test::LoudestWindowDbfs(heard.Window(click.begin, click.end), kRate, 0.05);
-  std::printf("sound: click %.1f dBFS over a music bed of %.1f dBFS: %+.1f dB\n", clickLevel, bed,
-              clickLevel - bed);
+  // The click against the music alone just before it: its typical 50 ms, and its loudest (a drum hit).
+  const auto music = heard.Window(garage.begin, garage.end);
+  const double bed = mowrace::test::MedianWindowDbfs(music, kRate, 0.05);
+  const double bedLoudest = mowrace::test::LoudestWindowDbfs(music, kRate, 0.05);
+  const double clickLevel =
+      mowrace::test::LoudestWindowDbfs(heard.Window(click.begin, click.end), kRate, 0.05);
+  std::printf("sound: click %.1f dBFS over a music bed of %.1f dBFS (loudest %.1f): %+.1f dB (%+.1f dB)\n",
+              clickLevel, bed, bedLoudest, clickLevel - bed, clickLevel - bedLoudest);
   EXPECT_GT(clickLevel - bed, kEffectOverMusicDb);
+  EXPECT_GT(clickLevel, bedLoudest) << "the click is no louder than the music's own beats";
 
   // The engine's firing strokes come at its idle rate times the pitch the game gave it.
   const auto idleMono = mowrace::test::Mono(heard.Window(idle.begin, idle.end));

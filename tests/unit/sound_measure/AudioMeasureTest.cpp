@@ -55,7 +55,8 @@ std::vector<float> Strokes(double rateHz, double ringHz, double seconds, double 
     const double strength = 0.8 + 0.2 * unit(random);
     for (std::size_t i = 0; start + i < out.size() && i < static_cast<std::size_t>(period); ++i) {
       const double t = static_cast<double>(i) / kRate;
-      out[start + i] += static_cast<float>(0.5 * strength * std::sin(kTwoPi * ringHz * t) * std::exp(-t / 0.006));
+      out[start + i] +=
+          static_cast<float>(0.5 * strength * std::sin(kTwoPi * ringHz * t) * std::exp(-t / 0.006));
     }
   }
   for (float& s : out) s += static_cast<float>(noise * unit(random));
@@ -105,7 +106,8 @@ TEST(AudioMeasure, AClickOverABedRisesByItsLevelDifference) {
 TEST(AudioMeasure, RepetitionRateOfStrokeTrains) {
   const struct {
     double rateHz, ringHz, noise;
-  } cases[] = {{22.5, 160.0, 0.0}, {39.0, 160.0, 0.0}, {49.5, 220.0, 0.02}, {15.0, 120.0, 0.05}, {70.0, 300.0, 0.0}};
+  } cases[] = {
+      {22.5, 160.0, 0.0}, {39.0, 160.0, 0.0}, {49.5, 220.0, 0.02}, {15.0, 120.0, 0.05}, {70.0, 300.0, 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rateHz);
     EXPECT_NEAR(RepetitionHz(Strokes(c.rateHz, c.ringHz, 1.0, c.noise), kRate, 12.0, 90.0), c.rateHz,
@@ -141,7 +143,8 @@ TEST(AudioMeasure, TheEngineLoopRepeatsAtItsFiringRateTimesItsPitch) {
 }
 
 TEST(AudioMeasure, ZeroCrossingsCountTheFrequency) {
-  for (double hz : {50.0, 441.0, 2000.0}) EXPECT_NEAR(ZeroCrossingsPerSecond(Sine(hz, 0.3, 1.0), kRate), hz, 1.5);
+  for (double hz : {50.0, 441.0, 2000.0})
+    EXPECT_NEAR(ZeroCrossingsPerSecond(Sine(hz, 0.3, 1.0), kRate), hz, 1.5);
 }
 
 TEST(AudioMeasure, RawFileOfTheDiskDriverReadsBackAsSamples) {
