@@ -42,7 +42,7 @@ void BgmPlayer::Start(float volume, bool loop) {
   engine::AudioSource* source = audioSource.get();
   if (source == nullptr) return;
   source->Play();
-  source->setVolume(volumeScale * volume);
+  source->setVolume(volumeScale * volume * duck);
   source->setLoop(loop);
 }
 
@@ -62,7 +62,12 @@ void BgmPlayer::Stop() {
 
 void BgmPlayer::SetValume(float v) {
   volumeScale = v;
-  if (engine::AudioSource* source = audioSource.get()) source->setVolume(v);
+  if (engine::AudioSource* source = audioSource.get()) source->setVolume(v * duck);
+}
+
+void BgmPlayer::SetDuck(float gain) {
+  duck = gain;
+  if (engine::AudioSource* source = audioSource.get()) source->setVolume(volumeScale * duck);
 }
 
 void BgmPlayer::SetMute(bool flag) {

@@ -28,6 +28,9 @@ class BgmPlayer {
   void SetValume(float v);
   void SetMute(bool flag);
   void SetLoop(bool flag);
+  // Lowers the music under another sound (the mower's engine in a race) by this gain, 1 for none; it
+  // applies on top of the master volume, now and to tracks started later.
+  void SetDuck(float gain);
   // Starts a track that was being synthesised once it is ready; the sound manager calls it every frame.
   void Update();
   bool waiting() const { return waiting_; }
@@ -39,6 +42,7 @@ class BgmPlayer {
   bool isMute = false;
   bool isLoop = true;
   bool background = false;
+  float duck = 1.0f;
 
  private:
   void Start(float volume, bool loop);

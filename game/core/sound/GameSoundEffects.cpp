@@ -20,16 +20,21 @@ using Mode = StateVariableFilter::Mode;
 
 constexpr float kRate = static_cast<float>(GameSoundEffects::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+// How hard the engine's strokes are driven into its soft clip.
+constexpr float kEngineDrive = 3.0f;
 
 long Frames(float seconds) {
   return std::lround(seconds * kRate);
 }
 
-// A one-shot's finishing: no DC, a clean zero at the end, a fixed peak so all effects sit together.
+// A one-shot's finishing: no DC, a clean zero at the end, a fixed peak so all effects sit together. The
+// peaks are scaled so that an effect on top of the music's loudest beat stays under full scale at the
+// settings' full volume.
 SampleBuffer Finish(SampleBuffer buffer, float peak) {
+  constexpr float kHeadroom = 0.8f;
   buffer.RemoveDc();
   buffer.FadeOut(0.01f);
-  buffer.Normalize(peak);
+  buffer.Normalize(peak * kHeadroom);
   return buffer;
 }
 
@@ -158,6 +163,13 @@ SampleBuffer Engine() {
       if (pass == 1) out.at(i, 0) = v;
     }
   }
+  // The pops are sharp and the gaps between them long, so the loop's loudness sits far under its peak
+  // and the engine vanished under the music. A soft clip (the muffler's own saturation) thickens each
+  // stroke: the same peak with several dB more body.
+  out.RemoveDc();
+  out.Normalize(1.0f);
+  const float drive = std::tanh(kEngineDrive);
+  for (long i = 0; i < frames; ++i) out.at(i, 0) = std::tanh(kEngineDrive * out.at(i, 0)) / drive;
   out.RemoveDc();
   out.Normalize(0.7f);
   return out;

@@ -234,7 +234,9 @@ class Renderer {
     for (long i = 0; i < out_.frames(); ++i)
       for (int c = 0; c < 2; ++c) out_.at(i, c) = SoftClip(drive * out_.at(i, c)) * norm;
     out_.RemoveDc();
-    out_.Normalize(0.89f);  // −1 dBFS leaves room for the mixer's resampling
+    // −8 dBFS: the music is one part of the mix, and a click or a fence hit must still fit on top of its
+    // loudest beat at the settings' full volume without reaching full scale.
+    out_.Normalize(0.4f);
   }
 
   static constexpr std::uint32_t kVariants = 3;

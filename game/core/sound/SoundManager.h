@@ -24,12 +24,22 @@ class SoundManager : public SingletonComponent<SoundManager> {
   // The player's volume from the settings, for music and effects alike.
   void SetSoundVolumeScale(float v);
 
+  // While the mower's engine is heard the music steps back this far (about −5 dB), so the engine and
+  // its rise with speed come through; it eases down and back up over about this many seconds.
+  static constexpr float MUSIC_UNDER_ENGINE = 0.55f;
+  static constexpr float MUSIC_DUCK_TIME = 0.3f;
+
   SePlayer sePlayer;
   BgmPlayer bgmPlayer;
 
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  // Whether an engine loop is sounding (a paused race silences it, and the music comes back up).
+  bool EngineHeard();
+  float musicDuck_ = 1.0f;
 };
 
 }  // namespace game
