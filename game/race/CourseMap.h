@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Main;
+
+// The race screen's small course map, in the corner under the pause button: the course's outline,
+// painted once when the race has built its grid (CourseMapPicture), and the player, the ghost and the
+// online opponent as dots that follow them every frame. The "Course map" setting hides it for the race.
+// It lives on the race's own object beside the race controller.
+class CourseMap : public engine::Component {
+ public:
+  // The most canvas units the course's picture takes; it keeps the grid's proportions inside.
+  static constexpr glm::vec2 MAX_SIZE{340.0f, 260.0f};
+  // The dark panel's border around the picture.
+  static constexpr float PADDING = 12.0f;
+
+  enum class Dot { Player = 0, Ghost = 1, Opponent = 2 };
+
+  // Maps `race`'s course on its race screen, unless the player has turned the map off.
+  void Init(Main* race);
+
+  // Whether the map stands on the race screen.
+  bool shown() const;
+  bool painted() const { return painted_; }
+  // Whether the dot is on the map, and where: (0, 0) the map's top-left, (1, 1) its bottom-right.
+  bool DotShown(Dot dot) const;
+  glm::vec2 DotPlace(Dot dot) const;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  void Paint();
+  // Puts the dot on the map where `target` is, or hides it when there is none.
+  void Follow(Dot dot, const engine::GameObject* target);
+
+  engine::Ref<Main> race_;
+  engine::Ref<engine::GameObject> map_;
+  engine::RectTransform* panel_ = nullptr;
+  engine::Image* course_ = nullptr;
+  std::array<engine::RectTransform*, 3> dots_{};
+  bool enabled_ = false;
+  bool painted_ = false;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace game
