@@ -6,8 +6,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NarrowRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "game/course/BoxZone.h"
 #include "game/course/Stage.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -76,15 +78,17 @@ void CourseMap::LateUpdate() {
     Paint();
     if (!painted_) return;
   }
+  if (const engine::UIRoot* ui = engine::UIRoot::Find())
+    if (const bool narrow = engine::NarrowRect::IsNarrowScreen(ui->screenSize()); narrow != narrow_) Fit(narrow);
   Follow(Dot::Player, ObjectOf(race->mower.get()));
   const ReplayMower* ghost = race->replayMower.get();
   Follow(Dot::Ghost, ghost != nullptr && ghost->gameObject()->activeInHierarchy() ? ghost->gameObject() : nullptr);
+  // Only an online race fills the list; the copies of an earlier one are gone with its course.
   const engine::GameObject* opponent = nullptr;
-  if (race->raceData.isVS)
-    if (const VSRaceManager* vs = VSRaceManager::Instance())
-      for (const engine::Ref<LawnMower>& other : vs->otherMowerList)
-        if (const LawnMower* mower = other.get(); mower != nullptr && opponent == nullptr)
-          opponent = mower->gameObject();
+  if (const VSRaceManager* vs = VSRaceManager::Instance())
+    for (const engine::Ref<LawnMower>& other : vs->otherMowerList)
+      if (const LawnMower* mower = other.get(); mower != nullptr && opponent == nullptr)
+        opponent = mower->gameObject();
   Follow(Dot::Opponent, opponent);
 }
 
@@ -105,12 +109,20 @@ void CourseMap::Paint() {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = std::make_shared<engine::UITexture>(picture.width, picture.height, std::move(picture.pixels));
   course_->sprite = std::move(sprite);
-  // The picture keeps the grid's proportions inside the room the corner has.
-  const float scale = std::min(MAX_SIZE.x / static_cast<float>(width_), MAX_SIZE.y / static_cast<float>(height_));
-  const glm::vec2 size{static_cast<float>(width_) * scale, static_cast<float>(height_) * scale};
-  if (panel_ != nullptr) panel_->SetSize(size + glm::vec2(2.0f * PADDING));
+  const engine::UIRoot* ui = engine::UIRoot::Find();
+  Fit(ui != nullptr && engine::NarrowRect::IsNarrowScreen(ui->screenSize()));
   painted_ = true;
   map_.get()->SetActive(true);
+}
+
+void CourseMap::Fit(bool narrow) {
+  narrow_ = narrow;
+  if (panel_ == nullptr || width_ <= 0 || height_ <= 0) return;
+  // The picture keeps the grid's proportions inside the room the corner has.
+  const glm::vec2 room = narrow ? NARROW_MAX_SIZE : MAX_SIZE;
+  const float scale = std::min(room.x / static_cast<float>(width_), room.y / static_cast<float>(height_));
+  const glm::vec2 size{static_cast<float>(width_) * scale, static_cast<float>(height_) * scale};
+  panel_->SetSize(size + glm::vec2(2.0f * PADDING));
 }
 
 void CourseMap::Follow(Dot dot, const engine::GameObject* target) {

@@ -23,8 +23,10 @@ class Main;
 // It lives on the race's own object beside the race controller.
 class CourseMap : public engine::Component {
  public:
-  // The most canvas units the course's picture takes; it keeps the grid's proportions inside.
+  // The most canvas units the course's picture takes; it keeps the grid's proportions inside. A square
+  // or portrait window has room to spare under the pause button and shows it larger.
   static constexpr glm::vec2 MAX_SIZE{340.0f, 260.0f};
+  static constexpr glm::vec2 NARROW_MAX_SIZE{480.0f, 400.0f};
   // The dark panel's border around the picture.
   static constexpr float PADDING = 12.0f;
 
@@ -45,6 +47,8 @@ class CourseMap : public engine::Component {
 
  private:
   void Paint();
+  // Fits the panel around the picture for a wide or a narrow window.
+  void Fit(bool narrow);
   // Puts the dot on the map where `target` is, or hides it when there is none.
   void Follow(Dot dot, const engine::GameObject* target);
 
@@ -55,6 +59,7 @@ class CourseMap : public engine::Component {
   std::array<engine::RectTransform*, 3> dots_{};
   bool enabled_ = false;
   bool painted_ = false;
+  bool narrow_ = false;
   int width_ = 0;
   int height_ = 0;
 };
