@@ -48,6 +48,7 @@ void CourseMap::Init(Main* race) {
   if (map == nullptr) return;
   map_ = map->gameObject();
   panel_ = ComponentAt<engine::RectTransform>(*map, "Panel");
+  if (engine::RectTransform* panel = panel_.get()) panel->layoutHook = this;
   course_ = ComponentAt<engine::Image>(*map, "Panel/Course");
   for (std::size_t i = 0; i < dots_.size(); ++i)
     dots_[i] = ComponentAt<engine::RectTransform>(*map, std::string("Panel/Course/") + kDotNames[i]);
@@ -78,8 +79,6 @@ void CourseMap::LateUpdate() {
     Paint();
     if (!painted_) return;
   }
-  if (const engine::UIRoot* ui = engine::UIRoot::Find())
-    if (const bool narrow = engine::NarrowRect::IsNarrowScreen(ui->screenSize()); narrow != narrow_) Fit(narrow);
   Follow(Dot::Player, ObjectOf(race->mower.get()));
   const ReplayMower* ghost = race->replayMower.get();
   Follow(Dot::Ghost, ghost != nullptr && ghost->gameObject()->activeInHierarchy() ? ghost->gameObject() : nullptr);
@@ -109,20 +108,28 @@ void CourseMap::Paint() {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = std::make_shared<engine::UITexture>(picture.width, picture.height, std::move(picture.pixels));
   course_->sprite = std::move(sprite);
-  const engine::UIRoot* ui = engine::UIRoot::Find();
-  Fit(ui != nullptr && engine::NarrowRect::IsNarrowScreen(ui->screenSize()));
   painted_ = true;
   map_.get()->SetActive(true);
 }
 
-void CourseMap::Fit(bool narrow) {
-  narrow_ = narrow;
-  if (panel_ == nullptr || width_ <= 0 || height_ <= 0) return;
+glm::vec2 CourseMap::PanelSize(bool narrow) const {
   // The picture keeps the grid's proportions inside the room the corner has.
   const glm::vec2 room = narrow ? NARROW_MAX_SIZE : MAX_SIZE;
   const float scale = std::min(room.x / static_cast<float>(width_), room.y / static_cast<float>(height_));
-  const glm::vec2 size{static_cast<float>(width_) * scale, static_cast<float>(height_) * scale};
-  panel_->SetSize(size + glm::vec2(2.0f * PADDING));
+  return glm::vec2(static_cast<float>(width_), static_cast<float>(height_)) * scale + glm::vec2(2.0f * PADDING);
+}
+
+float CourseMap::AdjustLayout(engine::RectTransform& rect, const engine::PixelRect&, float) {
+  if (painted_ && width_ > 0 && height_ > 0) {
+    const engine::UIRoot* ui = engine::UIRoot::Find();
+    rect.SetSize(PanelSize(ui != nullptr && engine::NarrowRect::IsNarrowScreen(ui->screenSize())));
+  }
+  return 1.0f;
+}
+
+void CourseMap::OnDestroy() {
+  if (engine::RectTransform* panel = panel_.get(); panel != nullptr && panel->layoutHook == this)
+    panel->layoutHook = nullptr;
 }
 
 void CourseMap::Follow(Dot dot, const engine::GameObject* target) {

@@ -6,11 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class Image;
-class RectTransform;
-class Transform;
 }  // namespace engine
 
 namespace game {
@@ -21,7 +20,7 @@ class Main;
 // painted once when the race has built its grid (CourseMapPicture), and the player, the ghost and the
 // online opponent as dots that follow them every frame. The "Course map" setting hides it for the race.
 // It lives on the race's own object beside the race controller.
-class CourseMap : public engine::Component {
+class CourseMap : public engine::Component, public engine::RectLayoutHook {
  public:
   // The most canvas units the course's picture takes; it keeps the grid's proportions inside. A square
   // or portrait window has room to spare under the pause button and shows it larger.
@@ -42,24 +41,27 @@ class CourseMap : public engine::Component {
   bool DotShown(Dot dot) const;
   glm::vec2 DotPlace(Dot dot) const;
 
+  // Sizes the map's panel around the picture, for the shape of the window it is laid out in.
+  float AdjustLayout(engine::RectTransform& rect, const engine::PixelRect& parent, float parentScale) override;
+
  protected:
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   void Paint();
-  // Fits the panel around the picture for a wide or a narrow window.
-  void Fit(bool narrow);
+  // The panel's size around the picture in a wide or a narrow window.
+  glm::vec2 PanelSize(bool narrow) const;
   // Puts the dot on the map where `target` is, or hides it when there is none.
   void Follow(Dot dot, const engine::GameObject* target);
 
   engine::Ref<Main> race_;
   engine::Ref<engine::GameObject> map_;
-  engine::RectTransform* panel_ = nullptr;
+  engine::Ref<engine::RectTransform> panel_;
   engine::Image* course_ = nullptr;
   std::array<engine::RectTransform*, 3> dots_{};
   bool enabled_ = false;
   bool painted_ = false;
-  bool narrow_ = false;
   int width_ = 0;
   int height_ = 0;
 };
