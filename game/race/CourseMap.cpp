@@ -67,7 +67,7 @@ bool CourseMap::DotShown(Dot dot) const {
 
 glm::vec2 CourseMap::DotPlace(Dot dot) const {
   const engine::RectTransform* rect = dots_[static_cast<std::size_t>(dot)];
-  return rect != nullptr ? rect->anchorMin : glm::vec2(0.0f);
+  return map_.get() != nullptr && rect != nullptr ? rect->anchorMin : glm::vec2(0.0f);
 }
 
 void CourseMap::LateUpdate() {
@@ -81,7 +81,8 @@ void CourseMap::LateUpdate() {
   }
   Follow(Dot::Player, ObjectOf(race->mower.get()));
   const ReplayMower* ghost = race->replayMower.get();
-  Follow(Dot::Ghost, ghost != nullptr && ghost->gameObject()->activeInHierarchy() ? ghost->gameObject() : nullptr);
+  Follow(Dot::Ghost,
+         ghost != nullptr && ghost->gameObject()->activeInHierarchy() ? ghost->gameObject() : nullptr);
   // Only an online race fills the list; the copies of an earlier one are gone with its course.
   const engine::GameObject* opponent = nullptr;
   if (const VSRaceManager* vs = VSRaceManager::Instance())
@@ -99,14 +100,14 @@ void CourseMap::Paint() {
   height_ = stage->height;
   std::optional<CourseMapPicture::Goal> goal;
   if (const Point* point = race->point.get())
-    if (const BoxZone* box = point->goal.get();
-        box != nullptr && race->gameType != Main::GameType::CutAll) {
+    if (const BoxZone* box = point->goal.get(); box != nullptr && race->gameType != Main::GameType::CutAll) {
       const glm::vec3 lo = box->Min(), hi = box->Max();
       goal = CourseMapPicture::Goal{lo.x, lo.z, hi.x, hi.z};
     }
   engine::PixelImage picture = CourseMapPicture::Paint(CourseMapPicture::Read(*stage, width_, height_), goal);
   auto sprite = std::make_shared<engine::Sprite>();
-  sprite->texture = std::make_shared<engine::UITexture>(picture.width, picture.height, std::move(picture.pixels));
+  sprite->texture =
+      std::make_shared<engine::UITexture>(picture.width, picture.height, std::move(picture.pixels));
   course_->sprite = std::move(sprite);
   painted_ = true;
   map_.get()->SetActive(true);
@@ -116,7 +117,8 @@ glm::vec2 CourseMap::PanelSize(bool narrow) const {
   // The picture keeps the grid's proportions inside the room the corner has.
   const glm::vec2 room = narrow ? NARROW_MAX_SIZE : MAX_SIZE;
   const float scale = std::min(room.x / static_cast<float>(width_), room.y / static_cast<float>(height_));
-  return glm::vec2(static_cast<float>(width_), static_cast<float>(height_)) * scale + glm::vec2(2.0f * PADDING);
+  return glm::vec2(static_cast<float>(width_), static_cast<float>(height_)) * scale +
+         glm::vec2(2.0f * PADDING);
 }
 
 float CourseMap::AdjustLayout(engine::RectTransform& rect, const engine::PixelRect&, float) {

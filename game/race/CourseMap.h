@@ -42,7 +42,8 @@ class CourseMap : public engine::Component, public engine::RectLayoutHook {
   glm::vec2 DotPlace(Dot dot) const;
 
   // Sizes the map's panel around the picture, for the shape of the window it is laid out in.
-  float AdjustLayout(engine::RectTransform& rect, const engine::PixelRect& parent, float parentScale) override;
+  float AdjustLayout(engine::RectTransform& rect, const engine::PixelRect& parent,
+                     float parentScale) override;
 
  protected:
   void LateUpdate() override;

@@ -8,7 +8,8 @@ namespace game {
 namespace {
 
 bool IsDriven(sim::CellKind kind) {
-  return kind == sim::CellKind::Grass || kind == sim::CellKind::BoostGrass || kind == sim::CellKind::EnergyGrass;
+  return kind == sim::CellKind::Grass || kind == sim::CellKind::BoostGrass ||
+         kind == sim::CellKind::EnergyGrass;
 }
 
 void PutPixel(engine::PixelImage& image, int px, int py, const glm::vec4& colour) {
@@ -80,11 +81,11 @@ engine::PixelImage CourseMapPicture::Paint(const Mask& mask, const std::optional
       const bool west = toWest < OUTLINE_WIDTH, east = toEast < OUTLINE_WIDTH;
       const int sides = EdgeSides(mask, x, z);
       // A side on the edge, or the corner of an inside bend, where only the diagonal cell is off.
-      const bool outline = (north && (sides & NORTH)) || (south && (sides & SOUTH)) || (west && (sides & WEST)) ||
-                           (east && (sides & EAST)) || (north && west && !mask.Driven(x - 1, z + 1)) ||
-                           (north && east && !mask.Driven(x + 1, z + 1)) ||
-                           (south && west && !mask.Driven(x - 1, z - 1)) ||
-                           (south && east && !mask.Driven(x + 1, z - 1));
+      const bool outline =
+          (north && (sides & NORTH)) || (south && (sides & SOUTH)) || (west && (sides & WEST)) ||
+          (east && (sides & EAST)) || (north && west && !mask.Driven(x - 1, z + 1)) ||
+          (north && east && !mask.Driven(x + 1, z + 1)) || (south && west && !mask.Driven(x - 1, z - 1)) ||
+          (south && east && !mask.Driven(x + 1, z - 1));
       if (outline) {
         PutPixel(image, px, py, OUTLINE);
       } else if (goal && InsideGoal(*goal, u, static_cast<float>(mask.height) - v)) {

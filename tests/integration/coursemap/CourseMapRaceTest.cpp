@@ -128,7 +128,8 @@ TEST(CourseMapRace, TheDotsFollowThePlayerTheGhostAndAnOpponentOverTheCoursesPic
   copy->isLocallyControlled = false;
   copy->stage = h.mower()->stage;
   copy->Setup(h.mower()->lawnMowerData, /*isConnect=*/true, /*isShowMessage=*/false);
-  const glm::vec3 there{static_cast<float>(stage->width) * 0.25f, 0.0f, static_cast<float>(stage->height) * 0.75f};
+  const glm::vec3 there{static_cast<float>(stage->width) * 0.25f, 0.0f,
+                        static_cast<float>(stage->height) * 0.75f};
   object->transform().setPosition(there);
   copy->InitPositionInterpolate();
   copy->Go();
@@ -148,11 +149,16 @@ TEST(CourseMapRace, TheDotsFollowThePlayerTheGhostAndAnOpponentOverTheCoursesPic
 TEST(CourseMapRace, TheMapKeepsClearOfTheRestOfTheRaceScreenAtEveryWindowShape) {
   const glm::ivec2 sizes[] = {{800, 600},   {1024, 768},  {1000, 1000}, {1280, 720}, {1920, 1080},
                               {2560, 1080}, {3440, 1440}, {600, 1000},  {720, 1280}, {480, 480}};
-  const char* const others[] = {"Time/Panel",     "Time/PauseButton",
-                                "Lap1Time/Panel", "Lap1Time/PauseButton",
-                                "Score/Panel",    "Split/Panel",
-                                "Velocity/Text",  "ControllerPanel/AccBtn",
-                                "ControllerPanel/InputLeftRect/Arrow", "ControllerPanel/InputRightRect/Arrow"};
+  const char* const others[] = {"Time/Panel",
+                                "Time/PauseButton",
+                                "Lap1Time/Panel",
+                                "Lap1Time/PauseButton",
+                                "Score/Panel",
+                                "Split/Panel",
+                                "Velocity/Text",
+                                "ControllerPanel/AccBtn",
+                                "ControllerPanel/InputLeftRect/Arrow",
+                                "ControllerPanel/InputRightRect/Arrow"};
   for (const char* track : {"Track0001", "Track0010"}) {
     SCOPED_TRACE(track);
     RaceHarness h;
@@ -179,7 +185,8 @@ TEST(CourseMapRace, TheMapKeepsClearOfTheRestOfTheRaceScreenAtEveryWindowShape) 
         engine::Transform* t = hud->transform().Find(other);
         ASSERT_NE(t, nullptr) << other;
         const engine::PixelRect r = t->gameObject()->GetComponent<engine::RectTransform>()->screenRect();
-        const bool overlap = map.x < r.x + r.w && r.x < map.x + map.w && map.y < r.y + r.h && r.y < map.y + map.h;
+        const bool overlap =
+            map.x < r.x + r.w && r.x < map.x + map.w && map.y < r.y + r.h && r.y < map.y + map.h;
         EXPECT_FALSE(overlap) << "the map covers " << other;
       }
       // A touch on the map reaches what lies under it (the right steering area, where it reaches that far).

@@ -29,8 +29,8 @@ using mowrace::test::RaceHarness;
 // Pixels of `picture` inside `rect` (window pixels) within `tolerance` of `rgb` on every channel.
 int Count(const Picture& picture, const engine::PixelRect& rect, glm::ivec3 rgb, int tolerance) {
   int n = 0;
-  for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(picture.height, static_cast<int>(rect.y + rect.h));
-       ++y)
+  for (int y = std::max(0, static_cast<int>(rect.y));
+       y < std::min(picture.height, static_cast<int>(rect.y + rect.h)); ++y)
     for (int x = std::max(0, static_cast<int>(rect.x));
          x < std::min(picture.width, static_cast<int>(rect.x + rect.w)); ++x) {
       const std::uint8_t* p = picture.At(x, y);
@@ -73,14 +73,16 @@ TEST(CourseMapScreenshot, TheMapShowsTheOutlineAndTheDotsInTheCornerUnderThePaus
   }
   game::ReplayManager::Instance().Init(h.mower(), h.ghost(), &run);
   ASSERT_TRUE(h.RunUntil([&] { return h.main()->raceState == game::Main::RaceState::Driving; }, 600));
-  for (int i = 0; i < 120; ++i) h.Frame();  // the ghost is at the end of its run, the player still at the start
+  for (int i = 0; i < 120; ++i)
+    h.Frame();  // the ghost is at the end of its run, the player still at the start
   game::CourseMap* map = h.main()->gameObject()->GetComponent<game::CourseMap>();
   ASSERT_TRUE(map != nullptr && map->shown());
   ASSERT_TRUE(map->DotShown(Dot::Player) && map->DotShown(Dot::Ghost));
   ASSERT_GT(map->DotPlace(Dot::Ghost).x - map->DotPlace(Dot::Player).x, 0.1f);
 
   const char* dir = std::getenv("MOWRACE_SCREENSHOT_DIR");
-  const std::filesystem::path folder = dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("mapshots");
+  const std::filesystem::path folder =
+      dir ? std::filesystem::path(dir) : mowrace::test::MakeTempDir("mapshots");
   const std::filesystem::path file = folder / "race_course_map.png";
   ASSERT_TRUE(h.runtime().Screenshot(file.string()));
   const auto shot = mowrace::test::LoadPicture(file);

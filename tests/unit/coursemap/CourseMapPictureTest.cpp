@@ -110,7 +110,7 @@ TEST(CourseMapPicture, ThePictureKeepsTheGridsProportions) {
     int pictureWidth, pictureHeight;
   } cases[] = {
       {5, 5, 50, 50, 50},     {91, 51, 512, 512, 287}, {10, 4, 512, 512, 205},
-      {4, 10, 512, 205, 512}, {1000, 1, 512, 512, 1},   {0, 5, 512, 0, 0},
+      {4, 10, 512, 205, 512}, {1000, 1, 512, 512, 1},  {0, 5, 512, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
