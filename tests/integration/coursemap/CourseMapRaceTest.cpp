@@ -116,6 +116,7 @@ TEST(CourseMapRace, TheDotsFollowThePlayerTheGhostAndAnOpponentOverTheCoursesPic
     ExpectDotAt(h, Dot::Ghost, h.ghost()->transform().position(), "ghost driving");
   }
   EXPECT_GT(glm::distance(map->DotPlace(Dot::Player), firstPlace), 0.01f) << "the player's dot moved";
+  EXPECT_EQ(picture->sprite->texture.get(), &texture) << "the picture is painted once, not every frame";
   EXPECT_GT(map->DotPlace(Dot::Ghost).x, CourseMapPicture::Place(start, stage->width, stage->height).x)
       << "the ghost drove east along its run";
 
