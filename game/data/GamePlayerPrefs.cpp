@@ -197,6 +197,12 @@ void GamePlayerPrefs::SetUploadOption(int opt) {
 bool GamePlayerPrefs::GetDisplayMessage() {
   return GetInt(KEY_MESSAGE_DISPLAY, DEFAULT_MESSAGE_DISPLAY) == 1;
 }
+bool GamePlayerPrefs::GetCourseMap() {
+  return GetInt(KEY_COURSE_MAP, DEFAULT_COURSE_MAP) != 0;
+}
+void GamePlayerPrefs::SetCourseMap(bool shown) {
+  SetInt(KEY_COURSE_MAP, shown ? 1 : 0);
+}
 
 void GamePlayerPrefs::SetLanauge(platform::SystemLanguage language) {
   SetInt(KEY_LANGUAGE, static_cast<int>(language));

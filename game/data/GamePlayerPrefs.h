@@ -39,6 +39,8 @@ class GamePlayerPrefs {
   static constexpr std::string_view ATTACHMENT_KEY = "Attachment";
   static constexpr std::string_view PURCHASED_ATTACHMENTS_KEY = "PurchasedAttachments";
   static constexpr std::string_view EVENTS_KEY = "Events";
+  // 1 (the default): the race screen shows the small course map; 0 hides it.
+  static constexpr std::string_view KEY_COURSE_MAP = "KEY_COURSE_MAP";
 
   // Keys without a constant of their own in the original layout; named here so no screen spells them.
   static constexpr std::string_view BEST_TRACK_KEY = "BestTrack";
@@ -52,6 +54,7 @@ class GamePlayerPrefs {
   static constexpr int DEFAULT_GHOST_OPTION = 2;
   static constexpr int DEFAULT_UPLOAD_OPTION = 1;
   static constexpr int DEFAULT_MESSAGE_DISPLAY = 1;
+  static constexpr int DEFAULT_COURSE_MAP = 1;
   static constexpr int STORE_VERSION = 1;
 
   // "BestTrack0003", "CurrentTrack0003": `track` is the four-digit track name.
@@ -105,6 +108,9 @@ class GamePlayerPrefs {
   static int GetUploadOption();
   static void SetUploadOption(int opt);
   static bool GetDisplayMessage();
+  // Whether the race screen shows the course map; anything stored but 0 keeps it on.
+  static bool GetCourseMap();
+  static void SetCourseMap(bool shown);
   static void SetLanauge(platform::SystemLanguage language);
   // The stored display language, else the device's.
   static platform::SystemLanguage GetLanguage();

@@ -19,6 +19,7 @@
 #include "game/mower/PlayerTuning.h"
 #include "game/online/RoomSessionManager.h"
 #include "game/online/VSRaceManager.h"
+#include "game/race/CourseMap.h"
 #include "game/race/Main.h"
 #include "game/race/MowerRig.h"
 #include "game/race/Point.h"
@@ -171,6 +172,7 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
     }
     main->raceView = parts.raceView;
     main->raceResultPerformanceView = parts.banner;
+    main->gameObject()->AddComponent<CourseMap>()->Init(main);
   }
   return parts;
 }

@@ -7,6 +7,7 @@
 #include "game/screens/garage/DressingRoomView.h"
 #include "game/screens/garage/TuningPanel.h"
 #include "game/screens/garage/TuningView.h"
+#include "game/screens/settings/CourseMapSettings.h"
 #include "game/screens/settings/LicenseView.h"
 #include "game/screens/settings/MenuView.h"
 #include "game/screens/settings/MessageSettingView.h"
@@ -24,6 +25,7 @@ void RegisterGarageScreens() {
   UIViewManager::RegisterViewClass<SettingsView>("SettingsView");
   UIViewManager::RegisterViewClass<TimeAttackSettings>("TimeAttackSettings");
   UIViewManager::RegisterViewClass<UploadDataSettings>("UploadDataSettings");
+  UIViewManager::RegisterViewClass<CourseMapSettings>("CourseMapSettings");
   UIViewManager::RegisterViewClass<MessageSettingView>("MessageSettingView");
   UIViewManager::RegisterViewClass<LicenseView>("LicenseView");
   AttachmentThumbnails::Register();

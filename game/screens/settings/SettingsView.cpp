@@ -9,18 +9,15 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/settings/CourseMapSettings.h"
 
 namespace game {
 
-namespace {
-
 // The stored choice is shown by a button that cannot be pressed and a yellow label.
-void ShowChoice(CustomButton* button, UIText* text, bool chosen) {
+void ChoiceColors::Show(CustomButton* button, UIText* text, bool chosen) {
   button->interactable = !chosen;
-  text->color = chosen ? ChoiceColors::ACTIVE_TEXT : ChoiceColors::OTHER_TEXT;
+  text->color = chosen ? ACTIVE_TEXT : OTHER_TEXT;
 }
-
-}  // namespace
 
 void TimeAttackSettings::Bind(engine::LayoutBinder& b) {
   noneButton = b.RequireIn<CustomButton>(gameObject(), "NoneButton", "CustomButton");
@@ -49,10 +46,10 @@ void TimeAttackSettings::Init() {
 
 void TimeAttackSettings::UpdateSettings() {
   const int option = GamePlayerPrefs::GetGhostOption();
-  ShowChoice(noneButton, noneText, option == 0);
-  ShowChoice(bestButton, bestText, option == 1);
-  ShowChoice(autoButton, autoText, option == 2);
-  ShowChoice(topButton, topText, option == 3);
+  ChoiceColors::Show(noneButton, noneText, option == 0);
+  ChoiceColors::Show(bestButton, bestText, option == 1);
+  ChoiceColors::Show(autoButton, autoText, option == 2);
+  ChoiceColors::Show(topButton, topText, option == 3);
 }
 
 void UploadDataSettings::Bind(engine::LayoutBinder& b) {
@@ -88,8 +85,8 @@ void UploadDataSettings::UpdateText() {
 
 void UploadDataSettings::UpdateSettings() {
   const int option = GamePlayerPrefs::GetUploadOption();
-  ShowChoice(onButton, onText, option == 1);
-  ShowChoice(offButton, offText, option == 0);
+  ChoiceColors::Show(onButton, onText, option == 1);
+  ChoiceColors::Show(offButton, offText, option == 0);
 }
 
 void SettingsView::Bind(engine::LayoutBinder& b) {
@@ -97,6 +94,7 @@ void SettingsView::Bind(engine::LayoutBinder& b) {
   soundVolumeSlider = b.Require<engine::Slider>("Panel/Volume/Slider", "Slider");
   timeAttack = b.Require<TimeAttackSettings>("Panel/Ghost/Buttons", "TimeAttackSettings");
   upload = b.Require<UploadDataSettings>("Panel/Upload/Buttons", "UploadDataSettings");
+  courseMap = b.Require<CourseMapSettings>("Panel/Upload/CourseMap", "CourseMapSettings");
   closeButton = b.Require<CustomButton>("Panel/CloseButton", "CustomButton");
 }
 
@@ -115,10 +113,12 @@ void SettingsView::Init(std::function<void()> close) {
   soundVolumeSlider->onValueChanged.AddListener([this](float volume) { ChangeSoundVolume(volume); });
   timeAttack->Init();
   upload->Init();
+  courseMap->Init();
 }
 
 void SettingsView::UpdateText() {
   upload->UpdateText();
+  courseMap->UpdateText();
 }
 
 void SettingsView::ChangeSoundVolume(float volume) {

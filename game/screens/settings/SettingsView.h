@@ -14,6 +14,7 @@ class Slider;
 
 namespace game {
 
+class CourseMapSettings;
 class CustomButton;
 class UIText;
 
@@ -21,6 +22,9 @@ class UIText;
 struct ChoiceColors {
   static constexpr glm::vec4 ACTIVE_TEXT{1.0f, 0.92f, 0.016f, 1.0f};
   static constexpr glm::vec4 OTHER_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
+
+  // Shows `button` as the stored choice (not pressable, yellow) or as one of the others.
+  static void Show(CustomButton* button, UIText* text, bool chosen);
 };
 
 // The ghost raced in a time attack: none, own best, automatic (the default) or the top record.
@@ -55,13 +59,15 @@ class UploadDataSettings : public engine::Component, public engine::ILayoutBinda
   void UpdateSettings();
 };
 
-// "settingsView": the sound volume, the ghost choice and the upload choice, each stored as it changes.
+// "settingsView": the sound volume, the ghost choice, the upload choice and the race's course map, each
+// stored as it changes. The two on/off choices share the last row.
 class SettingsView : public UIView {
  public:
   engine::CanvasGroup* canvasGroup = nullptr;
   engine::Slider* soundVolumeSlider = nullptr;
   TimeAttackSettings* timeAttack = nullptr;
   UploadDataSettings* upload = nullptr;
+  CourseMapSettings* courseMap = nullptr;
   CustomButton* closeButton = nullptr;
   std::function<void()> onClose;
 
