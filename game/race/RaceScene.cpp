@@ -20,6 +20,7 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/core/WipeView.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/course/Stage.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -153,6 +154,9 @@ engine::Sequence RaceScene::OnEnter() {
   GameEventManager::Instance().Execute(GameEventSceneType::Race);
   auto setUp = engine::WaitUntil([this] { return isFinishSetup || loadFailed || !main; });
   co_await setUp;
+  // The race has its own music; the menus' track comes back with the course list.
+  if (SoundManager* sound = SoundManager::Instance(); sound != nullptr && !loadFailed)
+    sound->BGM().Play(BGM::BGM_02, 1.0f, true);
   if (!raceData.isVS) {
     StartCountDown(0.0);
     co_await engine::NextFrame();

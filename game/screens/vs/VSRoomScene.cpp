@@ -16,6 +16,7 @@
 #include "game/core/TickerView.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/data/DataManager.h"
 #include "game/online/VSRaceManager.h"
 #include "game/race/RaceData.h"
@@ -33,6 +34,8 @@ engine::Sequence VSRoomScene::OnBeforeEnter() {
   enteredStage_ = false;
   transited_ = false;
   GameEventManager::Instance().Execute(GameEventSceneType::Home);
+  // Back from an online race, the menus' music again.
+  if (SoundManager* sound = SoundManager::Instance()) sound->BGM().Play(BGM::BGM_01, 1.0f, true);
   GameSceneManager* manager = GameSceneManager::Instance();
   if (manager != nullptr) {
     tickerView = manager->tickerView();

@@ -298,6 +298,12 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
   Hear(2.5);
   const Stretch idle{"race engine, idle", idleFrom + kSettle, Heard()};
   EXPECT_EQ(Race()->raceState, game::Main::RaceState::WaitForStart) << "the idle stretch ran into the race";
+  {
+    // The race plays its own track, not the menus' one carried over from the course list.
+    const engine::AudioSource* music = game::SoundManager::Instance()->BGM().audioSource.get();
+    ASSERT_TRUE(music != nullptr && music->clip() != nullptr);
+    EXPECT_EQ(music->clip()->name(), "BGM_02");
+  }
 
   ASSERT_TRUE(RunUntil([&] { return Race()->raceState == game::Main::RaceState::Driving; }, 10 * 60));
   pilot_ = std::make_unique<game::Autopilot>(*Mower(), *Race()->stage);
