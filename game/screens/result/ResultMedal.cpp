@@ -26,8 +26,9 @@ engine::GameObject* Find(engine::GameObject& root, std::string_view path) {
 }  // namespace
 
 std::optional<float> RunSeconds(std::string_view timeText) {
-  if (const Main* race = engine::FindObjectOfType<Main>(); race != nullptr && race->LapTotal() > 0.0f)
-    return race->LapTotal();
+  if (engine::Engine::HasCurrent())
+    if (const Main* race = engine::FindObjectOfType<Main>(); race != nullptr && race->LapTotal() > 0.0f)
+      return race->LapTotal();
   // "mm:ss:mmm", as the race writes it.
   int parts[3] = {0, 0, 0};
   const char* at = timeText.data();
