@@ -1,5 +1,7 @@
 #include "tests/integration/raceplay/MedalRace.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/data/CourseDataTable.h"
@@ -24,10 +26,10 @@ game::RaceData TableCourseRace(int courseId) {
   return data;
 }
 
-game::MedalPace* LapBoxMedalLine(RaceHarness& h) {
+game::MedalPace* LapBoxMedalLine(RaceHarness& h, const char* box) {
   game::Main* main = h.main();
   if (main == nullptr || !main->raceView) return nullptr;
-  engine::Transform* line = main->raceView->gameObject()->transform().Find("Time/Medal");
+  engine::Transform* line = main->raceView->gameObject()->transform().Find(std::string(box) + "/Medal");
   return line != nullptr ? line->gameObject()->GetComponent<game::MedalPace>() : nullptr;
 }
 
