@@ -37,10 +37,10 @@ engine::PixelRect RectOf(engine::GameObject* line, const char* path) {
 template <typename Kind>
 int Count(const Picture& p, const engine::PixelRect& rect, Kind kind) {
   int n = 0;
-  for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(p.height, static_cast<int>(rect.y + rect.h));
-       ++y)
-    for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(p.width, static_cast<int>(rect.x + rect.w));
-         ++x)
+  for (int y = std::max(0, static_cast<int>(rect.y));
+       y < std::min(p.height, static_cast<int>(rect.y + rect.h)); ++y)
+    for (int x = std::max(0, static_cast<int>(rect.x));
+         x < std::min(p.width, static_cast<int>(rect.x + rect.w)); ++x)
       if (kind(p.At(x, y))) ++n;
   return n;
 }
@@ -55,8 +55,9 @@ bool SilverTone(const std::uint8_t* p) {
 // Draws the race of `h` with its clock at `clock` in `language` and checks the line `line` shows `want`:
 // the medal in its tone, the letters in the medal's colour, the bar as long as what is left of it, and
 // nothing of it below the lap box.
-void CheckLine(RaceHarness& h, game::MedalPace* line, const std::string& name, platform::SystemLanguage language,
-               float clock, Medal want, bool (*tone)(const std::uint8_t*)) {
+void CheckLine(RaceHarness& h, game::MedalPace* line, const std::string& name,
+               platform::SystemLanguage language, float clock, Medal want,
+               bool (*tone)(const std::uint8_t*)) {
   SCOPED_TRACE(name);
   game::GamePlayerPrefs::SetLanauge(language);
   h.main()->totalTime = clock;
@@ -89,8 +90,8 @@ TEST(MedalPaceScreenshots, TheLapBoxShowsTheMedalInReach) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
   RaceHarness h(true);
   h.Start(mowrace::test::TableCourseRace(1));
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; },
-                         1500));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
   game::MedalPace* line = mowrace::test::LapBoxMedalLine(h);
   ASSERT_NE(line, nullptr);
   CheckLine(h, line, "en_gold", platform::SystemLanguage::English, 1.0f, Medal::Gold, GoldTone);
@@ -103,11 +104,12 @@ TEST(MedalPaceScreenshots, TheOneLapBoxShowsItToo) {
   if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
   RaceHarness h(true);
   h.Start(mowrace::test::TableCourseRace(10));
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; },
-                         1500));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
   game::MedalPace* line = mowrace::test::LapBoxMedalLine(h, "Lap1Time");
   ASSERT_NE(line, nullptr);
-  CheckLine(h, line, "en_one_lap_silver", platform::SystemLanguage::English, 26.5f, Medal::Silver, SilverTone);
+  CheckLine(h, line, "en_one_lap_silver", platform::SystemLanguage::English, 26.5f, Medal::Silver,
+            SilverTone);
 }
 
 }  // namespace

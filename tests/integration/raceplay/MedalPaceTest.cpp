@@ -29,8 +29,8 @@ engine::GameObject* Child(engine::GameObject* root, const char* path) {
 TEST(MedalPace, TheLapBoxLineFollowsTheClockDownTheMedals) {
   RaceHarness h;
   h.Start(mowrace::test::TableCourseRace(1));
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; },
-                         1500));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
   game::MedalPace* line = mowrace::test::LapBoxMedalLine(h);
   ASSERT_NE(line, nullptr);
   engine::GameObject* box = line->gameObject();
@@ -74,8 +74,8 @@ TEST(MedalPace, NoLineWhereNoMissionsCount) {
   RaceHarness h;
   RaceHarness::RegisterCourse("TrackNoMedals01", *engine::Resources::LoadText("Courses/Track0001"));
   h.Start("TrackNoMedals01");
-  ASSERT_TRUE(h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; },
-                         1500));
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.main() && h.main()->raceState == game::Main::RaceState::Driving; }, 1500));
   h.Frame();
   game::MedalPace* line = mowrace::test::LapBoxMedalLine(h);
   ASSERT_NE(line, nullptr);

@@ -269,7 +269,8 @@ TEST_F(CourseSceneTest, TheProfileCountsTheMedalsOfTheBestTimes) {
   game::UIView* profile = game::UIViewManager::Instance().GetView(game::UIViewName::userInfoView);
   ASSERT_NE(profile, nullptr);
   auto count = [&](const char* medal) {
-    engine::Transform* t = profile->gameObject()->transform().Find(std::string("Panel/Medals/") + medal + "/Count");
+    engine::Transform* t =
+        profile->gameObject()->transform().Find(std::string("Panel/Medals/") + medal + "/Count");
     return t != nullptr ? t->gameObject()->GetComponent<game::UIText>()->text() : std::string("(none)");
   };
   EXPECT_TRUE(profile->gameObject()->transform().Find("Panel/Medals")->gameObject()->activeInHierarchy());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -16,10 +16,10 @@
 #include "game/core/GlobalMenuView.h"
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
-#include "game/screens/course/MissionPanel.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseView.h"
+#include "game/screens/course/MissionPanel.h"
 #include "game/screens/course/SelectView.h"
 #include "game/services/Utility.h"
 #include "platform/prefs/DeviceLanguage.h"

@@ -25,7 +25,12 @@ using mowrace::test::ResultWorld;
 namespace ResultMedal = game::ResultMedal;
 
 std::string Label(ResultView& view) {
-  return view.gameObject()->transform().Find("Panel/Times/Medal/Label")->gameObject()->GetComponent<game::UIText>()->text();
+  return view.gameObject()
+      ->transform()
+      .Find("Panel/Times/Medal/Label")
+      ->gameObject()
+      ->GetComponent<game::UIText>()
+      ->text();
 }
 
 // Course 7's missions are 130, 120 and 113 seconds. The result shows the medal of this run's time
@@ -64,7 +69,12 @@ TEST(ResultMedal, TheRunsMedalStandsBesideItsTime) {
     EXPECT_EQ(ResultMedal::Shown(*view->gameObject()), c.shown);
     if (c.shown) {
       EXPECT_EQ(Label(*view), c.label);
-      EXPECT_EQ(view->gameObject()->transform().Find("Panel/Times/Medal/Label")->gameObject()->GetComponent<game::UIText>()->color,
+      EXPECT_EQ(view->gameObject()
+                    ->transform()
+                    .Find("Panel/Times/Medal/Label")
+                    ->gameObject()
+                    ->GetComponent<game::UIText>()
+                    ->color,
                 game::MedalArt::InkColor(*c.shown));
     }
   }
@@ -77,8 +87,8 @@ TEST(ResultMedal, TheRunsTimeReadBackFromItsText) {
     const char* text;
     std::optional<float> seconds;
   };
-  const Case cases[] = {{"01:55:000", 115.0f}, {"00:26:500", 26.5f}, {"02:10:007", 130.007f},
-                        {"", std::nullopt},      {"01:55", std::nullopt}, {"01:55:000x", std::nullopt},
+  const Case cases[] = {{"01:55:000", 115.0f},      {"00:26:500", 26.5f},    {"02:10:007", 130.007f},
+                        {"", std::nullopt},         {"01:55", std::nullopt}, {"01:55:000x", std::nullopt},
                         {"ab:cd:efg", std::nullopt}};
   for (const Case& c : cases) {
     const std::optional<float> got = ResultMedal::RunSeconds(c.text);
@@ -132,7 +142,8 @@ TEST(ResultMedal, ANewBestIsCheeredWithoutHoldingUpTheResult) {
     // All of it gone once the last piece has fallen.
     world.FrameSeconds(game::NewBestCelebration::LIFETIME);
     EXPECT_EQ(view->celebration(), nullptr);
-    EXPECT_EQ(view->bestTimeText->gameObject()->GetComponent<engine::RectTransform>()->scale(), glm::vec2(1.0f))
+    EXPECT_EQ(view->bestTimeText->gameObject()->GetComponent<engine::RectTransform>()->scale(),
+              glm::vec2(1.0f))
         << "the time has grown in";
   }
 
