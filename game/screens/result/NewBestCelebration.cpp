@@ -113,13 +113,17 @@ void NewBestCelebration::Build() {
 
 void NewBestCelebration::Burst() {
   burst_ = true;
-  // From the middle of the time as it stands on the screen now, in this layer's own units.
+  // From the middle of the time's box as it stands on the screen now (the time itself is still shrunk
+  // away), in this layer's own units.
   auto* own = gameObject()->GetComponent<engine::RectTransform>();
   glm::vec2 origin = own->size() * glm::vec2(0.3f, 0.35f);
-  if (const engine::RectTransform* time = time_.get(); time != nullptr && own->pixelScale() > 0.0f) {
-    const engine::PixelRect& t = time->screenRect();
+  const engine::RectTransform* time = time_.get();
+  const engine::Transform* box = time != nullptr ? time->transform().parent() : nullptr;
+  const auto* boxRect = box != nullptr ? box->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (boxRect != nullptr && own->pixelScale() > 0.0f) {
+    const engine::PixelRect& b = boxRect->screenRect();
     const engine::PixelRect& me = own->screenRect();
-    origin = glm::vec2(t.x + t.w * 0.35f - me.x, t.y + t.h * 0.5f - me.y) / own->pixelScale();
+    origin = glm::vec2(b.x + b.w * 0.5f - me.x, b.y + b.h * 0.3f - me.y) / own->pixelScale();
   }
   ring_->anchoredPosition = origin;
   ring_->gameObject()->SetActive(true);
