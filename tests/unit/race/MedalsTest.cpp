@@ -63,7 +63,7 @@ TEST(Medals, ATimeEarnsTheBestMedalItIsWithin) {
 
 // Each mission row of the course card carries the medal its time stands for; the race's bar runs from
 // the next faster medal's time to its own.
-TEST(Medals, MissionsAndTheNextSlowerMedal) {
+TEST(Medals, MissionsAndTheNextFasterMedal) {
   const MedalTargets three = Medals::FromTimes({77, 71, 67});
   EXPECT_EQ(Medals::OfMission(three, 77), Medal::Bronze);
   EXPECT_EQ(Medals::OfMission(three, 71), Medal::Silver);
