@@ -9,6 +9,8 @@
 #include "game/race/ControllerArea.h"
 #include "game/race/ControllerPanel.h"
 #include "game/race/CourseSceneBuilder.h"
+#include "game/race/MedalArt.h"
+#include "game/race/MedalPace.h"
 #include "game/race/MowerPrefabs.h"
 #include "game/race/PlayerCourses.h"
 #include "game/race/RaceIcons.h"
@@ -27,6 +29,8 @@ void RacePlay::RegisterAll() {
   UIViewManager::RegisterViewClass<ControllerArea>("ControllerArea");
   UIViewManager::RegisterViewClass<BoostButton>("BoostButton");
   RaceIcons::Register();
+  MedalArt::Register();
+  UIViewManager::RegisterViewClass<MedalPace>("MedalPace");
   MowerPrefabs::RegisterAll();
   CoursePreviewAssets::Register();
   RadialBlur::RegisterShader();

@@ -22,6 +22,8 @@
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/CourseData.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/MedalArt.h"
+#include "game/race/Medals.h"
 #include "game/race/PlayerCourses.h"
 #include "game/race/RaceData.h"
 #include "game/race/RaceScene.h"
@@ -50,6 +52,7 @@ void CourseInfoPanel::Bind(engine::LayoutBinder& b) {
   normalMark = b.RequireIn<engine::Image>(card, "Difficulty/Marks/Normal", "Image");
   hardMark = b.RequireIn<engine::Image>(card, "Difficulty/Marks/Hard", "Image");
   missionPanel = b.RequireIn<MissionPanel>(card, "Missions", "MissionPanel");
+  recordMedal = b.RequireIn<engine::Image>(card, "Record/Medal", "Image");
 }
 
 void CourseInfoPanel::Init(const CourseData& data) {
@@ -64,9 +67,13 @@ void CourseInfoPanel::Init(const CourseData& data) {
   courseImage->sprite = engine::Resources::Load<engine::Sprite>("Image/" + data.imagePath);
   const std::string bestKey = GamePlayerPrefs::BestTrackKey(
       data.playerMade ? PlayerCourseTrackName(data) : CourseData::TrackName(data.courseId));
-  courseUserRecordText->setText(GamePlayerPrefs::HasKey(bestKey)
-                                    ? Utility::GetTimeString(GamePlayerPrefs::GetFloat(bestKey, 0.0f))
-                                    : Localize("ranking_info_0004"));
+  const bool hasBest = GamePlayerPrefs::HasKey(bestKey);
+  const float best = GamePlayerPrefs::GetFloat(bestKey, 0.0f);
+  courseUserRecordText->setText(hasBest ? Utility::GetTimeString(best) : Localize("ranking_info_0004"));
+  const Medal medal =
+      hasBest && !data.playerMade ? Medals::Earned(Medals::ForCourse(data.courseId), best) : Medal::None;
+  recordMedal->gameObject()->SetActive(medal != Medal::None);
+  recordMedal->sprite = MedalArt::Get(medal);
   difficultyTitle->setText(Localize("difficulty_title"));
   SetDifficulty(data.grade);
   missionPanel->Init(data.courseId);

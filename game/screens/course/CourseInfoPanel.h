@@ -16,8 +16,8 @@ class CustomButton;
 class MissionPanel;
 class UIText;
 
-// The course card: picture, name, difficulty marks, the player's best time, the missions, and the
-// buttons that race the course or open its ranking.
+// The course card: picture, name, difficulty marks, the player's best time with its medal, the missions
+// read as medals, and the buttons that race the course or open its ranking.
 class CourseInfoPanel : public engine::Component, public engine::ILayoutBindable {
  public:
   CustomButton* rankingButton = nullptr;
@@ -32,6 +32,8 @@ class CourseInfoPanel : public engine::Component, public engine::ILayoutBindable
   engine::Image* normalMark = nullptr;
   engine::Image* hardMark = nullptr;
   MissionPanel* missionPanel = nullptr;
+  // The medal the best time holds, beside it (hidden without one).
+  engine::Image* recordMedal = nullptr;
   const CourseData* courseData = nullptr;
 
   void Bind(engine::LayoutBinder& binder) override;

@@ -10,6 +10,8 @@
 #include "game/core/UIText.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/MedalArt.h"
+#include "game/race/Medals.h"
 #include "game/services/Utility.h"
 
 namespace game {
@@ -23,6 +25,7 @@ void MissionPanel::Bind(engine::LayoutBinder& b) {
     checkmarkImageArray.push_back(b.RequireIn<engine::Image>(gameObject(), row + "/Check/Mark", "Image"));
     conditionTextArray.push_back(b.RequireIn<UIText>(gameObject(), row + "/Condition", "UIText"));
     coinNumArray.push_back(b.RequireIn<UIText>(gameObject(), row + "/Coin/Amount", "UIText"));
+    medalImageArray.push_back(b.RequireIn<engine::Image>(gameObject(), row + "/Medal", "Image"));
   }
   // A card without rows is a broken layout: name the first row it lacks.
   if (rows_.empty()) b.RequireIn<UIText>(gameObject(), "Row0/Condition", "UIText");
@@ -38,6 +41,7 @@ void MissionPanel::Init(int masterCourseId) {
     engine::Debug::LogWarning("course {} has {} missions, the card shows {}", masterCourseId, missions.size(),
                               rows_.size());
   if (none_ != nullptr) none_->SetActive(missions.empty());
+  const MedalTargets medals = Medals::ForCourse(masterCourseId);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     rows_[i]->SetActive(i < missions.size());
     if (i >= missions.size()) continue;
@@ -47,7 +51,14 @@ void MissionPanel::Init(int masterCourseId) {
     conditionTextArray[i]->setText(texts != nullptr ? texts->LocalizeFormat("course_mission_desc", target)
                                                     : "course_mission_desc " + target);
     coinNumArray[i]->setText(fmt::format("x{}", mission.reward));
-    checkmarkImageArray[i]->gameObject()->SetActive(GamePlayerPrefs::IsClearMission(mission.id));
+    const bool cleared = GamePlayerPrefs::IsClearMission(mission.id);
+    checkmarkImageArray[i]->gameObject()->SetActive(cleared);
+    if (engine::Image* image = medalImageArray[i]) {
+      const Medal medal = Medals::OfMission(medals, mission.time);
+      image->gameObject()->SetActive(medal != Medal::None);
+      image->sprite = MedalArt::Get(medal);
+      image->color = {1.0f, 1.0f, 1.0f, cleared ? 1.0f : FAINT};
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/MedalTally.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ void UserInfoView::InitForSelf() {
   if (steeringValue != nullptr) steeringValue->setText(std::to_string(GamePlayerPrefs::GetTuningSteering()));
   if (accelValue != nullptr) accelValue->setText(std::to_string(GamePlayerPrefs::GetTuningAccel()));
   if (tuningGroup != nullptr) tuningGroup->SetActive(true);
+  MedalTally::ShowForPlayer(*gameObject());
   BindClose();
 }
 
@@ -55,6 +57,7 @@ void UserInfoView::InitForOthers(const std::string& name, int id, int wins) {
   if (winVSRecord != nullptr)
     winVSRecord->setText(fmt::format(fmt::runtime(Localize("user_info_0001")), wins));
   if (tuningGroup != nullptr) tuningGroup->SetActive(false);
+  MedalTally::Hide(*gameObject());
   BindClose();
 }
 

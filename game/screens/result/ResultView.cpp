@@ -27,6 +27,8 @@
 #include "game/race/RaceData.h"
 #include "game/race/RaceReward.h"
 #include "game/race/RaceScene.h"
+#include "game/screens/result/NewBestCelebration.h"
+#include "game/screens/result/ResultMedal.h"
 #include "game/screens/result/ResultSplits.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/SnsUtility.h"
@@ -38,6 +40,8 @@ namespace {
 
 constexpr float COUNT_UP_TIME = 0.5f;
 constexpr float POP_IN_TIME = 0.6f;
+constexpr float MEDAL_DELAY = 0.5f;
+constexpr float MEDAL_STAMP_TIME = 0.45f;
 
 std::string DecimalText(float value) {
   // 1.2, 1.5, 2: plain decimal without trailing zeros.
@@ -119,6 +123,11 @@ void ResultView::Init(int, const CourseData& data, std::function<void()> close) 
   // The run just raced is the best exactly when its time text is the best time's.
   newMark->SetActive(GamePlayerPrefs::HasKey(GamePlayerPrefs::BestTrackKey(id)) &&
                      currentTimeText->text() == bestRecord);
+  // A new best is cheered over the screen while the result goes on beneath it, never holding it up.
+  if (newMark->activeSelf())
+    celebration_ = NewBestCelebration::Play(*gameObject(),
+                                            bestTimeText->gameObject()->GetComponent<engine::RectTransform>(),
+                                            newMark->GetComponent<engine::RectTransform>());
 
   BindButton(closeButton, &ResultView::Close);
   BindButton(nextButton, &ResultView::Next);
@@ -132,12 +141,23 @@ void ResultView::Init(int, const CourseData& data, std::function<void()> close) 
   bonusValueText->setText(DecimalText(Utility::GetDifficultyBonus(courseData.grade)));
   SetCoinValue(0);
   ResultSplits::Fill(*gameObject());
+  if (engine::RectTransform* medal = ResultMedal::Fill(*gameObject(), courseData.courseId,
+                                                       ResultMedal::RunSeconds(currentTimeText->text()))) {
+    // Stamped on once the panel stands.
+    medal->setScale({0.0f, 0.0f});
+    StartSequence(StampMedal(medal));
+  }
 
   Activate(false);
   // The panel pops in while the first second of the sequence passes.
   panel_->setScale({0.0f, 0.0f});
   StartSequence(engine::Tween::Scale(panel_, {1.0f, 1.0f}, POP_IN_TIME, engine::Ease::OutElastic));
   StartSequence(ResultSequence());
+}
+
+engine::Sequence ResultView::StampMedal(engine::RectTransform* medal) {
+  co_await engine::Wait(MEDAL_DELAY);
+  co_await engine::Tween::Scale(medal, {1.0f, 1.0f}, MEDAL_STAMP_TIME, engine::Ease::OutBack);
 }
 
 void ResultView::Activate(bool flag) {

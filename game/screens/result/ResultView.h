@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "game/core/ScreenContracts.h"
 #include "game/core/UIView.h"
@@ -16,12 +17,13 @@ class RectTransform;
 namespace game {
 
 class CustomButton;
+class NewBestCelebration;
 class UIText;
 
-// The screen after a finished time attack: the course, this run's and the best time with a badge for a
-// new best, the race reward counted up, the offer to double it with a video, the missions the run
-// cleared, the store-review request, and only then its buttons (close, next course, copy and four
-// shares).
+// The screen after a finished time attack: the course, this run's and the best time with a badge (and a
+// celebration) for a new best, the medal the run earned, the race reward counted up, the offer to double
+// it with a video, the missions the run cleared, the store-review request, and only then its buttons
+// (close, next course, copy and four shares).
 class ResultView : public UIView, public IRaceResultScreen {
  public:
   // Where the result sequence has got to; the buttons come alive at Done.
@@ -81,6 +83,8 @@ class ResultView : public UIView, public IRaceResultScreen {
   void OpenTwitter();
 
   Step step() const { return step_; }
+  // The new-best celebration while it plays (null otherwise).
+  NewBestCelebration* celebration() const { return celebration_.get(); }
   bool isActive() const { return active_; }
 
  protected:
@@ -91,12 +95,14 @@ class ResultView : public UIView, public IRaceResultScreen {
 
   engine::Sequence ResultSequence();
   engine::Sequence CountCoins(int from, int to);
+  engine::Sequence StampMedal(engine::RectTransform* medal);
   void BindButton(CustomButton* button, void (ResultView::*handler)());
   void SetCoinValue(int value);
 
   Step step_ = Step::NotStarted;
   bool active_ = false;
   engine::RectTransform* panel_ = nullptr;
+  engine::Ref<NewBestCelebration> celebration_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "game/data/CourseData.h"
 #include "game/data/DataManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/race/MedalArt.h"
+#include "game/race/Medals.h"
 #include "game/race/RaceScene.h"
 #include "game/screens/course/CourseInfoPanel.h"
 #include "game/screens/course/CourseScene.h"
@@ -204,6 +207,76 @@ TEST_F(CourseSceneTest, BestTimeAndMissionsComeFromTheStoredProgress) {
   EXPECT_EQ(none->GetComponent<game::UIText>()->text(), "No missions on this course.");
   for (size_t i = 0; i < 3; ++i)
     EXPECT_FALSE(missions.conditionTextArray[i]->gameObject()->activeInHierarchy()) << i;
+}
+
+// Course 3's missions are 80, 74 and 70 seconds: bronze, silver and gold. The card shows the medal the
+// best time holds beside it, and each mission row the medal its time stands for, in full colour once
+// that mission is cleared and faint until then.
+TEST_F(CourseSceneTest, MedalsReadFromTheMissionTimesAndTheBestTime) {
+  CourseWorld world;
+  BootOn(world, 3);
+  game::CourseInfoPanel& panel = *world.view()->courseInfoPanel;
+  ASSERT_EQ(world.shownCourseId(), 3);
+  const std::string key = game::GamePlayerPrefs::BestTrackKey("0003");
+  struct Case {
+    std::optional<float> best;
+    std::optional<game::Medal> medal;  // beside the best time; none shown when empty
+  };
+  const Case cases[] = {{std::nullopt, std::nullopt}, {83.456f, std::nullopt},
+                        {80.0f, game::Medal::Bronze}, {74.5f, game::Medal::Bronze},
+                        {74.0f, game::Medal::Silver}, {69.9f, game::Medal::Gold}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best.value_or(-1.0f));
+    if (c.best) game::GamePlayerPrefs::SetFloat(key, *c.best);
+    panel.Init(*Course(3));
+    ASSERT_EQ(panel.recordMedal->gameObject()->activeSelf(), c.medal.has_value());
+    if (c.medal) EXPECT_EQ(panel.recordMedal->sprite, game::MedalArt::Get(*c.medal));
+  }
+
+  game::GamePlayerPrefs::ClearMission(31);
+  panel.Init(*Course(3));
+  const game::MissionPanel& missions = *panel.missionPanel;
+  const game::Medal rows[] = {game::Medal::Bronze, game::Medal::Silver, game::Medal::Gold};
+  for (size_t i = 0; i < 3; ++i) {
+    const engine::Image* medal = missions.medalImageArray[i];
+    EXPECT_TRUE(medal->gameObject()->activeSelf()) << i;
+    EXPECT_EQ(medal->sprite, game::MedalArt::Get(rows[i])) << i;
+    EXPECT_FLOAT_EQ(medal->color.w, i == 0 ? 1.0f : game::MissionPanel::FAINT) << i;
+  }
+
+  // A player's own course has neither missions nor medals, whatever its time.
+  game::CourseData mine = *Course(1);
+  mine.courseId = 9001;
+  mine.playerMade = true;
+  mine.sceneName = "mine-0003";
+  game::GamePlayerPrefs::SetFloat(game::GamePlayerPrefs::BestTrackKey("mine-0003"), 10.0f);
+  panel.Init(mine);
+  EXPECT_FALSE(panel.recordMedal->gameObject()->activeSelf());
+}
+
+// The profile counts the medals the best times hold, over every course with missions, event courses
+// too: course 1 (67/71/77 s) in 66 s is gold, course 2 (77/82/89) in 80 s silver, course 3 (70/74/80)
+// in 75 s bronze, course 4 (74/79/85) in 200 s none, event course 10 (26/27/29) in 26.5 s silver.
+TEST_F(CourseSceneTest, TheProfileCountsTheMedalsOfTheBestTimes) {
+  CourseWorld world;
+  const std::pair<const char*, float> bests[] = {
+      {"0001", 66.0f}, {"0002", 80.0f}, {"0003", 75.0f}, {"0004", 200.0f}, {"0010", 26.5f}};
+  for (const auto& [track, seconds] : bests)
+    game::GamePlayerPrefs::SetFloat(game::GamePlayerPrefs::BestTrackKey(track), seconds);
+  BootOn(world, 0);
+  world.Tap(game::GameSceneManager::Instance()->globalMenuView()->userInfoButton->gameObject());
+  world.Frame(30);
+  game::UIView* profile = game::UIViewManager::Instance().GetView(game::UIViewName::userInfoView);
+  ASSERT_NE(profile, nullptr);
+  auto count = [&](const char* medal) {
+    engine::Transform* t =
+        profile->gameObject()->transform().Find(std::string("Panel/Medals/") + medal + "/Count");
+    return t != nullptr ? t->gameObject()->GetComponent<game::UIText>()->text() : std::string("(none)");
+  };
+  EXPECT_TRUE(profile->gameObject()->transform().Find("Panel/Medals")->gameObject()->activeInHierarchy());
+  EXPECT_EQ(count("Gold"), "×1");
+  EXPECT_EQ(count("Silver"), "×2");
+  EXPECT_EQ(count("Bronze"), "×1");
 }
 
 TEST_F(CourseSceneTest, RaceButtonRacesTheShownCourseAndTheRaceComesBackToIt) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/BackgroundView.h"
 #include "game/core/CustomButton.h"
@@ -121,6 +123,67 @@ TEST(ResultScreenshots, CountUpBonusMissionAndEnd) {
     world.FrameSeconds(0.5f);
     Take(world, prefix + "4_end.png");
     EXPECT_EQ(view->coinValue->text(), "20");
+  }
+}
+
+bool ConfettiPink(int r, int g, int b) {
+  return r > 225 && g > 80 && g < 150 && b > 130 && b < 200;
+}
+bool MedalGold(int r, int g, int b) {
+  return r > 210 && g > 150 && g < 225 && b < 110;
+}
+bool PaleMedal(int r, int g, int b) {
+  return r > 190 && r < 245 && std::abs(r - g) < 16 && r - b > 8 && r - b < 50;
+}
+
+// Pixels of `object`'s element as laid out now that pass `test`, and its area in pixels.
+std::pair<int, int> CountOn(const Shot& shot, engine::GameObject* object,
+                            const std::function<bool(int, int, int)>& test) {
+  const engine::PixelRect r = object->GetComponent<engine::RectTransform>()->screenRect();
+  const float w = static_cast<float>(shot.width), h = static_cast<float>(shot.height);
+  return {shot.Count(r.x / w, r.y / h, (r.x + r.w) / w, (r.y + r.h) / h, test), static_cast<int>(r.w * r.h)};
+}
+
+// A new best on course 7 in 110 s (gold: its missions are 130, 120 and 113 s), in English and in
+// Japanese: at the height of the burst the confetti is all over the screen, and a moment later the
+// gold medal stands beside the run's time. A slower run that is no new best (140 s) gets no confetti
+// and the pale medal.
+TEST(ResultScreenshots, MedalAndNewBestCelebration) {
+  if (std::getenv("DISPLAY") == nullptr) MOWRACE_SKIP_UNLESS_REQUIRED("needs a display (Xvfb)");
+  struct Case {
+    const char* name;
+    platform::SystemLanguage language;
+    bool newBest;
+  } cases[] = {{"en", platform::SystemLanguage::English, true},
+               {"ja", platform::SystemLanguage::Japanese, true},
+               {"en_slow", platform::SystemLanguage::English, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResultWorld world(ResultWorld::Ads(true), true);
+    game::GamePlayerPrefs::SetLanauge(c.language);
+    game::GamePlayerPrefs::FinishReview();
+    if (!c.newBest) ResultWorld::StoreRace(7, 100.0f);
+    ResultWorld::StoreRace(7, c.newBest ? 110.0f : 140.0f);
+    if (auto* bg = game::UIViewManager::Instance().AddView<game::BackgroundView>("backgroundView", true)) {
+      bg->Init(engine::Resources::Load<engine::Sprite>("Image/bg_001"));
+      bg->SetSortOrder(5001);
+    }
+    game::ResultView* view = world.OpenResult(ResultWorld::Course(7), nullptr);
+    ASSERT_NE(view, nullptr);
+    const std::string prefix = std::string("result_medal_") + c.name + "_";
+    world.FrameSeconds(0.7f);
+    const Shot burst = Take(world, prefix + "1_burst.png");
+    if (c.newBest)
+      EXPECT_GT(burst.Count(0.0f, 0.0f, 1.0f, 1.0f, ConfettiPink), 150) << "pink confetti";
+    else
+      EXPECT_LT(burst.Count(0.0f, 0.0f, 1.0f, 1.0f, ConfettiPink), 20) << "no confetti";
+
+    // The medal stamped on, before the bonus offer covers the screen.
+    world.FrameSeconds(0.9f);
+    const Shot medal = Take(world, prefix + "2_medal.png");
+    engine::GameObject* icon = view->gameObject()->transform().Find("Panel/Times/Medal/Icon")->gameObject();
+    const auto [count, area] = CountOn(medal, icon, c.newBest ? MedalGold : PaleMedal);
+    EXPECT_GT(count, area / 6) << (c.newBest ? "the gold medal" : "the pale medal");
   }
 }
 
