@@ -60,7 +60,8 @@ Shot Take(RankingWorld& w, const std::string& name) {
   return s;
 }
 
-glm::ivec3 CenterOf(const Shot& s, engine::GameObject* object, float fx = 0.5f) {
+// A point on `object` at `fx` of its width, half-way down; the buttons' faces are sampled beside their labels.
+glm::ivec3 CenterOf(const Shot& s, engine::GameObject* object, float fx = 0.08f) {
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   return s.At(static_cast<int>(r.x + r.w * fx), static_cast<int>(r.y + r.h / 2));
 }
@@ -98,11 +99,11 @@ TEST_P(WatchScreenshots, ChaseAndFreeCamera) {
   EXPECT_EQ(view->raceButton->gameObject()->transform().Find("Text")->gameObject()->GetComponent<game::UIText>()->text(),
             lang.raceLabel);
   scene->playback.SetPaused(true);
-  scene->Seek(1.1f);
+  scene->Seek(11.0f);  // half-way
 
   Shot chase = Take(w, std::string("watch_chase_") + lang.tag + ".png");
   ASSERT_GT(chase.width, 0);
-  EXPECT_TRUE(Yellow(CenterOf(chase, view->chaseButton->gameObject()))) << glm::to_string(CenterOf(chase, view->chaseButton->gameObject()));
+  EXPECT_TRUE(Yellow(CenterOf(chase, view->chaseButton->gameObject())));
   EXPECT_TRUE(Green(CenterOf(chase, view->orbitButton->gameObject())));
   EXPECT_TRUE(Yellow(CenterOf(chase, view->speedButtons[1]->gameObject())));
   // Half-way along, the scrubber is filled up to its handle on the left and plain on the right.
