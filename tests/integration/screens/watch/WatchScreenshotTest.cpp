@@ -99,7 +99,7 @@ TEST_P(WatchScreenshots, ChaseAndFreeCamera) {
   EXPECT_EQ(view->raceButton->gameObject()->transform().Find("Text")->gameObject()->GetComponent<game::UIText>()->text(),
             lang.raceLabel);
   scene->playback.SetPaused(true);
-  scene->Seek(11.0f);  // half-way
+  scene->Seek(scene->playback.duration() * 0.5f);  // half-way
 
   Shot chase = Take(w, std::string("watch_chase_") + lang.tag + ".png");
   ASSERT_GT(chase.width, 0);
