@@ -9,6 +9,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIRoot.h"
@@ -218,6 +219,21 @@ TEST(Watch, KeysAlone) {
   EXPECT_GT(scene.orbit.distance(), distance);
   Key(w, engine::KeyCode::C);
   EXPECT_EQ(scene.cameraMode, WatchScene::CameraMode::Chase);
+
+  // The arrows walk the controls and Enter presses the one in focus: from play/pause, right is 0.5×.
+  game::WatchView* view = scene.watchView.get();
+  engine::FocusNavigator* focus = engine::FocusNavigator::Find();
+  ASSERT_NE(focus, nullptr);
+  focus->SetFocus(view->playButton);
+  Key(w, engine::KeyCode::RightArrow);
+  EXPECT_EQ(focus->focused(), view->speedButtons[0]);
+  Key(w, engine::KeyCode::Return);
+  EXPECT_EQ(scene.playback.speed(), 0.5f);
+  // Esc goes back to the course list.
+  Key(w, engine::KeyCode::Escape);
+  ASSERT_TRUE(w.Until([] {
+    return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready();
+  }));
 }
 
 // The mouse and touch on the open screen: a drag turns the free camera round the mower (from the chase
