@@ -153,9 +153,12 @@ void WatchScene::Back() {
   GameSceneManager* manager = GameSceneManager::Instance();
   if (leaving_ || manager == nullptr || !manager->ready()) return;
   leaving_ = true;
-  // Back to the course list on the watched course (home when the build has no course list).
-  if (raceData.courseData != nullptr) Utility::courseData = raceData.courseData;
-  for (SceneType type : {SceneType::Course, SceneType::Home}) {
+  // Back where the course is chosen: the course list on the watched course, or home for a one-way event
+  // course (the event screen opens from there); the other one when the build lacks it.
+  if (raceData.courseData != nullptr && !raceData.IsOneWay()) Utility::courseData = raceData.courseData;
+  const SceneType first = raceData.IsOneWay() ? SceneType::Home : SceneType::Course;
+  const SceneType second = raceData.IsOneWay() ? SceneType::Course : SceneType::Home;
+  for (SceneType type : {first, second}) {
     std::shared_ptr<BaseScene> next = SceneFactory::Create(type);
     if (next == nullptr) continue;
     manager->ChangeScene(next, false);

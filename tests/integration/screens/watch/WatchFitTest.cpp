@@ -3,7 +3,10 @@
 #include <string>
 
 #include "tests/integration/screens/fit/LayoutAudit.h"
+#include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/ranking/RankingList.h"
+#include "tests/integration/screens/event/EventWorld.h"
 #include "tests/integration/screens/watch/WatchWorld.h"
 
 namespace {
@@ -31,11 +34,30 @@ TEST_P(WatchFit, RankingRowsAndTheWatchScreenFit) {
     mowrace::test::SeedWatchRun(w, fastest, 60000);
     game::RankingView* ranking = w.OpenRanking(1);
     ASSERT_NE(ranking, nullptr);
+    ASSERT_NE(mowrace::test::RowOf(ranking, fastest), nullptr);
     for (int i = 0; i < 60; ++i) w.Frame();
     std::string report;
     for (const std::string& problem : LayoutAudit::OfScreen("ranking").problems) report += "\n  " + problem;
     EXPECT_TRUE(report.empty()) << shape.name << report;
     report.clear();
+    game::UIViewManager::Instance().RemoveView(ranking);
+    {
+      // The event course's ranking shares the rows.
+      mowrace::test::EventClock clock(*game::LocalDateTime::Parse("2027-01-10 10:00:00"));
+      const int64_t eventFirst = w.SeedRuns("0010", 8);
+      game::EventView* event = mowrace::test::OpenEvent(w, 10);
+      ASSERT_NE(event, nullptr);
+      game::RankingItem* row = mowrace::test::RowOf(event->rankingList, eventFirst);
+      ASSERT_NE(row, nullptr);
+      ASSERT_NE(row->watchButton, nullptr);
+      for (int i = 0; i < 60; ++i) w.Frame();
+      for (const std::string& problem : LayoutAudit::OfScreen("event").problems) report += "\n  " + problem;
+      EXPECT_TRUE(report.empty()) << shape.name << report;
+      report.clear();
+      game::UIViewManager::Instance().RemoveView(event);
+    }
+    ranking = w.OpenRanking(1);
+    ASSERT_NE(ranking, nullptr);
     auto scene = mowrace::test::OpenWatch(w, mowrace::test::RowOf(ranking, fastest));
     ASSERT_NE(scene, nullptr);
     for (int i = 0; i < 60; ++i) w.Frame();

@@ -24,10 +24,13 @@
 #include "game/race/RaceScene.h"
 #include "game/replay/ReplayPath.h"
 #include "game/screens/course/CourseScene.h"
+#include "game/screens/event/EventView.h"
+#include "game/screens/home/HomeScene.h"
 #include "game/screens/ranking/RankingList.h"
 #include "game/screens/watch/WatchDragArea.h"
 #include "game/screens/watch/WatchView.h"
 #include "game/services/Utility.h"
+#include "tests/integration/screens/event/EventWorld.h"
 #include "tests/integration/screens/watch/WatchWorld.h"
 
 namespace {
@@ -325,6 +328,26 @@ TEST(Watch, BackGoesToTheCourseList) {
   }));
   EXPECT_EQ(game::UIViewManager::Instance().GetView(game::WatchView::VIEW_NAME), nullptr);
   EXPECT_TRUE(engine::FindObjectsOfType<game::ReplayMower>(true).empty());
+}
+
+// The event course's ranking rows offer the same: its run plays on the one-way course, and back goes home,
+// where the event screen is opened from.
+TEST(Watch, AnEventRankingRowToo) {
+  RankingWorld w;
+  mowrace::test::EventClock clock(*game::LocalDateTime::Parse("2027-01-10 10:00:00"));
+  const int64_t fastest = w.SeedRuns("0010", 4);
+  const auto run = SeedWatchRun(w, fastest + 2, 60020, "0010");
+  game::EventView* view = mowrace::test::OpenEvent(w, 10);
+  ASSERT_NE(view, nullptr);
+  auto scene = OpenWatch(w, RowOf(view->rankingList, fastest + 2));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->raceData.trackSceneName, "Track0010");
+  EXPECT_TRUE(scene->raceData.IsOneWay());
+  ExpectGhostAt(*scene, run, scene->playback.time());
+  w.Tap(scene->watchView->backButton->gameObject());
+  ASSERT_TRUE(w.Until([] {
+    return Current<game::HomeScene>() != nullptr && game::GameSceneManager::Instance()->ready();
+  }));
 }
 
 // A run that cannot be had says why, and the ranking stays as it was: a player with no stored run, or a

@@ -10,7 +10,8 @@
 
 namespace mowrace::test {
 
-std::vector<game::ReplayData> SeedWatchRun(RankingWorld& w, int64_t userId, int64_t recordMs) {
+std::vector<game::ReplayData> SeedWatchRun(RankingWorld& w, int64_t userId, int64_t recordMs,
+                                           const std::string& track) {
   std::vector<game::ReplayData> run;
   for (int i = 0; i < 120; ++i) {
     game::ReplayData s;
@@ -22,15 +23,19 @@ std::vector<game::ReplayData> SeedWatchRun(RankingWorld& w, int64_t userId, int6
     s.status = i % 9 == 0 ? 4 : 0;
     run.push_back(s);
   }
-  EXPECT_TRUE(w.storage().AttachReplay(userId, "0001", game::ReplayJson::Write(run), recordMs, recordMs));
+  EXPECT_TRUE(w.storage().AttachReplay(userId, track, game::ReplayJson::Write(run), recordMs, recordMs));
   return run;
 }
 
-game::RankingItem* RowOf(game::RankingView* view, int64_t userId) {
-  if (view == nullptr) return nullptr;
-  for (game::RankingItem* item : view->rankingList->itemList)
+game::RankingItem* RowOf(game::RankingList* list, int64_t userId) {
+  if (list == nullptr) return nullptr;
+  for (game::RankingItem* item : list->itemList)
     if (item->IsActivated() && item->rankingData.rankingData.userId == userId) return item;
   return nullptr;
+}
+
+game::RankingItem* RowOf(game::RankingView* view, int64_t userId) {
+  return view != nullptr ? RowOf(view->rankingList, userId) : nullptr;
 }
 
 std::shared_ptr<game::WatchScene> OpenWatch(RankingWorld& w, game::RankingItem* row) {
