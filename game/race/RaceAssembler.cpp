@@ -89,7 +89,8 @@ std::optional<RaceParts> RaceAssembler::AssembleForWatching(engine::Scene& cours
     Fail(error, fmt::format("the course scene {} has no Main, Stage or Point", data.trackSceneName));
     return std::nullopt;
   }
-  CourseLook::Dress(*parts.stage, parts.point->goal.get(), data.courseData ? data.courseData->rotation.y : 0.0f,
+  CourseLook::Dress(*parts.stage, parts.point->goal.get(),
+                    data.courseData ? data.courseData->rotation.y : 0.0f,
                     data.courseData ? static_cast<int>(data.courseData->grade) : 0);
   parts.ghost = CreateGhost(course);
   if (!parts.ghost) {

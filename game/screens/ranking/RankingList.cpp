@@ -98,9 +98,7 @@ void RankingItem::OpenChallenge() {
   popup->Init(
       Localize("ranking_challenge_title"),
       fmt::format(fmt::runtime(Localize("ranking_info_0002")), data.rankingData.name),
-      [data] {
-        StartChallengeRace(data.rankingData.userId, data.rankingData.name, data.trackSceneName);
-      },
+      [data] { StartChallengeRace(data.rankingData.userId, data.rankingData.name, data.trackSceneName); },
       nullptr);
   popup->SetYesNo();
   // The message carries a player's name: shown exactly as typed, never read as markup.

@@ -36,7 +36,8 @@ void WatchDragArea::OnScroll(engine::PointerEventData& e) {
   if (e.scrollDelta.y == 0.0f || !onZoom) return;
   // Wheel forward (up) comes in.
   float factor = 1.0f;
-  const int notches = static_cast<int>(e.scrollDelta.y > 0.0f ? e.scrollDelta.y + 0.5f : -e.scrollDelta.y + 0.5f);
+  const int notches =
+      static_cast<int>(e.scrollDelta.y > 0.0f ? e.scrollDelta.y + 0.5f : -e.scrollDelta.y + 0.5f);
   for (int i = 0; i < (notches > 0 ? notches : 1); ++i) factor *= WHEEL_ZOOM;
   onZoom(e.scrollDelta.y > 0.0f ? factor : 1.0f / factor);
 }

@@ -69,8 +69,8 @@ void WatchScene::Show() {
     mower->PlayEffect(pose.status);
   }
   if (engine::Camera* camera = engine::Camera::main()) {
-    const CameraPose view =
-        cameraMode == CameraMode::Chase ? ChaseCameraPose(pose.position, pose.angleY) : orbit.PoseAround(pose.position);
+    const CameraPose view = cameraMode == CameraMode::Chase ? ChaseCameraPose(pose.position, pose.angleY)
+                                                            : orbit.PoseAround(pose.position);
     camera->transform().setPosition(view.position);
     camera->transform().setRotation(view.rotation);
   }

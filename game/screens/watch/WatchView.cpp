@@ -55,15 +55,30 @@ void WatchView::Init(std::weak_ptr<WatchScene> scene) {
         },
         ButtonSE::OK, interval);
   };
-  on(backButton, [](WatchScene& s) { s.Back(); }, 1.0f);
+  on(
+      backButton, [](WatchScene& s) { s.Back(); }, 1.0f);
   if (backButton != nullptr) backButton->SetSE(ButtonSE::Cancel);
-  on(raceButton, [](WatchScene& s) { s.RaceGhost(); }, 1.0f);
-  on(playButton, [](WatchScene& s) { s.playback.TogglePause(); s.Show(); }, PRESS_INTERVAL);
+  on(
+      raceButton, [](WatchScene& s) { s.RaceGhost(); }, 1.0f);
+  on(
+      playButton,
+      [](WatchScene& s) {
+        s.playback.TogglePause();
+        s.Show();
+      },
+      PRESS_INTERVAL);
   for (int i = 0; i < 3; ++i)
-    on(speedButtons[i], [i](WatchScene& s) { s.playback.SetSpeed(WatchPlayback::SPEEDS[i]); s.Show(); },
-       PRESS_INTERVAL);
-  on(chaseButton, [](WatchScene& s) { s.SetCameraMode(WatchScene::CameraMode::Chase); }, PRESS_INTERVAL);
-  on(orbitButton, [](WatchScene& s) { s.SetCameraMode(WatchScene::CameraMode::Orbit); }, PRESS_INTERVAL);
+    on(
+        speedButtons[i],
+        [i](WatchScene& s) {
+          s.playback.SetSpeed(WatchPlayback::SPEEDS[i]);
+          s.Show();
+        },
+        PRESS_INTERVAL);
+  on(
+      chaseButton, [](WatchScene& s) { s.SetCameraMode(WatchScene::CameraMode::Chase); }, PRESS_INTERVAL);
+  on(
+      orbitButton, [](WatchScene& s) { s.SetCameraMode(WatchScene::CameraMode::Orbit); }, PRESS_INTERVAL);
   if (scrubber != nullptr) {
     scrubber->keyStep = 1.0f;
     scrubber->onValueChanged.AddListener([self](float t) {
@@ -82,8 +97,9 @@ void WatchView::Init(std::weak_ptr<WatchScene> scene) {
     const WatchedRun& run = s->run();
     if (title != nullptr)
       title->SetPlainText(fmt::format(fmt::runtime(Localize("watch_title")), run.userName));
-    const std::string course = s->raceData.courseData != nullptr ? Localize(s->raceData.courseData->courseName)
-                                                                 : s->raceData.trackSceneName;
+    const std::string course = s->raceData.courseData != nullptr
+                                   ? Localize(s->raceData.courseData->courseName)
+                                   : s->raceData.trackSceneName;
     if (subtitle != nullptr)
       subtitle->SetPlainText(fmt::format(fmt::runtime(Localize("watch_info_0001")), course, run.record));
     Refresh(*s);
@@ -103,7 +119,8 @@ void WatchView::Refresh(const WatchScene& scene) {
     scrubber->SetValueWithoutNotify(clock.time());
   }
   if (timeText != nullptr)
-    timeText->setText(Utility::GetTimeString(clock.time()) + " / " + Utility::GetTimeString(clock.duration()));
+    timeText->setText(Utility::GetTimeString(clock.time()) + " / " +
+                      Utility::GetTimeString(clock.duration()));
   if (playButtonText != nullptr)
     playButtonText->setText(Localize(clock.paused() ? "watch_play_button" : "watch_pause_button"));
   for (int i = 0; i < 3; ++i) Paint(speedButtons[i], clock.speed() == WatchPlayback::SPEEDS[i]);

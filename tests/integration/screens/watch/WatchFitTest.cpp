@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "tests/integration/screens/fit/LayoutAudit.h"
 #include "game/core/UIViewManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/ranking/RankingList.h"
 #include "tests/integration/screens/event/EventWorld.h"
+#include "tests/integration/screens/fit/LayoutAudit.h"
 #include "tests/integration/screens/watch/WatchWorld.h"
 
 namespace {
@@ -26,7 +26,8 @@ class WatchFit : public ::testing::TestWithParam<Shape> {};
 // area, no label larger than its box.
 TEST_P(WatchFit, RankingRowsAndTheWatchScreenFit) {
   const Shape& shape = GetParam();
-  for (platform::SystemLanguage language : {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
+  for (platform::SystemLanguage language :
+       {platform::SystemLanguage::English, platform::SystemLanguage::Japanese}) {
     SCOPED_TRACE(static_cast<int>(language));
     RankingWorld w(false, shape.width, shape.height);
     game::GamePlayerPrefs::SetLanauge(language);
@@ -68,8 +69,10 @@ TEST_P(WatchFit, RankingRowsAndTheWatchScreenFit) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WatchFit,
                          ::testing::Values(Shape{"Portrait9x16", 720, 1280}, Shape{"Square", 900, 900},
-                                           Shape{"Landscape4x3", 1024, 768}, Shape{"Landscape16x9", 1280, 720},
-                                           Shape{"Wide21x9", 2560, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+                                           Shape{"Landscape4x3", 1024, 768},
+                                           Shape{"Landscape16x9", 1280, 720}, Shape{"Wide21x9", 2560, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

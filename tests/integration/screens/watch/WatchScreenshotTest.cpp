@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <glm/gtx/string_cast.hpp>
-
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtx/string_cast.hpp>
 #include <string>
 #include <vector>
 
@@ -60,7 +59,8 @@ Shot Take(RankingWorld& w, const std::string& name) {
   return s;
 }
 
-// A point on `object` at `fx` of its width, half-way down; the buttons' faces are sampled beside their labels.
+// A point on `object` at `fx` of its width, half-way down; the buttons' faces are sampled beside their
+// labels.
 glm::ivec3 CenterOf(const Shot& s, engine::GameObject* object, float fx = 0.08f) {
   const engine::PixelRect& r = object->GetComponent<engine::RectTransform>()->screenRect();
   return s.At(static_cast<int>(r.x + r.w * fx), static_cast<int>(r.y + r.h / 2));
@@ -96,7 +96,12 @@ TEST_P(WatchScreenshots, ChaseAndFreeCamera) {
   auto scene = mowrace::test::OpenWatch(w, mowrace::test::RowOf(ranking, fastest + 1));
   ASSERT_NE(scene, nullptr);
   game::WatchView* view = scene->watchView.get();
-  EXPECT_EQ(view->raceButton->gameObject()->transform().Find("Text")->gameObject()->GetComponent<game::UIText>()->text(),
+  EXPECT_EQ(view->raceButton->gameObject()
+                ->transform()
+                .Find("Text")
+                ->gameObject()
+                ->GetComponent<game::UIText>()
+                ->text(),
             lang.raceLabel);
   scene->playback.SetPaused(true);
   scene->Seek(scene->playback.duration() * 0.5f);  // half-way
@@ -126,9 +131,10 @@ TEST_P(WatchScreenshots, ChaseAndFreeCamera) {
   EXPECT_GT(glm::length(seen - middle), 3.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, WatchScreenshots,
-                         ::testing::Values(Language{"en", platform::SystemLanguage::English, "Race this ghost"},
-                                           Language{"ja", platform::SystemLanguage::Japanese, "このゴーストと勝負"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Shots, WatchScreenshots,
+    ::testing::Values(Language{"en", platform::SystemLanguage::English, "Race this ghost"},
+                      Language{"ja", platform::SystemLanguage::Japanese, "このゴーストと勝負"}),
+    [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.tag); });
 
 }  // namespace

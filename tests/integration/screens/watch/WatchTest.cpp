@@ -196,9 +196,9 @@ TEST(Watch, KeysAlone) {
     engine::KeyCode key;
     float to;
   };
-  for (const Jump j : {Jump{engine::KeyCode::L, 5.5f}, Jump{engine::KeyCode::L, 10.5f}, Jump{engine::KeyCode::J, 5.5f},
-                       Jump{engine::KeyCode::End, 22.0f}, Jump{engine::KeyCode::J, 17.0f},
-                       Jump{engine::KeyCode::Home, 0.0f}}) {
+  for (const Jump j : {Jump{engine::KeyCode::L, 5.5f}, Jump{engine::KeyCode::L, 10.5f},
+                       Jump{engine::KeyCode::J, 5.5f}, Jump{engine::KeyCode::End, 22.0f},
+                       Jump{engine::KeyCode::J, 17.0f}, Jump{engine::KeyCode::Home, 0.0f}}) {
     SCOPED_TRACE(j.to);
     Key(w, j.key);
     EXPECT_NEAR(scene.playback.time(), j.to, 1e-4f);
@@ -234,9 +234,8 @@ TEST(Watch, KeysAlone) {
   EXPECT_EQ(scene.playback.speed(), 0.5f);
   // Esc goes back to the course list.
   Key(w, engine::KeyCode::Escape);
-  ASSERT_TRUE(w.Until([] {
-    return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready();
-  }));
+  ASSERT_TRUE(w.Until(
+      [] { return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready(); }));
 }
 
 // The mouse and touch on the open screen: a drag turns the free camera round the mower (from the chase
@@ -253,7 +252,8 @@ TEST(Watch, DragWheelAndPinch) {
   w.Frame();
   const float yaw = scene.orbit.yaw();
   for (int i = 1; i <= 10; ++i) {
-    Pointer(w, engine::InputEvent::Type::PointerMove, engine::kMousePointerId, middle + glm::vec2(20.0f * i, 0));
+    Pointer(w, engine::InputEvent::Type::PointerMove, engine::kMousePointerId,
+            middle + glm::vec2(20.0f * i, 0));
     w.Frame();
   }
   Pointer(w, engine::InputEvent::Type::PointerUp, engine::kMousePointerId, middle + glm::vec2(200.0f, 0));
@@ -264,7 +264,8 @@ TEST(Watch, DragWheelAndPinch) {
   EXPECT_NEAR(glm::distance(engine::Camera::main()->transform().position(), orbitPose.position), 0.0f, 1e-3f);
 
   const float distance = scene.orbit.distance();
-  engine::InputEvent wheel = engine::InputEvent::Pointer(engine::InputEvent::Type::Wheel, engine::kMousePointerId, middle);
+  engine::InputEvent wheel =
+      engine::InputEvent::Pointer(engine::InputEvent::Type::Wheel, engine::kMousePointerId, middle);
   wheel.delta = {0.0f, 2.0f};
   w.runtime().input().Enqueue(wheel);
   w.Frame();
@@ -323,9 +324,8 @@ TEST(Watch, BackGoesToTheCourseList) {
   Watching s = WatchFourth();
   ASSERT_NE(s.scene, nullptr);
   s.world->Tap(s.scene->watchView->backButton->gameObject());
-  ASSERT_TRUE(s.world->Until([] {
-    return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready();
-  }));
+  ASSERT_TRUE(s.world->Until(
+      [] { return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready(); }));
   EXPECT_EQ(game::UIViewManager::Instance().GetView(game::WatchView::VIEW_NAME), nullptr);
   EXPECT_TRUE(engine::FindObjectsOfType<game::ReplayMower>(true).empty());
 }
@@ -345,9 +345,8 @@ TEST(Watch, AnEventRankingRowToo) {
   EXPECT_TRUE(scene->raceData.IsOneWay());
   ExpectGhostAt(*scene, run, scene->playback.time());
   w.Tap(scene->watchView->backButton->gameObject());
-  ASSERT_TRUE(w.Until([] {
-    return Current<game::HomeScene>() != nullptr && game::GameSceneManager::Instance()->ready();
-  }));
+  ASSERT_TRUE(w.Until(
+      [] { return Current<game::HomeScene>() != nullptr && game::GameSceneManager::Instance()->ready(); }));
 }
 
 // A run that cannot be had says why, and the ranking stays as it was: a player with no stored run, or a
@@ -358,8 +357,9 @@ TEST(Watch, ARunThatCannotBeDownloadedIsSaidAndTheRankingStays) {
     std::string message;
   };
   for (const Case& c : {Case{false, "Racer1 has no recorded run on this course to watch."},
-                        Case{true, "Racer1's run could not be loaded because the game server did not answer. "
-                                   "Please try again later."}}) {
+                        Case{true,
+                             "Racer1's run could not be loaded because the game server did not answer. "
+                             "Please try again later."}}) {
     SCOPED_TRACE(c.message);
     RankingWorld w;
     const int64_t fastest = w.SeedRuns("0001", 3);

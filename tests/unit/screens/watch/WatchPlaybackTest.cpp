@@ -107,8 +107,8 @@ TEST(WatchPlayback, PauseSpeedsAndTheEnd) {
     bool paused;
     float after60Frames;
   };
-  for (const Case c : {Case{0.5f, false, 0.5f}, Case{1.0f, false, 1.0f}, Case{2.0f, false, 2.0f},
-                       Case{2.0f, true, 0.0f}}) {
+  for (const Case c :
+       {Case{0.5f, false, 0.5f}, Case{1.0f, false, 1.0f}, Case{2.0f, false, 2.0f}, Case{2.0f, true, 0.0f}}) {
     SCOPED_TRACE(testing::Message() << c.speed << (c.paused ? " paused" : ""));
     WatchPlayback clock;
     clock.Set(run);
