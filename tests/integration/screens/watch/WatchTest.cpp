@@ -317,6 +317,21 @@ TEST(Watch, RaceThisGhostStartsTheGhostRace) {
   ASSERT_TRUE(race->lawnMower);
   EXPECT_EQ(replay.spline.maxCount, static_cast<int>(s.run.size()));
   EXPECT_EQ(replay.spline.pointList[17].x, s.run[17].pos.x);
+
+  // A ranking over the race (as its end opens one): its row's Watch leaves the race for the watch screen,
+  // and the camera, hung on the player's mower in the race, comes off it and follows the run.
+  game::RankingView* after = w.OpenRanking(1);
+  ASSERT_NE(after, nullptr);
+  auto again = OpenWatch(w, RowOf(after, s.userId));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(engine::FindObjectsOfType<game::LawnMower>(true).empty());
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->transform().parent(), nullptr);
+  const game::ReplayPath::Pose pose = Recorded(s.run, again->playback.time());
+  EXPECT_NEAR(glm::distance(camera->transform().position(),
+                            game::ChaseCameraPose(pose.position, pose.angleY).position),
+              0.0f, 1e-3f);
 }
 
 // Back goes to the course list on the watched course.
