@@ -395,4 +395,23 @@ TEST(Watch, ARunThatCannotBeDownloadedIsSaidAndTheRankingStays) {
   }
 }
 
+// A run whose course this game cannot build says so, and OK goes back to the course list.
+TEST(Watch, ARunOnACourseThatCannotBeBuiltSaysSoAndGoesBack) {
+  RankingWorld w;
+  game::WatchedRun run;
+  run.trackSceneName = "Track0999";
+  run.userName = "Racer0";
+  run.samples = {{0.2f, 11, {1.0f, 0.0f, 1.0f}, 0.0f, 0}, {0.4f, 22, {2.0f, 0.0f, 1.0f}, 0.0f, 0}};
+  auto scene = std::make_shared<WatchScene>();
+  scene->Setup(run);
+  game::GameSceneManager::Instance()->ChangeScene(scene, true);
+  ASSERT_TRUE(w.Until([&] { return w.Popup() != nullptr; }));
+  EXPECT_TRUE(scene->loadFailed);
+  EXPECT_FALSE(scene->ready);
+  EXPECT_EQ(w.Popup()->text->text(), "The course of this run could not be loaded. Back to the course list.");
+  w.Tap(w.Popup()->yesButton->gameObject());
+  ASSERT_TRUE(w.Until(
+      [] { return Current<game::CourseScene>() != nullptr && game::GameSceneManager::Instance()->ready(); }));
+}
+
 }  // namespace
