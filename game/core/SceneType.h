@@ -9,6 +9,7 @@ enum class SceneType : int {
   Course = 4,
   Race = 8,
   VSRoom = 16,
+  Watch = 32,
 };
 
 }  // namespace game

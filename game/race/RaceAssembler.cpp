@@ -66,7 +66,40 @@ engine::GameObject* CreateInCourse(engine::Scene& course, const char* prefab, bo
   return object;
 }
 
+// The ghost with its model, hidden until a downloaded run is there to show.
+ReplayMower* CreateGhost(engine::Scene& course) {
+  engine::GameObject* ghostObject = CreateInCourse(course, "Machines/ReplayMower", true, "ReplayMower");
+  ReplayMower* ghost = ghostObject ? ghostObject->GetComponent<ReplayMower>() : nullptr;
+  if (ghost == nullptr) return nullptr;
+  ghost->CreateModel("");
+  ghost->AddDecoration("");
+  ghost->Setup(GamePlayerPrefs::GetDisplayMessage());
+  ghostObject->SetActive(false);
+  return ghost;
+}
+
 }  // namespace
+
+std::optional<RaceParts> RaceAssembler::AssembleForWatching(engine::Scene& course, const RaceData& data,
+                                                            std::string* error) {
+  RaceParts parts;
+  parts.main = RootComponent<Main>(course, "Main");
+  parts.stage = RootComponent<Stage>(course, "Stage");
+  parts.point = RootComponent<Point>(course, "Point");
+  if (!parts.main || !parts.stage || !parts.point) {
+    Fail(error, fmt::format("the course scene {} has no Main, Stage or Point", data.trackSceneName));
+    return std::nullopt;
+  }
+  CourseLook::Dress(*parts.stage, parts.point->goal.get(),
+                    data.courseData ? data.courseData->rotation.y : 0.0f,
+                    data.courseData ? static_cast<int>(data.courseData->grade) : 0);
+  parts.ghost = CreateGhost(course);
+  if (!parts.ghost) {
+    Fail(error, "the ghost mower could not be created");
+    return std::nullopt;
+  }
+  return parts;
+}
 
 void RaceAssembler::ResolveCourse(RaceData& data) {
   if (const CourseData* course = DataManager::Instance().courseDataTable.GetByTrackName(data.trackSceneName))
@@ -147,13 +180,7 @@ std::optional<RaceParts> RaceAssembler::Assemble(engine::Scene& course, RaceData
 
   const bool wantsGhost = options.ghost && !data.isVS && main->gameType != Main::GameType::CutAll;
   if (wantsGhost) {
-    engine::GameObject* ghostObject = CreateInCourse(course, "Machines/ReplayMower", true, "ReplayMower");
-    if (ReplayMower* ghost = ghostObject ? ghostObject->GetComponent<ReplayMower>() : nullptr) {
-      ghost->CreateModel("");
-      ghost->AddDecoration("");
-      ghost->Setup(GamePlayerPrefs::GetDisplayMessage());
-      // Hidden until a downloaded run is there to show.
-      ghostObject->SetActive(false);
+    if (ReplayMower* ghost = CreateGhost(course)) {
       parts.ghost = ghost;
       main->SetReplayMover(ghost);
     }

@@ -60,6 +60,12 @@ class RaceAssembler {
   static std::optional<RaceParts> Assemble(engine::Scene& course, RaceData& data, const Options& options,
                                            std::string* error = nullptr);
 
+  // The course dressed as for a race with the ghost on it (hidden until a run shows it) and nobody else:
+  // no player's mower, no race screens, nothing started. The watch screen plays a recorded run on it.
+  // Null when the course scene lacks its Main, Stage or Point; `error` then says which.
+  static std::optional<RaceParts> AssembleForWatching(engine::Scene& course, const RaceData& data,
+                                                      std::string* error = nullptr);
+
   // The course table's record for `data.trackSceneName`, kept when the table does not know the course
   // (a developer's or the editor's course comes with its own record).
   static void ResolveCourse(RaceData& data);

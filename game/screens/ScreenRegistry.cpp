@@ -8,6 +8,7 @@
 #include "game/screens/result/ResultScreens.h"
 #include "game/screens/title/TitleScreens.h"
 #include "game/screens/vs/VsScreens.h"
+#include "game/screens/watch/WatchScreens.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterScreens() {
   RegisterGarageScreens();
   RegisterEventScreens();
   RegisterVsScreens();
+  RegisterWatchScreens();
 }
 
 }  // namespace game

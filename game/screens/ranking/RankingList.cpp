@@ -13,8 +13,8 @@
 #include "game/core/UIViewManager.h"
 #include "game/core/UIViewSortOrder.h"
 #include "game/data/DataManager.h"
-#include "game/race/RaceData.h"
-#include "game/race/RaceScene.h"
+#include "game/screens/ranking/ChallengeRace.h"
+#include "game/screens/watch/WatchLauncher.h"
 #include "game/services/Utility.h"
 
 namespace game {
@@ -44,6 +44,11 @@ void RankingItem::Bind(engine::LayoutBinder& b) {
   raceButton = b.RequireIn<CustomButton>(self, "RaceButton", "CustomButton");
   raceButtonText = b.RequireIn<UIText>(self, "RaceButton/Text", "UIText");
   if (engine::Transform* h = self->transform().Find("Highlight")) highlight = h->gameObject();
+  // Rows that offer watching the run (the course ranking's) carry its button.
+  if (self->transform().Find("WatchButton") != nullptr) {
+    watchButton = b.RequireIn<CustomButton>(self, "WatchButton", "CustomButton");
+    watchButtonText = b.RequireIn<UIText>(self, "WatchButton/Text", "UIText");
+  }
 }
 
 void RankingItem::Init(const RankingData& data) {
@@ -59,6 +64,7 @@ void RankingItem::Init(const RankingData& data) {
                                      Tuning(row.tuningData, "speed"), Tuning(row.tuningData, "steering"),
                                      Tuning(row.tuningData, "accel")));
   if (raceButtonText != nullptr) raceButtonText->setText(Localize("try_button"));
+  if (watchButtonText != nullptr) watchButtonText->setText(Localize("watch_button"));
 
   const glm::vec4 color = data.isMyRecord ? OWN_COLOR : OTHER_COLOR;
   Paint(rankTitle, color);
@@ -76,6 +82,13 @@ void RankingItem::Init(const RankingData& data) {
   }
   if (raceButton != nullptr && !raceButton->onClickAction)
     raceButton->onClickAction.emplace([this] { OpenChallenge(); }, ButtonSE::OK, 1.0f);
+  if (watchButton != nullptr && !watchButton->onClickAction)
+    watchButton->onClickAction.emplace([this] { Watch(); }, ButtonSE::OK, 1.0f);
+}
+
+void RankingItem::Watch() {
+  const Ranking::RankingData& row = rankingData.rankingData;
+  WatchRankedRun({rankingData.trackSceneName, row.userId, row.name, row.record});
 }
 
 void RankingItem::OpenChallenge() {
@@ -85,17 +98,7 @@ void RankingItem::OpenChallenge() {
   popup->Init(
       Localize("ranking_challenge_title"),
       fmt::format(fmt::runtime(Localize("ranking_info_0002")), data.rankingData.name),
-      [data] {
-        RaceData raceData;
-        raceData.ghostUserId = data.rankingData.userId;
-        raceData.ghostUserName = data.rankingData.name;
-        raceData.trackSceneName = data.trackSceneName;
-        raceData.isChallenge = true;
-        raceData.isVS = false;
-        auto scene = std::make_shared<RaceScene>();
-        scene->Setup(std::move(raceData));
-        if (GameSceneManager* manager = GameSceneManager::Instance()) manager->ChangeScene(scene, true);
-      },
+      [data] { StartChallengeRace(data.rankingData.userId, data.rankingData.name, data.trackSceneName); },
       nullptr);
   popup->SetYesNo();
   // The message carries a player's name: shown exactly as typed, never read as markup.

@@ -44,12 +44,17 @@ class RankingItem : public BaseItem, public engine::ILayoutBindable {
   UIText* tuningValue = nullptr;
   CustomButton* raceButton = nullptr;
   UIText* raceButtonText = nullptr;
+  // Plays the row's run on its own, to watch its line.
+  CustomButton* watchButton = nullptr;
+  UIText* watchButtonText = nullptr;
   RankingData rankingData;
 
   void Bind(engine::LayoutBinder& binder) override;
   void Init(const RankingData& data);
   // The challenge of this row: asks first, then races the row's run as the ghost.
   void OpenChallenge();
+  // Downloads the row's run and opens it on the watch screen.
+  void Watch();
 
  private:
   glm::vec4 normalBg_{0.0f};
