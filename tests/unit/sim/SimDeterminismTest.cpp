@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "sim/course/CourseField.h"
 #include "sim/mower/MowerMotion.h"
@@ -82,6 +84,23 @@ TEST(SimDeterminism, OwnSineAndCosineMatchTheLibrarys) {
     sim::SinCos(x, s, c);
     EXPECT_NEAR(s, std::sin(x), 1e-12) << x;
     EXPECT_NEAR(c, std::cos(x), 1e-12) << x;
+  }
+}
+
+// A kept turn is bit for bit the turn built afresh, through a run of angles that holds, changes and
+// comes back. 0 and -0 are equal floats whose turns differ in the sign of their zeros, so a turn kept
+// for one must not be handed out for the other.
+TEST(SimDeterminism, AKeptTurnIsTheFreshTurnBitForBit) {
+  const float angles[] = {0.0f, 0.0f, -0.0f, -0.0f, 0.0f, 3.5f, 3.5f, -3.5f, 1e-30f, 90.0f, 90.0f, -0.0f};
+  const glm::vec3 axes[] = {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.6f, 0.8f)};
+  for (const glm::vec3& axis : axes) {
+    sim::TurnMemo memo;
+    for (float degrees : angles) {
+      const glm::quat kept = memo.AngleAxisDegrees(degrees, axis);
+      const glm::quat fresh = sim::AngleAxisDegrees(degrees, axis);
+      EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0)
+          << degrees << (std::signbit(degrees) ? " (negative)" : "") << " about y " << axis.y;
+    }
   }
 }
 
