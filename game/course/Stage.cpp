@@ -71,7 +71,6 @@ sim::FieldCell Stage::CellAt(int x, int z) const {
   FieldObject* object = Get(x, z);
   if (object == nullptr) return cell;
   cell.active = object->IsActive();
-  cell.centre = object->transform().position();
   switch (object->gameObject()->layer()) {
     case FieldLayers::GRASS_LAYER:
       cell.kind = sim::CellKind::Grass;
@@ -84,6 +83,9 @@ sim::FieldCell Stage::CellAt(int x, int z) const {
       break;
     case FieldLayers::OBSTACLE_LAYER:
       cell.kind = sim::CellKind::Obstacle;
+      // Only a fence's centre is ever read; working out the world position of every cell a mower
+      // passes over was a good part of its step.
+      cell.centre = object->transform().position();
       break;
     default:
       cell.kind = sim::CellKind::Other;

@@ -1,6 +1,7 @@
 #include "game/mower/LawnMower.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
@@ -144,13 +145,16 @@ void LawnMower::PoseToModel() {
 void LawnMower::PoseFromModel() {
   engine::Transform& t = transform();
   if (t.parent() == nullptr) {
-    t.setLocalPosition(position);
-    t.setLocalRotation(rotation);
+    t.setLocalPositionAndRotation(position, rotation);
   } else {
     t.setPosition(position);
     t.setRotation(rotation);
   }
-  if (engine::GameObject* body = bodyTransform.get()) body->transform().setLocalRotation(bodyRotation);
+  // The body turns only while the wheel does; a body left as it is keeps its children's poses fresh.
+  if (engine::GameObject* body = bodyTransform.get()) {
+    engine::Transform& b = body->transform();
+    if (std::memcmp(&b.localRotation(), &bodyRotation, sizeof bodyRotation) != 0) b.setLocalRotation(bodyRotation);
+  }
 }
 
 void LawnMower::OnGround() {

@@ -18,7 +18,8 @@ struct FieldCell {
   CellKind kind = CellKind::Ground;
   // Grass still standing (boost and energy grass always are).
   bool active = false;
-  // The cell's centre in the world, where a fence throws the mower back from.
+  // An obstacle's centre in the world, where a fence throws the mower back from. Nothing reads it for
+  // any other kind, so a field need not work it out for them.
   glm::vec3 centre{0.0f};
 };
 

@@ -164,7 +164,7 @@ MowerMotion::Heading MowerMotion::NextHeading(float dt) {
   const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   const glm::quat turn = turnMemo_.AngleAxisDegrees(dt * angle, up);
-  next.direction = glm::normalize(turn * forward);
+  next.direction = Normalize(turn * forward);
   next.bodyRotation = bodyMemo_.AngleAxisDegrees(angle, glm::vec3(0.0f, 1.0f, 0.0f));
   next.turned = LookRotation(next.direction, next.rotation);
   return next;
@@ -193,9 +193,9 @@ bool MowerMotion::LookRotation(const glm::vec3& direction, glm::quat& rotation) 
   // Look along the direction with the world up kept: the basis the engine's LookAt builds.
   glm::vec3 up(0.0f, 1.0f, 0.0f);
   if (glm::dot(direction, direction) < 1e-12f) return false;
-  const glm::vec3 dir = glm::normalize(direction);
+  const glm::vec3 dir = Normalize(direction);
   if (std::abs(dir.y) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
-  const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+  const glm::vec3 right = Normalize(glm::cross(up, dir));
   const glm::vec3 realUp = glm::cross(dir, right);
   rotation = glm::quat_cast(glm::mat3(right, realUp, dir));
   return true;

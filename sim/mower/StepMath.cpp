@@ -70,6 +70,17 @@ glm::quat FromHalfAngle(float c, float s, const glm::vec3& axis) {
 
 }  // namespace
 
+InverseRootsNearOne::InverseRootsNearOne() {
+  for (int32_t i = -kNearOne; i <= kNearOne; ++i) {
+    const float d = std::bit_cast<float>(kOneBits + i);
+    factors_[static_cast<size_t>(i + kNearOne)] = 1.0f / std::sqrt(d);
+  }
+}
+
+float InverseRootsNearOne::Far(float d) {
+  return 1.0f / std::sqrt(d);
+}
+
 glm::quat AngleAxisDegrees(float degrees, const glm::vec3& axis) {
   float c = 1.0f;
   float s = 0.0f;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -9,6 +12,39 @@ namespace sim {
 // Sine and cosine for the motion model, made of additions and multiplications only, so every build
 // (either compiler, any libm) turns the same angle into the same bits. Accurate far beyond a float.
 void SinCos(double radians, double& s, double& c);
+
+// 1 / sqrt(d), as glm::normalize scales by, for squared lengths d within kNearOne floats of 1 from a
+// table worked out once with the same division and square root, and afresh for any other d. Both are
+// correctly rounded, so the table gives the very bits the division would.
+class InverseRootsNearOne {
+ public:
+  static constexpr int32_t kNearOne = 64;
+
+  static const InverseRootsNearOne& Table() {
+    static const InverseRootsNearOne table;
+    return table;
+  }
+
+  float Of(float d) const {
+    const int32_t offset = std::bit_cast<int32_t>(d) - kOneBits;
+    if (offset < -kNearOne || offset > kNearOne) return Far(d);
+    return factors_[static_cast<size_t>(offset + kNearOne)];
+  }
+
+ private:
+  static constexpr int32_t kOneBits = std::bit_cast<int32_t>(1.0f);
+
+  InverseRootsNearOne();
+  static float Far(float d);
+
+  float factors_[2 * kNearOne + 1];
+};
+
+// glm::normalize, bit for bit, without its square root and division for the vectors the step
+// normalises: they are all already within a few units in the last place of unit length.
+inline glm::vec3 Normalize(const glm::vec3& v) {
+  return v * InverseRootsNearOne::Table().Of(glm::dot(v, v));
+}
 
 // A rotation of `degrees` about `axis` (a unit vector), as glm::angleAxis builds it.
 glm::quat AngleAxisDegrees(float degrees, const glm::vec3& axis);
