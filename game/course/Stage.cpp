@@ -83,15 +83,19 @@ sim::FieldCell Stage::CellAt(int x, int z) const {
       break;
     case FieldLayers::OBSTACLE_LAYER:
       cell.kind = sim::CellKind::Obstacle;
-      // Only a fence's centre is ever read; working out the world position of every cell a mower
-      // passes over was a good part of its step.
-      cell.centre = object->transform().position();
       break;
     default:
       cell.kind = sim::CellKind::Other;
       break;
   }
   return cell;
+}
+
+glm::vec3 Stage::ObstacleCentre(int x, int z) const {
+  // Only a fence's centre is ever asked for: working out the world position of every cell a mower
+  // passes over was a good part of its step.
+  const FieldObject* object = Get(x, z);
+  return object != nullptr ? object->transform().position() : glm::vec3(0.0f);
 }
 
 void Stage::Cut(int x, int z) {

@@ -136,9 +136,10 @@ glm::vec3 LawnMower::WorldPosition() const {
 }
 
 void LawnMower::PoseToModel() {
-  engine::Transform& t = transform();
-  position = WorldPosition();
-  rotation = t.parent() == nullptr ? t.localRotation() : t.rotation();
+  const engine::Transform& t = transform();
+  const bool atRoot = t.parent() == nullptr;
+  position = atRoot ? t.localPosition() : t.position();
+  rotation = atRoot ? t.localRotation() : t.rotation();
   if (const engine::GameObject* body = bodyTransform.get()) bodyRotation = body->transform().localRotation();
 }
 

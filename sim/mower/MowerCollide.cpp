@@ -92,7 +92,7 @@ void MowerMotion::ExamineCell(int x, int z, MowerField& grid) {
     case CellKind::Obstacle:
       OnSurface();
       touchObstacle = true;
-      hitPos = cell.centre;
+      hitPos = grid.ObstacleCentre(x, z);
       return;
     case CellKind::BoostGrass:
       if (isAccel) return;
