@@ -167,6 +167,13 @@ MowerMotion::Heading MowerMotion::NextHeading(float dt) {
   next.direction = Normalize(turn * forward);
   next.bodyRotation = bodyMemo_.AngleAxisDegrees(angle, glm::vec3(0.0f, 1.0f, 0.0f));
   next.turned = LookRotation(next.direction, next.rotation);
+
+  // How hard the mower would drift at this angle; whether it does depends on its speed, later on.
+  const float driftAngle = tuningData.GetSteeringRegistAngle();
+  next.driftStrength = std::clamp(
+      (std::abs(angle) - driftAngle) / (tuningData.GetSteeringDriftAngleMax() - driftAngle), 0.0f, 1.0f);
+  const float r = next.driftStrength;
+  next.driftRegist = 1.0f - r * r * r * lawnMowerData.STEERING_DRIFT_REGIST_COEFF;
   return next;
 }
 
@@ -178,12 +185,9 @@ void MowerMotion::UpdateSteering(const Heading& next) {
 
   const float driftAngle = tuningData.GetSteeringRegistAngle();
   if (std::abs(steeringAngle) > driftAngle && std::abs(speed) > tuningData.GetSteeringRegistSpeed()) {
-    const float r = std::clamp(
-        (std::abs(steeringAngle) - driftAngle) / (tuningData.GetSteeringDriftAngleMax() - driftAngle), 0.0f,
-        1.0f);
     status_ |= STATUS_DRIFT;
-    regist *= 1.0f - r * r * r * lawnMowerData.STEERING_DRIFT_REGIST_COEFF;
-    OnDrift(r);
+    regist *= next.driftRegist;
+    OnDrift(next.driftStrength);
   } else {
     OnDriftEnd();
   }

@@ -122,6 +122,10 @@ class MowerMotion {
     // False when the direction is too short to look along; the rotation then stays.
     bool turned = false;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The drift at the new angle, should the mower be fast enough to drift: its strength (0 to 1) and
+    // the resistance it puts on the speed.
+    float driftStrength = 0.0f;
+    float driftRegist = 1.0f;
   };
   Heading NextHeading(float dt);
   // Takes the wheel and the direction on, and sees whether the mower drifts at its new speed.
