@@ -154,7 +154,8 @@ void LawnMower::PoseFromModel() {
   // The body turns only while the wheel does; a body left as it is keeps its children's poses fresh.
   if (engine::GameObject* body = bodyTransform.get()) {
     engine::Transform& b = body->transform();
-    if (std::memcmp(&b.localRotation(), &bodyRotation, sizeof bodyRotation) != 0) b.setLocalRotation(bodyRotation);
+    if (std::memcmp(&b.localRotation(), &bodyRotation, sizeof bodyRotation) != 0)
+      b.setLocalRotation(bodyRotation);
   }
 }
 

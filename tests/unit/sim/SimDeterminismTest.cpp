@@ -110,8 +110,11 @@ TEST(SimDeterminism, AKeptTurnIsTheFreshTurnBitForBit) {
 // length (headings turned a little, crossed with the up axis, nudged by a few units in the last place)
 // and for ones far from it, down to the zero vector.
 TEST(SimDeterminism, NormaliseGivesGlmsBitsNearAndFarFromUnitLength) {
-  std::vector<glm::vec3> vectors = {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(-0.0f, 0.0f, 1.0f),
-                                    glm::vec3(3.0f, -4.0f, 12.0f), glm::vec3(1e-3f, 2e-3f, 0.0f),
+  std::vector<glm::vec3> vectors = {glm::vec3(0.0f),
+                                    glm::vec3(1.0f, 0.0f, 0.0f),
+                                    glm::vec3(-0.0f, 0.0f, 1.0f),
+                                    glm::vec3(3.0f, -4.0f, 12.0f),
+                                    glm::vec3(1e-3f, 2e-3f, 0.0f),
                                     glm::vec3(1e20f, 1.0f, -1e20f)};
   uint32_t seed = 1u;
   for (int i = 0; i < 20000; ++i) {
