@@ -1,7 +1,6 @@
 #include "game/mower/LawnMower.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
@@ -12,6 +11,7 @@
 #include "game/course/Stage.h"
 #include "game/mower/EmitterState.h"
 #include "game/mower/PlayerTuning.h"
+#include "sim/mower/StepMath.h"
 
 namespace game {
 
@@ -154,8 +154,7 @@ void LawnMower::PoseFromModel() {
   // The body turns only while the wheel does; a body left as it is keeps its children's poses fresh.
   if (engine::GameObject* body = bodyTransform.get()) {
     engine::Transform& b = body->transform();
-    if (std::memcmp(&b.localRotation(), &bodyRotation, sizeof bodyRotation) != 0)
-      b.setLocalRotation(bodyRotation);
+    if (!sim::SameBits(b.localRotation(), bodyRotation)) b.setLocalRotation(bodyRotation);
   }
 }
 

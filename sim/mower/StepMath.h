@@ -46,6 +46,15 @@ inline glm::vec3 Normalize(const glm::vec3& v) {
   return v * InverseRootsNearOne::Table().Of(glm::dot(v, v));
 }
 
+// Whether two glm vectors or quaternions hold the same floats bit for bit: 0 and -0 differ, where ==
+// takes them for equal.
+template <typename V>
+bool SameBits(const V& a, const V& b) {
+  for (typename V::length_type i = 0; i < V::length(); ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+
 // A rotation of `degrees` about `axis` (a unit vector), as glm::angleAxis builds it.
 glm::quat AngleAxisDegrees(float degrees, const glm::vec3& axis);
 

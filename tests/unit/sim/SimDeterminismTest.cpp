@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -100,7 +99,7 @@ TEST(SimDeterminism, AKeptTurnIsTheFreshTurnBitForBit) {
     for (float degrees : angles) {
       const glm::quat kept = memo.AngleAxisDegrees(degrees, axis);
       const glm::quat fresh = sim::AngleAxisDegrees(degrees, axis);
-      EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0)
+      EXPECT_TRUE(sim::SameBits(kept, fresh))
           << degrees << (std::signbit(degrees) ? " (negative)" : "") << " about y " << axis.y;
     }
   }
@@ -133,7 +132,7 @@ TEST(SimDeterminism, NormaliseGivesGlmsBitsNearAndFarFromUnitLength) {
   for (const glm::vec3& v : vectors) {
     const glm::vec3 ours = sim::Normalize(v);
     const glm::vec3 glms = glm::normalize(v);
-    if (std::memcmp(&ours, &glms, sizeof ours) != 0 && ++mismatches <= 5)
+    if (!sim::SameBits(ours, glms) && ++mismatches <= 5)
       ADD_FAILURE() << "(" << v.x << ", " << v.y << ", " << v.z << ")";
   }
   EXPECT_EQ(mismatches, 0);
