@@ -16,7 +16,11 @@
 #include "game/race/CourseSceneBuilder.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "sim/course/CourseField.h"
 #include "sim/course/CourseFile.h"
+#include "sim/mower/MowerMotion.h"
+#include "sim/mower/StepMath.h"
+#include "sim/race/RaceBook.h"
 
 namespace {
 
@@ -66,6 +70,36 @@ void BM_MowerFixedStep(benchmark::State& state) {
   game::DataManager::ResetInstance();
 }
 BENCHMARK(BM_MowerFixedStep);
+
+// Its peer: the same drive by the bare motion model over the course file's field, as the server
+// re-drives a run (no scene objects, no effects). What BM_MowerFixedStep adds is the scene's share.
+void BM_MowerFixedStepCourseFile(benchmark::State& state) {
+  UseAssets();
+  const sim::RaceBook book = sim::RaceBook::Load(engine::Resources::Root());
+  const sim::RaceSetup* setup = book.Find("Track0001");
+  if (setup == nullptr) {
+    state.SkipWithError("Track0001 is not in the race book");
+    return;
+  }
+  sim::CourseField field(setup->course);
+  sim::MowerMotion mower;
+  mower.SetupMotion(setup->mower, game::TuningLevels::Initial());
+  mower.field = &field;
+  const glm::vec3 start(20.0f, 0.0f, 11.5f);
+  mower.Place(start, sim::YawRotation(90.0f));
+  mower.isStop = false;
+  mower.isRightSteering = true;
+  int steps = 0;
+  for (auto _ : state) {
+    mower.MotionStep(sim::MowerMotion::FIXED_STEP);
+    if (++steps % 5000 == 0) {
+      mower.position = start;
+      field.Regrow();
+    }
+    benchmark::DoNotOptimize(mower.speed);
+  }
+}
+BENCHMARK(BM_MowerFixedStepCourseFile);
 
 // Building the lookup grid of the largest course: every patch reset, indexed and counted.
 void BM_BuildGridLargestCourse(benchmark::State& state) {

@@ -132,6 +132,12 @@ void Transform::setLocalRotation(const glm::quat& r) {
   worldDirty_ = false;
   MarkDirty();
 }
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  localPosition_ = p;
+  localRotation_ = r;
+  worldDirty_ = false;
+  MarkDirty();
+}
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   worldDirty_ = false;

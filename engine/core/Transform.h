@@ -37,6 +37,8 @@ class Transform {
   void setLocalPosition(const glm::vec3& p);
   void setLocalRotation(const glm::quat& r);
   void setLocalScale(const glm::vec3& s);
+  // Both at once, marking the children's world poses stale once rather than twice.
+  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
 

@@ -71,7 +71,6 @@ sim::FieldCell Stage::CellAt(int x, int z) const {
   FieldObject* object = Get(x, z);
   if (object == nullptr) return cell;
   cell.active = object->IsActive();
-  cell.centre = object->transform().position();
   switch (object->gameObject()->layer()) {
     case FieldLayers::GRASS_LAYER:
       cell.kind = sim::CellKind::Grass;
@@ -90,6 +89,13 @@ sim::FieldCell Stage::CellAt(int x, int z) const {
       break;
   }
   return cell;
+}
+
+glm::vec3 Stage::ObstacleCentre(int x, int z) const {
+  // Only a fence's centre is ever asked for: working out the world position of every cell a mower
+  // passes over was a good part of its step.
+  const FieldObject* object = Get(x, z);
+  return object != nullptr ? object->transform().position() : glm::vec3(0.0f);
 }
 
 void Stage::Cut(int x, int z) {

@@ -41,6 +41,7 @@ class Stage : public engine::Component, public sim::MowerField {
 
   // The grid as the mower's motion model reads it: each cell's kind from its object's layer.
   sim::FieldCell CellAt(int x, int z) const override;
+  glm::vec3 ObstacleCentre(int x, int z) const override;
   void Cut(int x, int z) override;
 
   // Frames the build waits between batches: every second object up to 100, else a hundredth.

@@ -11,6 +11,7 @@
 #include "game/course/Stage.h"
 #include "game/mower/EmitterState.h"
 #include "game/mower/PlayerTuning.h"
+#include "sim/mower/StepMath.h"
 
 namespace game {
 
@@ -135,22 +136,26 @@ glm::vec3 LawnMower::WorldPosition() const {
 }
 
 void LawnMower::PoseToModel() {
-  engine::Transform& t = transform();
-  position = WorldPosition();
-  rotation = t.parent() == nullptr ? t.localRotation() : t.rotation();
+  const engine::Transform& t = transform();
+  const bool atRoot = t.parent() == nullptr;
+  position = atRoot ? t.localPosition() : t.position();
+  rotation = atRoot ? t.localRotation() : t.rotation();
   if (const engine::GameObject* body = bodyTransform.get()) bodyRotation = body->transform().localRotation();
 }
 
 void LawnMower::PoseFromModel() {
   engine::Transform& t = transform();
   if (t.parent() == nullptr) {
-    t.setLocalPosition(position);
-    t.setLocalRotation(rotation);
+    t.setLocalPositionAndRotation(position, rotation);
   } else {
     t.setPosition(position);
     t.setRotation(rotation);
   }
-  if (engine::GameObject* body = bodyTransform.get()) body->transform().setLocalRotation(bodyRotation);
+  // The body turns only while the wheel does; a body left as it is keeps its children's poses fresh.
+  if (engine::GameObject* body = bodyTransform.get()) {
+    engine::Transform& b = body->transform();
+    if (!sim::SameBits(b.localRotation(), bodyRotation)) b.setLocalRotation(bodyRotation);
+  }
 }
 
 void LawnMower::OnGround() {

@@ -36,8 +36,11 @@ FieldCell CourseField::CellAt(int x, int z) const {
   cell.kind = kinds_[i];
   if (cell.kind == CellKind::Ground) return cell;
   cell.active = !cut_[i];
-  cell.centre = glm::vec3(static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f);
   return cell;
+}
+
+glm::vec3 CourseField::ObstacleCentre(int x, int z) const {
+  return glm::vec3(static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f);
 }
 
 void CourseField::Cut(int x, int z) {

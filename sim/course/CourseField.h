@@ -14,6 +14,7 @@ class CourseField : public MowerField {
   explicit CourseField(const game::CourseFile& course);
 
   FieldCell CellAt(int x, int z) const override;
+  glm::vec3 ObstacleCentre(int x, int z) const override;
   void Cut(int x, int z) override;
   // Every patch standing again, as a new race finds it.
   void Regrow();

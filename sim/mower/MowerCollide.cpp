@@ -6,18 +6,27 @@
 
 namespace sim {
 
-glm::vec3 MowerMotion::GetBoundsSize() const {
-  // The world-aligned box around the body box as the body is turned, steering yaw included: each world
-  // axis gets the box's three edges projected onto it.
+namespace {
+
+// The world-aligned box around the body box as the body is turned, steering yaw included: each world
+// axis gets the box's three edges projected onto it.
+inline glm::vec3 BoundsOf(const glm::quat& rotation, const glm::quat& bodyRotation, const glm::vec3& size) {
   const glm::mat3 m = glm::mat3_cast(rotation * bodyRotation);
-  return glm::abs(m[0]) * colliderSize.x + glm::abs(m[1]) * colliderSize.y + glm::abs(m[2]) * colliderSize.z;
+  return glm::abs(m[0]) * size.x + glm::abs(m[1]) * size.y + glm::abs(m[2]) * size.z;
+}
+
+}  // namespace
+
+glm::vec3 MowerMotion::GetBoundsSize() const {
+  return BoundsOf(rotation, bodyRotation, colliderSize);
 }
 
 void MowerMotion::Collide() {
   MowerField* grid = field;
   if (grid == nullptr) return;
 
-  const glm::vec3 h = GetBoundsSize() * 0.5f;
+  // Worked out in place, so that the height the footprint never reads is left out.
+  const glm::vec3 h = BoundsOf(rotation, bodyRotation, colliderSize) * 0.5f;
   const glm::vec3 p = position;
   const glm::mat3 axes = glm::mat3_cast(rotation);
   const glm::vec3 r = axes[0];
@@ -83,7 +92,7 @@ void MowerMotion::ExamineCell(int x, int z, MowerField& grid) {
     case CellKind::Obstacle:
       OnSurface();
       touchObstacle = true;
-      hitPos = cell.centre;
+      hitPos = grid.ObstacleCentre(x, z);
       return;
     case CellKind::BoostGrass:
       if (isAccel) return;

@@ -18,8 +18,6 @@ struct FieldCell {
   CellKind kind = CellKind::Ground;
   // Grass still standing (boost and energy grass always are).
   bool active = false;
-  // The cell's centre in the world, where a fence throws the mower back from.
-  glm::vec3 centre{0.0f};
 };
 
 // The field grid as the mower's collision step sees it: one cell per world unit, x along columns and
@@ -28,6 +26,9 @@ class MowerField {
  public:
   virtual ~MowerField() = default;
   virtual FieldCell CellAt(int x, int z) const = 0;
+  // The centre in the world of an obstacle's cell, where a fence throws the mower back from. Asked of
+  // obstacle cells only, so a field works it out for no other.
+  virtual glm::vec3 ObstacleCentre(int x, int z) const = 0;
   virtual void Cut(int x, int z) = 0;
 };
 

@@ -85,11 +85,15 @@ StepInput MowerMotion::MotionStep(float dt) {
   boostPressed_ = false;
   regist = 1.0f;
   status_ = 0;
+  // The wheel and the heading follow from the controls and the heading alone, nothing the cells do, so
+  // they are worked out first: their chain of square roots and divisions then runs while the cells are
+  // looked at. They are taken on at the same points of the step as ever.
+  const Heading next = NextHeading(dt);
   Collide();
   UpdateVelocity(dt);
-  UpdateSteering(dt);
+  UpdateSteering(next);
   speed *= regist;
-  UpdateRotation();
+  if (next.turned) rotation = next.rotation;
   UpdatePosition(dt);
   return consumed;
 }
@@ -135,53 +139,74 @@ void MowerMotion::UpdateBoost(float dt) {
   boostTime -= dt;
 }
 
-void MowerMotion::UpdateSteering(float dt) {
+MowerMotion::Heading MowerMotion::NextHeading(float dt) {
+  Heading next;
   // Both thumbs down is the brake, and it holds the wheel where it is.
-  isBrake = isLeftSteering && isRightSteering;
-  if (!isBrake) {
+  const bool brake = isLeftSteering && isRightSteering;
+  float angle = steeringAngle;
+  if (!brake) {
     const float increment = tuningData.GetSteeringAdd() + additionAngle;
-    if (isLeftSteering) steeringAngle -= increment;
-    if (isRightSteering) steeringAngle += increment;
+    if (isLeftSteering) angle -= increment;
+    if (isRightSteering) angle += increment;
   }
-  if (!isLeftSteering && !isRightSteering) steeringAngle *= lawnMowerData.STEERING_REGIST_COEFF;
+  if (!isLeftSteering && !isRightSteering) angle *= lawnMowerData.STEERING_REGIST_COEFF;
 
   const float limit = isDrift ? tuningData.GetSteeringDriftAngleMax() : tuningData.GetSteeringAngleMax();
-  if (std::abs(steeringAngle) < 0.001f) {
-    steeringAngle = 0.0f;
-  } else if (steeringAngle > limit) {
-    steeringAngle = limit;
-  } else if (steeringAngle < -limit) {
-    steeringAngle = -limit;
+  if (std::abs(angle) < 0.001f) {
+    angle = 0.0f;
+  } else if (angle > limit) {
+    angle = limit;
+  } else if (angle < -limit) {
+    angle = -limit;
   }
+  next.steeringAngle = angle;
 
   const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-  const glm::quat turn = AngleAxisDegrees(dt * steeringAngle, up);
-  direction = glm::normalize(turn * forward);
-  bodyRotation = AngleAxisDegrees(steeringAngle, glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat turn = turnMemo_.AngleAxisDegrees(dt * angle, up);
+  next.direction = Normalize(turn * forward);
+  next.bodyRotation = bodyMemo_.AngleAxisDegrees(angle, glm::vec3(0.0f, 1.0f, 0.0f));
+  next.turned = LookRotation(next.direction, next.rotation);
+
+  // How hard the mower would drift at this angle; whether it does depends on its speed, later on.
+  const float driftAngle = tuningData.GetSteeringRegistAngle();
+  next.driftStrength = std::clamp(
+      (std::abs(angle) - driftAngle) / (tuningData.GetSteeringDriftAngleMax() - driftAngle), 0.0f, 1.0f);
+  const float r = next.driftStrength;
+  next.driftRegist = 1.0f - r * r * r * lawnMowerData.STEERING_DRIFT_REGIST_COEFF;
+  return next;
+}
+
+void MowerMotion::UpdateSteering(const Heading& next) {
+  isBrake = isLeftSteering && isRightSteering;
+  steeringAngle = next.steeringAngle;
+  direction = next.direction;
+  bodyRotation = next.bodyRotation;
 
   const float driftAngle = tuningData.GetSteeringRegistAngle();
   if (std::abs(steeringAngle) > driftAngle && std::abs(speed) > tuningData.GetSteeringRegistSpeed()) {
-    const float r = std::clamp(
-        (std::abs(steeringAngle) - driftAngle) / (tuningData.GetSteeringDriftAngleMax() - driftAngle), 0.0f,
-        1.0f);
     status_ |= STATUS_DRIFT;
-    regist *= 1.0f - r * r * r * lawnMowerData.STEERING_DRIFT_REGIST_COEFF;
-    OnDrift(r);
+    regist *= next.driftRegist;
+    OnDrift(next.driftStrength);
   } else {
     OnDriftEnd();
   }
 }
 
-void MowerMotion::UpdateRotation() {
+bool MowerMotion::LookRotation(const glm::vec3& direction, glm::quat& rotation) {
   // Look along the direction with the world up kept: the basis the engine's LookAt builds.
   glm::vec3 up(0.0f, 1.0f, 0.0f);
-  if (glm::dot(direction, direction) < 1e-12f) return;
-  const glm::vec3 dir = glm::normalize(direction);
+  if (glm::dot(direction, direction) < 1e-12f) return false;
+  const glm::vec3 dir = Normalize(direction);
   if (std::abs(dir.y) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
-  const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+  const glm::vec3 right = Normalize(glm::cross(up, dir));
   const glm::vec3 realUp = glm::cross(dir, right);
   rotation = glm::quat_cast(glm::mat3(right, realUp, dir));
+  return true;
+}
+
+void MowerMotion::UpdateRotation() {
+  LookRotation(direction, rotation);
 }
 
 void MowerMotion::UpdatePosition(float dt) {

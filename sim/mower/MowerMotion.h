@@ -7,6 +7,7 @@
 #include "sim/mower/LawnMowerData.h"
 #include "sim/mower/MowerField.h"
 #include "sim/mower/StepInput.h"
+#include "sim/mower/StepMath.h"
 #include "sim/mower/TuningData.h"
 
 namespace sim {
@@ -113,7 +114,25 @@ class MowerMotion {
  private:
   void UpdateVelocity(float dt);
   void UpdateBoost(float dt);
-  void UpdateSteering(float dt);
+  // The wheel and the heading one step on, from the controls and the heading as the step begins.
+  struct Heading {
+    float steeringAngle = 0.0f;
+    glm::vec3 direction{0.0f};
+    glm::quat bodyRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // False when the direction is too short to look along; the rotation then stays.
+    bool turned = false;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The drift at the new angle, should the mower be fast enough to drift: its strength (0 to 1) and
+    // the resistance it puts on the speed.
+    float driftStrength = 0.0f;
+    float driftRegist = 1.0f;
+  };
+  Heading NextHeading(float dt);
+  // Takes the wheel and the direction on, and sees whether the mower drifts at its new speed.
+  void UpdateSteering(const Heading& next);
+  // The rotation that looks along `direction` with the world's up kept; false (and `rotation` left as
+  // it is) when the direction is too short to look along.
+  static bool LookRotation(const glm::vec3& direction, glm::quat& rotation);
   void UpdatePosition(float dt);
   void ExamineCell(int x, int z, MowerField& field);
 
@@ -122,6 +141,9 @@ class MowerMotion {
   // After a boost the top speed falls back to the normal one over two seconds.
   bool downSpeeding_ = false;
   float downSpeedTime_ = 0.0f;
+  // The step's turn and the body's yaw, kept while the steering angle holds.
+  TurnMemo turnMemo_;
+  TurnMemo bodyMemo_;
 };
 
 }  // namespace sim

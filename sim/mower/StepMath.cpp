@@ -1,5 +1,6 @@
 #include "sim/mower/StepMath.h"
 
+#include <bit>
 #include <cmath>
 
 namespace sim {
@@ -51,13 +52,51 @@ void SinCos(double x, double& s, double& c) {
   }
 }
 
-glm::quat AngleAxisDegrees(float degrees, const glm::vec3& axis) {
+namespace {
+
+// The cosine and sine of half of `degrees`, rounded to floats.
+void HalfAngleCosSin(float degrees, float& c, float& s) {
   const double half = static_cast<double>(degrees) * (3.14159265358979323846 / 360.0);
-  double s = 0.0;
-  double c = 1.0;
-  SinCos(half, s, c);
-  const float fs = static_cast<float>(s);
-  return glm::quat(static_cast<float>(c), axis.x * fs, axis.y * fs, axis.z * fs);
+  double sd = 0.0;
+  double cd = 1.0;
+  SinCos(half, sd, cd);
+  c = static_cast<float>(cd);
+  s = static_cast<float>(sd);
+}
+
+glm::quat FromHalfAngle(float c, float s, const glm::vec3& axis) {
+  return glm::quat(c, axis.x * s, axis.y * s, axis.z * s);
+}
+
+}  // namespace
+
+InverseRootsNearOne::InverseRootsNearOne() {
+  for (int32_t i = -kNearOne; i <= kNearOne; ++i) {
+    const float d = std::bit_cast<float>(kOneBits + i);
+    factors_[static_cast<size_t>(i + kNearOne)] = 1.0f / std::sqrt(d);
+  }
+}
+
+float InverseRootsNearOne::Far(float d) {
+  return 1.0f / std::sqrt(d);
+}
+
+glm::quat AngleAxisDegrees(float degrees, const glm::vec3& axis) {
+  float c = 1.0f;
+  float s = 0.0f;
+  HalfAngleCosSin(degrees, c, s);
+  return FromHalfAngle(c, s, axis);
+}
+
+glm::quat TurnMemo::AngleAxisDegrees(float degrees, const glm::vec3& axis) {
+  // Compared as bits: 0 and -0 are equal floats but turn into different signs of zero.
+  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
+  if (!set_ || bits != degreeBits_) {
+    HalfAngleCosSin(degrees, cos_, sin_);
+    degreeBits_ = bits;
+    set_ = true;
+  }
+  return FromHalfAngle(cos_, sin_, axis);
 }
 
 }  // namespace sim

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
+#include <glm/geometric.hpp>
+#include <vector>
 
 #include "sim/course/CourseField.h"
 #include "sim/mower/MowerMotion.h"
@@ -83,6 +86,56 @@ TEST(SimDeterminism, OwnSineAndCosineMatchTheLibrarys) {
     EXPECT_NEAR(s, std::sin(x), 1e-12) << x;
     EXPECT_NEAR(c, std::cos(x), 1e-12) << x;
   }
+}
+
+// A kept turn is bit for bit the turn built afresh, through a run of angles that holds, changes and
+// comes back. 0 and -0 are equal floats whose turns differ in the sign of their zeros, so a turn kept
+// for one must not be handed out for the other.
+TEST(SimDeterminism, AKeptTurnIsTheFreshTurnBitForBit) {
+  const float angles[] = {0.0f, 0.0f, -0.0f, -0.0f, 0.0f, 3.5f, 3.5f, -3.5f, 1e-30f, 90.0f, 90.0f, -0.0f};
+  const glm::vec3 axes[] = {glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.6f, 0.8f)};
+  for (const glm::vec3& axis : axes) {
+    sim::TurnMemo memo;
+    for (float degrees : angles) {
+      const glm::quat kept = memo.AngleAxisDegrees(degrees, axis);
+      const glm::quat fresh = sim::AngleAxisDegrees(degrees, axis);
+      EXPECT_TRUE(sim::SameBits(kept, fresh))
+          << degrees << (std::signbit(degrees) ? " (negative)" : "") << " about y " << axis.y;
+    }
+  }
+}
+
+// The step's normalise is glm::normalize bit for bit: for vectors within the table's reach of unit
+// length (headings turned a little, crossed with the up axis, nudged by a few units in the last place)
+// and for ones far from it, down to the zero vector.
+TEST(SimDeterminism, NormaliseGivesGlmsBitsNearAndFarFromUnitLength) {
+  std::vector<glm::vec3> vectors = {glm::vec3(0.0f),
+                                    glm::vec3(1.0f, 0.0f, 0.0f),
+                                    glm::vec3(-0.0f, 0.0f, 1.0f),
+                                    glm::vec3(3.0f, -4.0f, 12.0f),
+                                    glm::vec3(1e-3f, 2e-3f, 0.0f),
+                                    glm::vec3(1e20f, 1.0f, -1e20f)};
+  uint32_t seed = 1u;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float yaw = static_cast<float>(seed >> 8) * (6.2831853f / 16777216.0f);
+    glm::vec3 v(std::sin(yaw), (i % 3 == 0) ? 0.0f : 1e-4f * std::cos(yaw * 7.0f), std::cos(yaw));
+    if (i % 2 == 0) v = glm::normalize(v);
+    // A few units in the last place off, either way, on one component.
+    const int nudge = static_cast<int>(seed % 17) - 8;
+    v.x = std::nextafter(v.x, nudge < 0 ? -2.0f : 2.0f);
+    for (int n = 1; n < std::abs(nudge); ++n) v.z = std::nextafter(v.z, nudge < 0 ? -2.0f : 2.0f);
+    vectors.push_back(v);
+    vectors.push_back(v * 1.001f);
+  }
+  int mismatches = 0;
+  for (const glm::vec3& v : vectors) {
+    const glm::vec3 ours = sim::Normalize(v);
+    const glm::vec3 glms = glm::normalize(v);
+    if (!sim::SameBits(ours, glms) && ++mismatches <= 5)
+      ADD_FAILURE() << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // Driving the same inputs twice over fresh fields gives the same result: nothing is left over from a
