@@ -34,12 +34,12 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
       engine::Engine engine;
       game::GameRuntime::Config config;
       config.musicInBackground = true;  // as the program runs, windowed or headless
+      config.prepareTitle = true;
       game::GameRuntime runtime(engine, config);
       runtime.Boot([] {
         if (game::GameSceneManager* manager = game::GameSceneManager::Instance())
           manager->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
       });
-      runtime.PrepareTitle();
       frames = 0;
       for (; frames < 600; ++frames) {
         runtime.Frame(1.0f / 60.0f);
