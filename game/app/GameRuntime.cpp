@@ -84,16 +84,18 @@ GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
     input_->SetSource(services_->pump.get());
   }
   input_->AttachTo(engine_);
-  if (config.audioDevice)
-    OpenSoundDevice();
+  // A start on the title hears nothing but its music at first, which waits for the device; any other
+  // start (a race from the command line) opens the device at once, so its engine sound starts with it.
+  if (config.audioDevice && config.prepareTitle)
+    OpenSoundDeviceInBackground();
   else
-    audio_ = engine::AudioSystem::OpenSilent();
+    audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
   BuildBaseScene(config);
   if (config.prepareTitle) MakeTitleMusicAhead();
   AddStatsHooks(config);
 }
 
-void GameRuntime::OpenSoundDevice() {
+void GameRuntime::OpenSoundDeviceInBackground() {
   // After the window and the event pump, whose SDL start-up the worker's must not meet. The device's
   // AudioSystem takes over before the first frame that finds it open; the listener already in the
   // base scene registers with it as it is made.

@@ -38,8 +38,8 @@ class GameRuntime {
     // left the window last time.
     bool sizeFromDisplay = false;
     std::optional<engine::WindowPlacement> placement;
-    // Sound through the device (a window) or silent (headless, tests). The device opens on a worker
-    // thread and is there a few frames in; the music waits for it.
+    // Sound through the device (a window) or silent (headless, tests). With prepareTitle the device
+    // opens on a worker thread and is there a few frames in; the music waits for it.
     bool audioDevice = false;
     // Synthesise the music at start on worker threads, or only when a track is first played.
     bool musicInBackground = false;
@@ -79,7 +79,7 @@ class GameRuntime {
   struct Services;
   void BuildBaseScene(const Config& config);
   void AddStatsHooks(const Config& config);
-  void OpenSoundDevice();
+  void OpenSoundDeviceInBackground();
   void MakeTitleMusicAhead();
 
   engine::Engine& engine_;
@@ -88,7 +88,7 @@ class GameRuntime {
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::InputSystem> input_;
   std::unique_ptr<Services> services_;
-  // Null until the sound device has opened (on a worker; a window's runtime) or at once (silent).
+  // Null until the sound device has opened when it opens on a worker (a window's start on the title).
   std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<SoundDeviceOpening> soundDevice_;
   std::unique_ptr<engine::UIRenderer> uiRenderer_;
