@@ -3,6 +3,7 @@
 // server's own business):
 //   BM_StartupToTitleFrame – wall time from building the runtime to the end of the first frame in which
 //                            the title view is up, with the frames it took
+// The program's own start, from the process to its first frame in a window: ProgramStartBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
