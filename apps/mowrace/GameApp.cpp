@@ -123,6 +123,7 @@ int RunGameWithAssets(const Options& options) {
   config.audioDevice = !options.headless;
   // Headless too: the title shows at once and its (silent) music follows when it is made.
   config.musicInBackground = true;
+  config.prepareTitle = options.race.empty();
   config.embeddedServer = true;
   config.statsLog = options.stats;
   // SDL would fall back to a video driver that shows nothing (and run on); without a display the
@@ -192,7 +193,6 @@ int RunGameWithAssets(const Options& options) {
     race = MakeRace(track);
     manager->ChangeScene(race, true);
   });
-  if (track.empty()) runtime->PrepareTitle();
   // A race asked for on the command line that cannot be set up ends the game.
   auto failed = [&race] { return race && race->loadFailed; };
   // Only a build without the course list leaves the race this way.

@@ -3,6 +3,7 @@
 // server's own business):
 //   BM_StartupToTitleFrame – wall time from building the runtime to the end of the first frame in which
 //                            the title view is up, with the frames it took
+// The program's own start, from the process to its first frame in a window: ProgramStartBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,12 +35,12 @@ void BM_StartupToTitleFrame(benchmark::State& state) {
       engine::Engine engine;
       game::GameRuntime::Config config;
       config.musicInBackground = true;  // as the program runs, windowed or headless
+      config.prepareTitle = true;
       game::GameRuntime runtime(engine, config);
       runtime.Boot([] {
         if (game::GameSceneManager* manager = game::GameSceneManager::Instance())
           manager->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
       });
-      runtime.PrepareTitle();
       frames = 0;
       for (; frames < 600; ++frames) {
         runtime.Frame(1.0f / 60.0f);

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/OverlayUIRenderer.h"
 #include "engine/ui/UIRoot.h"
+#include "game/app/SoundDeviceOpening.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameEventManager.h"
 #include "game/core/GameSceneManager.h"
@@ -59,6 +60,10 @@ struct GameRuntime::Services {
 
 GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
     : engine_(engine), services_(std::make_unique<Services>()) {
+  if (config.prepareTitle) {
+    RegisterTitlePictures();
+    PaintedPictures::PaintAhead({TitlePicturePaths::BACKGROUND, TitlePicturePaths::ARTWORK});
+  }
   if (config.windowed) {
     engine::WindowConfig wc;
     wc.width = config.width;
@@ -79,9 +84,26 @@ GameRuntime::GameRuntime(engine::Engine& engine, const Config& config)
     input_->SetSource(services_->pump.get());
   }
   input_->AttachTo(engine_);
-  audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
+  // A start on the title hears nothing but its music at first, which waits for the device; any other
+  // start (a race from the command line) opens the device at once, so its engine sound starts with it.
+  if (config.audioDevice && config.prepareTitle)
+    OpenSoundDeviceInBackground();
+  else
+    audio_ = config.audioDevice ? engine::AudioSystem::OpenDevice() : engine::AudioSystem::OpenSilent();
   BuildBaseScene(config);
+  if (config.prepareTitle) MakeTitleMusicAhead();
   AddStatsHooks(config);
+}
+
+void GameRuntime::OpenSoundDeviceInBackground() {
+  // After the window and the event pump, whose SDL start-up the worker's must not meet. The device's
+  // AudioSystem takes over before the first frame that finds it open; the listener already in the
+  // base scene registers with it as it is made.
+  soundDevice_ = std::make_unique<SoundDeviceOpening>();
+  soundDevice_->Start();
+  engine_.AddHook(engine::Engine::HookPhase::BeforeFrame, [this] {
+    if (audio_ == nullptr && soundDevice_ != nullptr) audio_ = soundDevice_->TakeIfOpen();
+  });
 }
 
 void GameRuntime::AddStatsHooks(const Config& config) {
@@ -103,6 +125,8 @@ void GameRuntime::AddStatsHooks(const Config& config) {
 }
 
 GameRuntime::~GameRuntime() {
+  // A device still opening is waited for and closed before the services SDL stands on go.
+  soundDevice_.reset();
   // The scene outlives these services; its UI must not draw through a renderer that is gone.
   if (engine::Engine::HasCurrent())
     if (engine::UIRoot* root = engine::UIRoot::Find()) root->SetRenderer(nullptr);
@@ -241,8 +265,7 @@ void GameRuntime::Boot(std::function<void()> firstScene) {
   boot_->SetSteps(std::move(steps));
 }
 
-void GameRuntime::PrepareTitle() {
-  PaintedPictures::PaintAhead({TitlePicturePaths::BACKGROUND, TitlePicturePaths::ARTWORK});
+void GameRuntime::MakeTitleMusicAhead() {
   if (SoundManager* sound = SoundManager::Instance()) {
     const auto index = static_cast<std::size_t>(BGM::BGM_01);
     if (index < sound->BGM().audioClips.size() && sound->BGM().audioClips[index])

@@ -21,6 +21,7 @@ class Window;
 namespace game {
 
 class GameBoot;
+class SoundDeviceOpening;
 
 // The services a running game stands on and its base scene "Mower": a window with the GL renderer and
 // the device input when windowed, the silent equivalents headless, the sound, the UI root with its
@@ -37,10 +38,15 @@ class GameRuntime {
     // left the window last time.
     bool sizeFromDisplay = false;
     std::optional<engine::WindowPlacement> placement;
-    // Sound through the device (a window) or silent (headless, tests).
+    // Sound through the device (a window) or silent (headless, tests). With prepareTitle the device
+    // opens on a worker thread and is there a few frames in; the music waits for it.
     bool audioDevice = false;
     // Synthesise the music at start on worker threads, or only when a track is first played.
     bool musicInBackground = false;
+    // The start opens on the title: its pictures are painted on worker threads from the very start,
+    // while the window opens, and its music is made as soon as the sound is set up, so the title's
+    // first frame waits for neither (the music starts when ready with musicInBackground).
+    bool prepareTitle = false;
     // Start the game's HTTP server in-process when no server is configured.
     bool embeddedServer = false;
     // Print the frame statistics (frame time, the worst of the last seconds, draw calls) once a second.
@@ -56,11 +62,6 @@ class GameRuntime {
   // Registers the game's assets and runs the boot steps before the first frame: data, progress, the
   // scene manager and then `firstScene`.
   void Boot(std::function<void()> firstScene);
-  // For a start on the title (after Boot): its pictures are painted and its music made on worker threads
-  // while the boot steps run, so the title's first frame waits for neither (the music starts when ready
-  // with musicInBackground).
-  void PrepareTitle();
-
   engine::Engine& engine() { return engine_; }
   engine::RenderSystem& render() { return *render_; }
   engine::InputSystem& input() { return *input_; }
@@ -78,6 +79,8 @@ class GameRuntime {
   struct Services;
   void BuildBaseScene(const Config& config);
   void AddStatsHooks(const Config& config);
+  void OpenSoundDeviceInBackground();
+  void MakeTitleMusicAhead();
 
   engine::Engine& engine_;
   std::unique_ptr<engine::Window> window_;
@@ -85,7 +88,9 @@ class GameRuntime {
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::InputSystem> input_;
   std::unique_ptr<Services> services_;
+  // Null until the sound device has opened when it opens on a worker (a window's start on the title).
   std::unique_ptr<engine::AudioSystem> audio_;
+  std::unique_ptr<SoundDeviceOpening> soundDevice_;
   std::unique_ptr<engine::UIRenderer> uiRenderer_;
   GameBoot* boot_ = nullptr;
   engine::UIRoot* root_ = nullptr;

@@ -1,5 +1,7 @@
 #include "game/core/sound/BgmPlayer.h"
 
+#include "engine/audio/AudioSystem.h"
+
 namespace game {
 
 void BgmPlayer::Init(engine::GameObject* parent) {
@@ -21,8 +23,8 @@ void BgmPlayer::Play(BGM index, float volume, bool isLoop) {
   source->Stop();
   Release(source->clip());
   source->setClip(clip);
-  if (background && !clip->ready()) {
-    clip->LoadInBackground();
+  if (background && !clip->ready()) clip->LoadInBackground();
+  if (!CanStart(*clip)) {
     waiting_ = true;
     waitingVolume_ = volume;
     waitingLoop_ = isLoop;
@@ -33,8 +35,14 @@ void BgmPlayer::Play(BGM index, float volume, bool isLoop) {
 
 void BgmPlayer::Update() {
   engine::AudioSource* source = audioSource.get();
-  if (!waiting_ || source == nullptr || source->clip() == nullptr || !source->clip()->ready()) return;
+  if (!waiting_ || source == nullptr || source->clip() == nullptr || !CanStart(*source->clip())) return;
   Start(waitingVolume_, waitingLoop_);
+}
+
+bool BgmPlayer::CanStart(const engine::AudioClip& clip) const {
+  // The sound device opens on a worker at start; until it has, there is nothing to play through.
+  if (engine::AudioSystem::Current() == nullptr) return false;
+  return !background || clip.ready();
 }
 
 void BgmPlayer::Start(float volume, bool loop) {

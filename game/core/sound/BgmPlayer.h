@@ -16,7 +16,8 @@ namespace game {
 // Only the track on the channel is kept in memory (about 5 MB of samples each): a track that is stopped
 // or replaced gives its samples back and is synthesised again when next asked for. With `background`
 // set a track is synthesised on a worker thread and starts as soon as it is ready (a few hundred ms),
-// so the frame that asks for it never waits; otherwise it is made on the spot.
+// so the frame that asks for it never waits; otherwise it is made on the spot. Either way a track asked
+// for before the sound device is open (it opens on a worker at start) starts once it is.
 class BgmPlayer {
  public:
   // Adds the channel "BGMSlot0" as an audio source of `parent`.
@@ -31,7 +32,8 @@ class BgmPlayer {
   // Lowers the music under another sound (the mower's engine in a race) by this gain, 1 for none; it
   // applies on top of the master volume, now and to tracks started later.
   void SetDuck(float gain);
-  // Starts a track that was being synthesised once it is ready; the sound manager calls it every frame.
+  // Starts a track that was waiting (for its samples or the device) once it can; the sound manager
+  // calls it every frame.
   void Update();
   bool waiting() const { return waiting_; }
 
@@ -45,6 +47,7 @@ class BgmPlayer {
   float duck = 1.0f;
 
  private:
+  bool CanStart(const engine::AudioClip& clip) const;
   void Start(float volume, bool loop);
   void Release(const engine::AudioClipPtr& clip);
   bool waiting_ = false;

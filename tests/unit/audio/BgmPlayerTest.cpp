@@ -91,4 +91,26 @@ TEST_F(BgmPlayerTest, VolumeAndMuteApplyToThePlayingTrackAtOnce) {
   EXPECT_FALSE(source().mute());
 }
 
+// The program opens the sound device on a worker thread, so a screen can ask for its music while there
+// is no AudioSystem yet; the track must start once there is one, not be lost.
+TEST_F(BgmPlayerTest, MusicAskedForBeforeTheSoundDeviceIsOpenStartsOnceItIs) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "made in the background" : "made on the spot");
+    player.Stop();
+    player.background = background;
+    audio.reset();
+    player.Play(BGM::BGM_02, 0.5f, true);
+    player.Update();
+    EXPECT_TRUE(player.waiting());
+    EXPECT_FALSE(source().isPlaying());
+    audio = engine::AudioSystem::OpenSilent();
+    player.Update();
+    EXPECT_FALSE(player.waiting());
+    EXPECT_TRUE(source().isPlaying());
+    EXPECT_EQ(source().clip()->name(), "BGM_02");
+    EXPECT_FLOAT_EQ(source().volume(), 0.5f);
+    EXPECT_EQ(audio->backend().ActiveCount(), 1);
+  }
+}
+
 }  // namespace
