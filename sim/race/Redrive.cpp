@@ -65,6 +65,9 @@ RedriveResult Redrive(const RaceSetup& setup, game::TuningLevels tuning, const I
     }
     if (result.finished) break;
   }
+  // The path ends where the run ended, on its last lap's goal: a ghost sampled only every few steps
+  // would otherwise stop short of the line, and a race against it could not time its finish.
+  if (keepPath && step % PATH_INTERVAL != 0) result.path.push_back(Sample(mower, step));
   result.stepsDriven = step;
   result.stateHash = mower.StateHash();
   return result;

@@ -32,7 +32,8 @@ struct RedriveResult {
   uint64_t stepsDriven = 0;
   // The mower's state after the last step driven (MowerMotion::StateHash).
   uint64_t stateHash = 0;
-  // Samples of where the mower went, every PATH_INTERVAL steps, when asked for: a ghost to race.
+  // Samples of where the mower went, every PATH_INTERVAL steps and at the last step driven, when asked
+  // for: a ghost to race.
   std::vector<game::ReplayData> path;
 };
 

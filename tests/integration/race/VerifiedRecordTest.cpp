@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/EmbeddedServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "game/data/DataManager.h"
+#include "game/race/SplitTimes.h"
 #include "game/tools/autopilot/AutopilotRace.h"
 #include "sim/contract/ServerContract.h"
+#include "sim/race/LapRule.h"
 #include "sim/race/RaceBook.h"
 #include "sim/race/Redrive.h"
 #include "sim/replay/InputRecord.h"
@@ -224,6 +228,25 @@ TEST_F(VerifiedRecordTest, AVerifiedRunsGhostIsTheRunTheServerDrove) {
   ASSERT_EQ(ghost.status, 200) << ghost.body;
   EXPECT_EQ(ghost.json.value("replay_data", std::string()), game::ReplayJson::Write(driven.path));
   EXPECT_GT(driven.path.size(), 300u);
+  // It ends on the line, so a race against it times every checkpoint and every lap's goal, the last too.
+  ASSERT_TRUE(driven.finished);
+  EXPECT_EQ(static_cast<uint64_t>(driven.path.back().frame), driven.finishStep);
+  const sim::RaceSetup& race = *book.Find("Track0004");
+  std::array<game::SplitTimes::Box, game::SplitTimes::ZONES_PER_LAP> zones;
+  const game::CourseFile::Zone* cells[] = {&race.course.points[0], &race.course.points[1],
+                                           &race.course.points[2], &race.course.goal};
+  for (size_t i = 0; i < zones.size(); ++i) {
+    const sim::ZoneBox box = sim::ZoneBox::FromCells(*cells[i]);
+    zones[i] = {box.min, box.max};
+  }
+  std::vector<float> times;
+  std::vector<glm::vec3> points;
+  for (const game::ReplayData& d : driven.path) {
+    times.push_back(d.time);
+    points.push_back({d.pos.x, d.pos.y, d.pos.z});
+  }
+  EXPECT_EQ(game::SplitTimes::Crossings(times, points, zones, race.laps).size(),
+            static_cast<size_t>(race.laps) * game::SplitTimes::ZONES_PER_LAP);
 }
 
 // The ranking tells the rows apart; a server told to keep verified records only refuses the others.
