@@ -7,17 +7,19 @@
 #include <map>
 
 #include "backend/RankBuckets.h"
+#include "backend/TieBuckets.h"
 
 namespace backend {
 namespace {
 
 using Params = std::vector<SqlValue>;
 
-// The lower bound of a ranking position: records are ordered by (record_ms, seq), seq being the
-// order in which they were set, so equal times rank by who got there first.
+// The lower bound of a ranking position: records are ordered by (record_ms, slot), slot being the
+// order in which records arrived on that millisecond of the course, so equal times rank by who got
+// there first (the same order as the order stamps `seq`: writers on one course take turns).
 struct Position {
   int64_t recordMs;
-  int64_t seq;
+  int64_t slot;
 };
 
 const std::string kBucketRange =
@@ -62,6 +64,43 @@ struct SqlStorage::CourseCounts {
 
 namespace {
 
+// The records on one millisecond of a course, and the slots handed out there so far.
+struct Millisecond {
+  int64_t records = 0;
+  int64_t slots = 0;
+};
+
+Millisecond MillisecondOf(SqlConnection& db, const std::string& trackId, int64_t recordMs) {
+  const auto rows = db.Query(
+      "SELECT n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket = $2", {trackId, recordMs});
+  if (rows.empty()) return {};
+  return {rows[0].Int(0), rows[0].Int(1)};
+}
+
+// How many records on the millisecond hold `slot` or a later one, from its tie tree.
+int64_t CountFromSlot(SqlConnection& db, const std::string& trackId, int64_t recordMs, int64_t slot,
+                      const Millisecond& millisecond) {
+  int64_t count = 0;
+  for (const auto& range : TieBuckets::RangesFrom(slot, millisecond.slots - 1)) {
+    if (range.level == 0) {
+      count += db.Query(
+                     "SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND slot >= $3 AND "
+                     "slot < $4",
+                     {trackId, recordMs, range.from, range.to})
+                   .at(0)
+                   .Int(0);
+    } else {
+      count += db.Query(
+                     "SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND "
+                     "level = $3 AND bucket >= $4 AND bucket < $5",
+                     {trackId, recordMs, int64_t{range.level}, range.from, range.to})
+                   .at(0)
+                   .Int(0);
+    }
+  }
+  return count;
+}
+
 int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position,
                     const SqlStorage::CourseCounts& counts) {
   int64_t faster = 0;
@@ -77,12 +116,50 @@ int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position posi
                     .Int(0);
     }
   }
-  const int64_t tiedEarlier =
-      db.Query("SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND seq < $3",
-               {trackId, position.recordMs, position.seq})
-          .at(0)
-          .Int(0);
+  // The ties that got there first: all records on the millisecond but those from this slot on.
+  const Millisecond millisecond = MillisecondOf(db, trackId, position.recordMs);
+  int64_t tiedEarlier = 0;
+  if (millisecond.records > 1) {
+    tiedEarlier = position.slot == millisecond.slots - 1
+                      ? millisecond.records - 1
+                      : millisecond.records -
+                            CountFromSlot(db, trackId, position.recordMs, position.slot, millisecond);
+  }
   return faster + tiedEarlier;
+}
+
+// The slot of the record with 0-based index `k` among those on one millisecond, found by walking down
+// its tie tree from the span holding every slot, counting from the last slot backwards (only spans
+// that do not start at slot 0 are kept; what the kept ones leave over is the first span's).
+std::optional<Position> NthOnMillisecond(SqlConnection& db, const std::string& trackId, int64_t recordMs,
+                                         int64_t k, const Millisecond& millisecond) {
+  if (k < 0 || k >= millisecond.records) return std::nullopt;
+  int64_t fromLast = millisecond.records - 1 - k;
+  int level = TieBuckets::TopLevel(millisecond.slots - 1);
+  int64_t bucket = 0;
+  while (level > 1) {
+    const auto children = TieBuckets::Children(level, bucket);
+    int64_t next = children.from;
+    for (const auto& row :
+         db.Query("SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
+                  "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
+                  {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to})) {
+      if (fromLast < row.Int(1)) {
+        next = row.Int(0);
+        break;
+      }
+      fromLast -= row.Int(1);
+    }
+    level = children.level;
+    bucket = next;
+  }
+  const auto slots = TieBuckets::Children(1, bucket);
+  const auto rows = db.Query(
+      "SELECT slot FROM records WHERE track_id = $1 AND record_ms = $2 AND slot >= $3 AND slot < $4 "
+      "ORDER BY slot DESC LIMIT 1 OFFSET $5",
+      {trackId, recordMs, slots.from, slots.to, fromLast});
+  if (rows.empty()) return std::nullopt;
+  return Position{recordMs, rows[0].Int(0)};
 }
 
 // The position of the record with 0-based overall index `k`, found by walking down the count tree
@@ -112,19 +189,14 @@ std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, i
       k -= count;
       continue;
     }
-    const auto rows = db.Query(
-        "SELECT record_ms, seq FROM records WHERE track_id = $1 AND record_ms = $2 ORDER BY seq LIMIT 1 "
-        "OFFSET $3",
-        {trackId, row.Int(0), k});
-    if (rows.empty()) return std::nullopt;
-    return Position{rows[0].Int(0), rows[0].Int(1)};
+    return NthOnMillisecond(db, trackId, row.Int(0), k, MillisecondOf(db, trackId, row.Int(0)));
   }
   return std::nullopt;
 }
 
 std::optional<Position> PositionOf(SqlConnection& db, const std::string& trackId, int64_t userId) {
   const auto rows =
-      db.Query("SELECT record_ms, seq FROM records WHERE track_id = $1 AND user_id = $2", {trackId, userId});
+      db.Query("SELECT record_ms, slot FROM records WHERE track_id = $1 AND user_id = $2", {trackId, userId});
   if (rows.empty()) return std::nullopt;
   return Position{rows[0].Int(0), rows[0].Int(1)};
 }
@@ -139,6 +211,42 @@ void ApplyBucketChanges(SqlConnection& db, const std::string& trackId,
         "INSERT INTO rank_buckets (track_id, level, bucket, n) VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (track_id, level, bucket) DO UPDATE SET n = rank_buckets.n + excluded.n",
         {trackId, int64_t{node.level}, node.bucket, delta});
+  }
+}
+
+// Hands out `count` further slots on one millisecond of a course and returns the first of them.
+int64_t ClaimSlots(SqlConnection& db, const std::string& trackId, int64_t recordMs, int64_t count) {
+  const int64_t handedOut =
+      db.Query(
+            "INSERT INTO rank_buckets (track_id, level, bucket, n, slots) VALUES ($1, 0, $2, 0, $3) "
+            "ON CONFLICT (track_id, level, bucket) DO UPDATE SET slots = rank_buckets.slots + excluded.slots "
+            "RETURNING slots",
+            {trackId, recordMs, count})
+          .at(0)
+          .Int(0);
+  return handedOut - count;
+}
+
+// A span of one millisecond's tie tree.
+struct TieNode {
+  int64_t recordMs;
+  TieBuckets::Node node;
+  bool operator<(const TieNode& other) const {
+    return recordMs != other.recordMs ? recordMs < other.recordMs : node < other.node;
+  }
+};
+
+void CountTie(std::map<TieNode, int64_t>& changes, int64_t recordMs, int64_t slot, int64_t delta) {
+  for (const auto& node : TieBuckets::Ancestors(slot)) changes[{recordMs, node}] += delta;
+}
+
+void ApplyTieChanges(SqlConnection& db, const std::string& trackId, const std::map<TieNode, int64_t>& changes) {
+  for (const auto& [tie, delta] : changes) {
+    if (delta == 0) continue;
+    db.Query(
+        "INSERT INTO tie_buckets (track_id, record_ms, level, bucket, n) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (track_id, record_ms, level, bucket) DO UPDATE SET n = tie_buckets.n + excluded.n",
+        {trackId, tie.recordMs, int64_t{tie.node.level}, tie.node.bucket, delta});
   }
 }
 
@@ -344,24 +452,31 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
     const auto previous = PositionOf(db, upload.trackId, upload.userId);
     if (previous && previous->recordMs <= upload.recordMs) return SaveOutcome::kNotBetter;
 
+    // From here writers on one course take turns (the course's version row stays locked until the
+    // commit), so the slots on a millisecond are handed out in the order of the order stamps.
+    BumpCourseVersion(db, upload.trackId);
+    const int64_t slot = ClaimSlots(db, upload.trackId, upload.recordMs, 1);
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
-        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, "
+        "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, name, "
         "verified) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (track_id, user_id) DO UPDATE SET "
-        "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT (track_id, user_id) DO UPDATE SET "
+        "record_ms = excluded.record_ms, seq = excluded.seq, slot = excluded.slot, score = excluded.score, "
         "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name, "
         "verified = excluded.verified",
-        {upload.trackId, upload.userId, upload.recordMs, seq, upload.score, upload.tuningJson,
+        {upload.trackId, upload.userId, upload.recordMs, seq, slot, upload.score, upload.tuningJson,
          int64_t{upload.hasReplay ? 1 : 0}, upload.name, int64_t{upload.verified ? 1 : 0}});
 
     std::map<RankBuckets::Node, int64_t> changes;
+    std::map<TieNode, int64_t> ties;
     if (previous) {
       for (const auto& node : RankBuckets::Ancestors(previous->recordMs)) changes[node] -= 1;
+      CountTie(ties, previous->recordMs, previous->slot, -1);
     }
     for (const auto& node : RankBuckets::Ancestors(upload.recordMs)) changes[node] += 1;
+    CountTie(ties, upload.recordMs, slot, +1);
     ApplyBucketChanges(db, upload.trackId, changes);
-    BumpCourseVersion(db, upload.trackId);
+    ApplyTieChanges(db, upload.trackId, ties);
 
     // The kept replay always belongs to the kept time; a best run without samples drops the old one.
     if (upload.hasReplay) {
@@ -420,8 +535,8 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
     if (!start) return result;
     const auto rows = db.Query(
         "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-        "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
-        {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
+        "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
+        {trackId, start->recordMs, start->slot, int64_t{kPageSize}});
     int64_t rank = first;
     for (const auto& row : rows) {
       result.entries.push_back(
@@ -459,8 +574,8 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
       if (const auto start = FindNth(db, trackId, first, *counts)) {
         const auto rows = db.Query(
             "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-            "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
-            {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
+            "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
+            {trackId, start->recordMs, start->slot, int64_t{kPageSize}});
         int64_t rank = first;
         entries.reserve(rows.size());
         for (const auto& row : rows)
@@ -514,16 +629,16 @@ std::optional<StoredReplay> SqlStorage::FindReplay(const std::string& trackId, G
       if (choice == GhostChoice::kJustAbove) {
         if (const auto own = PositionOf(db, trackId, userId)) {
           rows = db.Query(
-              "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 AND (record_ms, seq) < "
+              "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 AND (record_ms, slot) < "
               "($2, $3) "
-              "ORDER BY record_ms DESC, seq DESC LIMIT 1",
-              {trackId, own->recordMs, own->seq});
+              "ORDER BY record_ms DESC, slot DESC LIMIT 1",
+              {trackId, own->recordMs, own->slot});
         }
       }
       // First place and unranked players race the top run instead.
       if (rows.empty()) {
         rows = db.Query(
-            "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 ORDER BY record_ms, seq "
+            "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 ORDER BY record_ms, slot "
             "LIMIT 1",
             {trackId});
       }
@@ -644,19 +759,40 @@ bool SqlStorage::Ping() {
 }
 
 void SqlStorage::ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs) {
+  ImportRuns(trackId, static_cast<int64_t>(runs.size()),
+             [&](int64_t index) { return runs[static_cast<size_t>(index)]; });
+}
+
+void SqlStorage::ImportRuns(const std::string& trackId, int64_t count,
+                            const std::function<ImportedRun(int64_t index)>& runAt) {
   Write([&](SqlConnection& db) {
+    BumpCourseVersion(db, trackId);  // takes the course's turn, as a single upload does
     std::map<RankBuckets::Node, int64_t> changes;
-    for (const auto& run : runs) {
+    std::map<TieNode, int64_t> ties;
+    // Per millisecond: the first slot this import hands out there, and the next one.
+    std::unordered_map<int64_t, std::pair<int64_t, int64_t>> slots;
+    for (int64_t index = 0; index < count; ++index) {
+      const ImportedRun run = runAt(index);
+      auto [claimed, first] = slots.try_emplace(run.recordMs);
+      if (first) {
+        const int64_t handedOut = MillisecondOf(db, trackId, run.recordMs).slots;
+        claimed->second = {handedOut, handedOut};
+      }
+      const int64_t slot = claimed->second.second++;
       const int64_t userId =
           db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {run.name}).at(0).Int(0);
       db.Query(
-          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name) "
-          "VALUES ($1, $2, $3, $4, $5, $6, 0, $7)",
-          {trackId, userId, run.recordMs, NextOrder(db, dialect_), run.score, run.tuningJson, run.name});
+          "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, name) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, 0, $8)",
+          {trackId, userId, run.recordMs, NextOrder(db, dialect_), slot, run.score, run.tuningJson, run.name});
       for (const auto& node : RankBuckets::Ancestors(run.recordMs)) changes[node] += 1;
+      CountTie(ties, run.recordMs, slot, +1);
     }
+    std::map<int64_t, int64_t> claims;
+    for (const auto& [recordMs, range] : slots) claims[recordMs] = range.second - range.first;
+    for (const auto& [recordMs, claim] : claims) ClaimSlots(db, trackId, recordMs, claim);
     ApplyBucketChanges(db, trackId, changes);
-    BumpCourseVersion(db, trackId);
+    ApplyTieChanges(db, trackId, ties);
     return 0;
   });
 }

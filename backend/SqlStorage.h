@@ -37,7 +37,7 @@ class SqlStorage : public Storage {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
 
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
   ~SqlStorage() override;
@@ -64,6 +64,9 @@ class SqlStorage : public Storage {
 
   // Registers one new user per run and ranks the runs on the course, all in one transaction.
   void ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs);
+  // The same for `count` runs made one at a time (a large import need not be held in memory at once).
+  void ImportRuns(const std::string& trackId, int64_t count,
+                  const std::function<ImportedRun(int64_t index)>& runAt);
 
   int SchemaVersion();
 
