@@ -77,55 +77,70 @@ Millisecond MillisecondOf(SqlConnection& db, const std::string& trackId, int64_t
   return {rows[0].Int(0), rows[0].Int(1)};
 }
 
-// How many records on the millisecond hold `slot` or a later one, from its tie tree.
-int64_t CountFromSlot(SqlConnection& db, const std::string& trackId, int64_t recordMs, int64_t slot,
-                      const Millisecond& millisecond) {
-  int64_t count = 0;
-  for (const auto& range : TieBuckets::RangesFrom(slot, millisecond.slots - 1)) {
-    if (range.level == 0) {
-      count += db.Query(
-                     "SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND slot >= $3 AND "
-                     "slot < $4",
-                     {trackId, recordMs, range.from, range.to})
-                   .at(0)
-                   .Int(0);
-    } else {
-      count += db.Query(
-                     "SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND "
-                     "level = $3 AND bucket >= $4 AND bucket < $5",
-                     {trackId, recordMs, int64_t{range.level}, range.from, range.to})
-                   .at(0)
-                   .Int(0);
+// One statement counting, on one course, the records on the milliseconds from $2 up to $3 (exclusive)
+// and, with `tieLevels` >= 0, those on millisecond $3 from slot $4 on, read from the slots themselves
+// ($4 to $5) and from the tie tree's levels 1 to `tieLevels` ($6/$7, $8/$9, …). One round trip instead of
+// one per level.
+const std::string& RankCountSql(int tieLevels) {
+  static const auto statements = [] {
+    std::array<std::string, 18> all;
+    for (int levels = -1; levels + 1 < static_cast<int>(all.size()); ++levels) {
+      std::string sql =
+          "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket >= $2 "
+          "AND bucket < $3)";
+      if (levels >= 0) {
+        sql += ", (SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $3 AND slot >= $4 AND slot < $5)";
+        for (int level = 1; level <= levels; ++level) {
+          const std::string from = "$" + std::to_string(4 + 2 * level), to = "$" + std::to_string(5 + 2 * level);
+          sql += " + (SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $3 AND level = " +
+                 std::to_string(level) + " AND bucket >= " + from + " AND bucket < " + to + ")";
+        }
+      }
+      all[static_cast<size_t>(levels + 1)] = std::move(sql);
     }
-  }
-  return count;
+    return all;
+  }();
+  return statements.at(static_cast<size_t>(tieLevels + 1));
 }
 
-int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position,
-                    const SqlStorage::CourseCounts& counts) {
+// The asking player's rank on the course, 0 when the player has no record there: the records on
+// faster milliseconds (the tree's upper levels from memory, the last level's siblings from the
+// database) plus the ties on the player's millisecond that got there first, which are all the
+// records on it but those from the player's slot on.
+int64_t OwnRank(SqlConnection& db, const std::string& trackId, int64_t userId,
+                const SqlStorage::CourseCounts& counts) {
+  const auto own = db.Query(
+      "SELECT r.record_ms, r.slot, b.n, b.slots FROM records r JOIN rank_buckets b ON b.track_id = r.track_id "
+      "AND b.level = 0 AND b.bucket = r.record_ms WHERE r.track_id = $1 AND r.user_id = $2",
+      {trackId, userId});
+  if (own.empty()) return 0;
+  const int64_t recordMs = own[0].Int(0), slot = own[0].Int(1);
+  const Millisecond millisecond{own[0].Int(2), own[0].Int(3)};
   int64_t faster = 0;
-  for (const auto& range : RankBuckets::RangesBefore(position.recordMs)) {
+  RankBuckets::Range lastLevel{0, 0, 0};
+  for (const auto& range : RankBuckets::RangesBefore(recordMs)) {
     if (range.level > 0) {
       faster += counts.Sum(range.level, range.from, range.to);
-    } else if (range.from < range.to) {
-      faster += db.Query(
-                      "SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND "
-                      "bucket >= $2 AND bucket < $3",
-                      {trackId, range.from, range.to})
-                    .at(0)
-                    .Int(0);
+    } else {
+      lastLevel = range;
     }
   }
-  // The ties that got there first: all records on the millisecond but those from this slot on.
-  const Millisecond millisecond = MillisecondOf(db, trackId, position.recordMs);
-  int64_t tiedEarlier = 0;
-  if (millisecond.records > 1) {
-    tiedEarlier = position.slot == millisecond.slots - 1
-                      ? millisecond.records - 1
-                      : millisecond.records -
-                            CountFromSlot(db, trackId, position.recordMs, position.slot, millisecond);
+  // A record alone on its millisecond, or the last to arrive there, needs no count of its ties.
+  const bool countTies = millisecond.records > 1 && slot < millisecond.slots - 1;
+  std::vector<SqlValue> params{trackId, lastLevel.from, recordMs};
+  int tieLevels = -1;
+  if (countTies) {
+    for (const auto& range : TieBuckets::RangesFrom(slot, millisecond.slots - 1)) {
+      params.emplace_back(range.from);
+      params.emplace_back(range.to);
+      tieLevels = range.level;
+    }
   }
-  return faster + tiedEarlier;
+  const auto counted = db.Query(RankCountSql(tieLevels), params);
+  faster += counted.at(0).Int(0);
+  const int64_t tiedEarlier = !countTies ? (millisecond.records > 1 ? millisecond.records - 1 : 0)
+                                         : millisecond.records - counted.at(0).Int(1);
+  return faster + tiedEarlier + 1;
 }
 
 // The slot of the record with 0-based index `k` among those on one millisecond, found by walking down
@@ -526,8 +541,7 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
     RankingPage result;
     result.total = counts->Total();
     if (askingUserId > 0) {
-      if (const auto own = PositionOf(db, trackId, askingUserId))
-        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
+      result.userRank = OwnRank(db, trackId, askingUserId, *counts);
     }
     const int64_t first = page * kPageSize;
     if (first >= result.total) return result;
@@ -553,8 +567,7 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
     WrittenRanking result;
     result.total = counts->Total();
     if (askingUserId > 0) {
-      if (const auto own = PositionOf(db, trackId, askingUserId))
-        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
+      result.userRank = OwnRank(db, trackId, askingUserId, *counts);
     }
     const int64_t namesVersion = CourseVersion(db, kNamesVersionRow);
     {

@@ -38,11 +38,13 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
   }
   // WAL lets the ranking readers run while a record is written; FULL makes every acknowledged
   // write survive a crash of the machine, not just of the process. Reading through a memory map
-  // lets all pooled connections share one copy of the pages instead of a cache each.
+  // lets all pooled connections share one copy of the pages instead of a cache each; the map asks for
+  // as much as the library allows (2 GB in Debian's build), since what lies past it is read with a
+  // system call per page.
   sqlite3_busy_timeout(db_, 10000);
   ExecuteScript(
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA "
-      "mmap_size=1073741824;");
+      "mmap_size=68719476736;");
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -1,5 +1,7 @@
-// A ranking page and a player's own rank on one course, as the record count grows. The count tree
-// keeps both at a handful of index range reads, so the cost should grow with log(records) at most.
+// A ranking page and a player's own rank on one course, as the record count grows. The count trees
+// (over the times, and over the arrivals on each busy millisecond) keep both at a handful of index
+// range reads, so the cost should grow with log(records) at most, ties included: the busiest
+// millisecond holds about 660 records at ten million.
 
 #include <benchmark/benchmark.h>
 
@@ -93,13 +95,13 @@ void BM_RankingReplyText(benchmark::State& state) {
 BENCHMARK(BM_RankingReplyText)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RankingPage)
     ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+    ->Range(10000, 10000000)
     ->Repetitions(5)
     ->Complexity(benchmark::oLogN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerRank)
     ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+    ->Range(10000, 10000000)
     ->Repetitions(5)
     ->Complexity(benchmark::oLogN)
     ->Unit(benchmark::kMicrosecond);
