@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <span>
 
 #include "backend/RankBuckets.h"
 #include "backend/TieBuckets.h"
@@ -22,9 +23,6 @@ struct Position {
   int64_t slot;
 };
 
-const std::string kBucketRange =
-    "SELECT bucket, n FROM rank_buckets WHERE track_id = $1 AND level = $2 AND bucket >= $3 AND bucket < $4 "
-    "ORDER BY bucket";
 
 int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
   const auto rows = db.Query("SELECT version FROM course_versions WHERE track_id = $1", {trackId});
@@ -35,8 +33,6 @@ int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
 // every ranking page shows.
 const std::string kNamesVersionRow = "names";
 
-// Pages kept per course; past this many the course's kept pages start over.
-constexpr size_t kMaxWrittenPagesPerCourse = 4096;
 
 void BumpCourseVersion(SqlConnection& db, const std::string& trackId) {
   db.Query(
@@ -155,16 +151,17 @@ std::optional<Position> NthOnMillisecond(SqlConnection& db, const std::string& t
   while (level > 1) {
     const auto children = TieBuckets::Children(level, bucket);
     int64_t next = children.from;
-    for (const auto& row :
-         db.Query("SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
-                  "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
-                  {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to})) {
-      if (fromLast < row.Int(1)) {
-        next = row.Int(0);
-        break;
-      }
-      fromLast -= row.Int(1);
-    }
+    db.QueryRows("SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
+                 "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
+                 {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to},
+                 [&](const SqlCursor& row) {
+                   if (fromLast < row.Int(1)) {
+                     next = row.Int(0);
+                     return false;
+                   }
+                   fromLast -= row.Int(1);
+                   return true;
+                 });
     level = children.level;
     bucket = next;
   }
@@ -198,15 +195,25 @@ std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, i
     }
     if (!found) return std::nullopt;
   }
-  for (const auto& row : db.Query(kBucketRange, {trackId, int64_t{0}, range.from, range.to})) {
-    const int64_t count = row.Int(1);
-    if (k >= count) {
-      k -= count;
-      continue;
-    }
-    return NthOnMillisecond(db, trackId, row.Int(0), k, MillisecondOf(db, trackId, row.Int(0)));
-  }
-  return std::nullopt;
+  std::optional<int64_t> recordMs;
+  Millisecond millisecond;
+  db.QueryRows(
+      "SELECT bucket, n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket >= $2 AND "
+      "bucket < $3 ORDER BY bucket",
+      {trackId, range.from, range.to}, [&](const SqlCursor& row) {
+        const int64_t count = row.Int(1);
+        if (k >= count) {
+          k -= count;
+          return true;
+        }
+        recordMs = row.Int(0);
+        millisecond = {count, row.Int(2)};
+        return false;
+      });
+  if (!recordMs) return std::nullopt;
+  // The first record on a millisecond is where a page starting there starts, whatever its slot.
+  if (k == 0) return Position{*recordMs, 0};
+  return NthOnMillisecond(db, trackId, *recordMs, k, millisecond);
 }
 
 std::optional<Position> PositionOf(SqlConnection& db, const std::string& trackId, int64_t userId) {
@@ -281,6 +288,29 @@ void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
 }
 
 }  // namespace
+
+// Reads the page of ranks first+1 … first+50 starting at `start` into `entries` from its front, reusing
+// the entries' strings, and returns how many there are.
+size_t ReadPage(SqlConnection& db, const std::string& trackId, int64_t first, Position start,
+                std::vector<RankingEntry>& entries) {
+  size_t count = 0;
+  db.QueryRows(
+      "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
+      "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
+      {trackId, start.recordMs, start.slot, int64_t{Storage::kPageSize}}, [&](const SqlCursor& row) {
+        if (count == entries.size()) entries.emplace_back();
+        RankingEntry& entry = entries[count];
+        entry.rank = first + static_cast<int64_t>(++count);
+        entry.userId = row.Int(0);
+        entry.name.assign(row.Text(1));
+        entry.recordMs = row.Int(2);
+        entry.score = row.Int(3);
+        entry.tuningJson.assign(row.Text(4));
+        entry.verified = row.Int(5) == 1;
+        return true;
+      });
+  return count;
+}
 
 class SqlStorage::Lease {
  public:
@@ -509,8 +539,12 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
 
 std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
                                                                       const std::string& trackId) {
+  return CountsFor(db, trackId, CourseVersion(db, trackId));
+}
+
+std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db, const std::string& trackId,
+                                                                      int64_t version) {
   static const auto kEmpty = std::make_shared<const CourseCounts>();
-  const int64_t version = CourseVersion(db, trackId);
   if (version == 0) return kEmpty;
   {
     std::lock_guard lock(countsMutex_);
@@ -547,15 +581,7 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
     if (first >= result.total) return result;
     const auto start = FindNth(db, trackId, first, *counts);
     if (!start) return result;
-    const auto rows = db.Query(
-        "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-        "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
-        {trackId, start->recordMs, start->slot, int64_t{kPageSize}});
-    int64_t rank = first;
-    for (const auto& row : rows) {
-      result.entries.push_back(
-          {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
-    }
+    result.entries.resize(ReadPage(db, trackId, first, *start, result.entries));
     return result;
   });
 }
@@ -563,13 +589,19 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
 WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page,
                                                 int64_t askingUserId, const RankingPageWriter& write) {
   return Read([&](SqlConnection& db) {
-    const auto counts = CountsFor(db, trackId);
+    // The course's version and the names' in one read.
+    int64_t courseVersion = 0, namesVersion = 0;
+    db.QueryRows("SELECT track_id, version FROM course_versions WHERE track_id = $1 OR track_id = $2",
+                 {trackId, kNamesVersionRow}, [&](const SqlCursor& row) {
+                   (row.Text(0) == kNamesVersionRow ? namesVersion : courseVersion) = row.Int(1);
+                   return true;
+                 });
+    const auto counts = CountsFor(db, trackId, courseVersion);
     WrittenRanking result;
     result.total = counts->Total();
     if (askingUserId > 0) {
       result.userRank = OwnRank(db, trackId, askingUserId, *counts);
     }
-    const int64_t namesVersion = CourseVersion(db, kNamesVersionRow);
     {
       std::lock_guard lock(pagesMutex_);
       const auto kept = writtenPages_.find(trackId);
@@ -581,24 +613,16 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
         }
       }
     }
-    std::vector<RankingEntry> entries;
+    // Each server thread reuses its entries, and their strings, for every page it reads.
+    thread_local std::vector<RankingEntry> entries;
+    size_t count = 0;
     const int64_t first = page * kPageSize;
     if (first < result.total) {
-      if (const auto start = FindNth(db, trackId, first, *counts)) {
-        const auto rows = db.Query(
-            "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-            "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
-            {trackId, start->recordMs, start->slot, int64_t{kPageSize}});
-        int64_t rank = first;
-        entries.reserve(rows.size());
-        for (const auto& row : rows)
-          entries.push_back(
-              {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
-      }
+      if (const auto start = FindNth(db, trackId, first, *counts)) count = ReadPage(db, trackId, first, *start, entries);
     }
     auto written = std::make_shared<WrittenRankingPage>();
-    written->text = write(entries, page);
-    written->count = entries.size();
+    written->text = write(std::span<const RankingEntry>(entries.data(), count), page);
+    written->count = count;
     result.page = written;
     // Kept for the versions this read saw; a read in an older snapshot than the kept pages' keeps nothing.
     std::lock_guard lock(pagesMutex_);
@@ -607,10 +631,30 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
       if (kept.courseVersion > counts->version || kept.namesVersion > namesVersion) return result;
       kept.courseVersion = counts->version;
       kept.namesVersion = namesVersion;
+      writtenBytes_ -= kept.bytes;
       kept.pages.clear();
+      kept.bytes = 0;
     }
-    if (kept.pages.size() >= kMaxWrittenPagesPerCourse) kept.pages.clear();
-    kept.pages[page] = std::move(written);
+    const size_t bytes = written->text.size();
+    // Past the budget, this course's other pages make room first (any of them: a page's next request is
+    // as likely as another's), then the other courses' pages.
+    while (writtenBytes_ + bytes > kWrittenPagesBudget && !kept.pages.empty()) {
+      const auto victim = kept.pages.begin();
+      kept.bytes -= victim->second->text.size();
+      writtenBytes_ -= victim->second->text.size();
+      kept.pages.erase(victim);
+    }
+    if (writtenBytes_ + bytes > kWrittenPagesBudget) {
+      for (auto& [course, pages] : writtenPages_) {
+        writtenBytes_ -= pages.bytes;
+        pages.pages.clear();
+        pages.bytes = 0;
+      }
+    }
+    if (const auto [slot, added] = kept.pages.try_emplace(page, written); added) {
+      kept.bytes += bytes;
+      writtenBytes_ += bytes;
+    }
     return result;
   });
 }

@@ -98,6 +98,7 @@ class SqlStorage : public Storage {
   }
 
   std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId);
+  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId, int64_t version);
 
   ConnectionFactory factory_;
   SqlDialect dialect_;
@@ -118,9 +119,13 @@ class SqlStorage : public Storage {
     int64_t courseVersion = 0;
     int64_t namesVersion = 0;
     std::unordered_map<int64_t, std::shared_ptr<const WrittenRankingPage>> pages;
+    size_t bytes = 0;
   };
+  // The text of every page of a million-record course fits (about 7 kB a page).
+  static constexpr size_t kWrittenPagesBudget = size_t{192} << 20;
   std::mutex pagesMutex_;
   std::unordered_map<std::string, WrittenPages> writtenPages_;
+  size_t writtenBytes_ = 0;  // over all courses
 };
 
 }  // namespace backend

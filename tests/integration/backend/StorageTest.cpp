@@ -255,7 +255,7 @@ TEST_P(BackendStorageTest, ReopeningKeepsDataAndSchemaVersion) {
 // course, after a player's rename (a record not better than the old one, a message), and after a write
 // through another server on the same database.
 TEST_P(BackendStorageTest, KeptRankingPagesFollowEveryChangeOfTheCourse) {
-  const RankingPageWriter write = [](const std::vector<RankingEntry>& entries, int64_t page) {
+  const RankingPageWriter write = [](std::span<const RankingEntry> entries, int64_t page) {
     std::string out = "page " + std::to_string(page) + ":";
     for (const auto& e : entries)
       out += " " + std::to_string(e.rank) + "." + e.name + "@" + std::to_string(e.recordMs);
