@@ -23,7 +23,6 @@ struct Position {
   int64_t slot;
 };
 
-
 int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
   const auto rows = db.Query("SELECT version FROM course_versions WHERE track_id = $1", {trackId});
   return rows.empty() ? 0 : rows[0].Int(0);
@@ -32,7 +31,6 @@ int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
 // The version row of no course (course ids are four digits) counts the renames of players, whose names
 // every ranking page shows.
 const std::string kNamesVersionRow = "names";
-
 
 void BumpCourseVersion(SqlConnection& db, const std::string& trackId) {
   db.Query(
@@ -287,8 +285,6 @@ void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
     BumpCourseVersion(db, kNamesVersionRow);
 }
 
-}  // namespace
-
 // Reads the page of ranks first+1 … first+50 starting at `start` into `entries` from its front, reusing
 // the entries' strings, and returns how many there are.
 size_t ReadPage(SqlConnection& db, const std::string& trackId, int64_t first, Position start,
@@ -311,6 +307,8 @@ size_t ReadPage(SqlConnection& db, const std::string& trackId, int64_t first, Po
       });
   return count;
 }
+
+}  // namespace
 
 class SqlStorage::Lease {
  public:

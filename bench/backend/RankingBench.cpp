@@ -8,6 +8,7 @@
 #include <map>
 
 #include "backend/Scripts.h"
+#include "backend/SqliteConnection.h"
 #include "bench/backend/BenchDatabase.h"
 
 namespace backend::bench {
@@ -46,6 +47,36 @@ void BM_PlayerRank(benchmark::State& state) {
   }
   state.SetComplexityN(records);
 }
+
+// The own rank of the players on the course's busiest millisecond only (about 660 ties at ten million
+// records, 66 at a million): with the ties counted from the tie tree it costs what any player's does.
+void BM_PlayerRankAmongTies(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  SqliteStorage& storage = StorageFor(records);
+  std::vector<int64_t> tied;
+  {
+    SqliteConnection db(RankingDatabase(records));
+    for (const auto& row : db.Query(
+             "SELECT user_id FROM records WHERE track_id = $1 AND record_ms = (SELECT bucket FROM rank_buckets "
+             "WHERE track_id = $1 AND level = 0 ORDER BY n DESC LIMIT 1)",
+             {std::string(kTrack)}))
+      tied.push_back(row.Int(0));
+  }
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<size_t> pick(0, tied.size() - 1);
+  const int64_t pastTheEnd = records / Storage::kPageSize + 1;
+  for (auto _ : state) {
+    const RankingPage result = storage.Ranking(kTrack, pastTheEnd, tied[pick(random)]);
+    benchmark::DoNotOptimize(result.userRank);
+  }
+  state.counters["ties"] = static_cast<double>(tied.size());
+}
+
+BENCHMARK(BM_PlayerRankAmongTies)
+    ->RangeMultiplier(10)
+    ->Range(10000, 10000000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole ranking script as the server runs it for one request: form checks, both storage reads,
 // the reply built and written out as text.
