@@ -23,11 +23,6 @@ struct Position {
   int64_t slot;
 };
 
-int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
-  const auto rows = db.Query("SELECT version FROM course_versions WHERE track_id = $1", {trackId});
-  return rows.empty() ? 0 : rows[0].Int(0);
-}
-
 // The version row of no course (course ids are four digits) counts the renames of players, whose names
 // every ranking page shows.
 const std::string kNamesVersionRow = "names";
@@ -97,19 +92,46 @@ const std::string& RankCountSql(int tieLevels) {
   return statements.at(static_cast<size_t>(tieLevels + 1));
 }
 
-// The asking player's rank on the course, 0 when the player has no record there: the records on
-// faster milliseconds (the tree's upper levels from memory, the last level's siblings from the
-// database) plus the ties on the player's millisecond that got there first, which are all the
-// records on it but those from the player's slot on.
-int64_t OwnRank(SqlConnection& db, const std::string& trackId, int64_t userId,
+// Where a player's record stands on a course: its millisecond and slot, and that millisecond's counts.
+struct OwnRecord {
+  int64_t recordMs = 0;
+  int64_t slot = 0;
+  Millisecond millisecond;
+};
+
+// What every ranking read starts from, in one statement: the course's version, the players' names'
+// version and the asking player's record (none for user 0).
+struct CourseRead {
+  int64_t courseVersion = 0;
+  int64_t namesVersion = 0;
+  std::optional<OwnRecord> own;
+};
+
+CourseRead ReadCourse(SqlConnection& db, const std::string& trackId, int64_t userId) {
+  CourseRead read;
+  db.QueryRows(
+      "SELECT COALESCE(v.version, 0), COALESCE(names.version, 0), CASE WHEN r.user_id IS NULL THEN 0 ELSE 1 END, "
+      "COALESCE(r.record_ms, 0), COALESCE(r.slot, 0), COALESCE(b.n, 0), COALESCE(b.slots, 0) FROM (SELECT 1) AS one "
+      "LEFT JOIN course_versions v ON v.track_id = $1 "
+      "LEFT JOIN course_versions names ON names.track_id = $3 "
+      "LEFT JOIN records r ON r.track_id = $1 AND r.user_id = $2 "
+      "LEFT JOIN rank_buckets b ON b.track_id = $1 AND b.level = 0 AND b.bucket = r.record_ms",
+      {trackId, userId, kNamesVersionRow}, [&](const SqlCursor& row) {
+        read.courseVersion = row.Int(0);
+        read.namesVersion = row.Int(1);
+        if (row.Int(2) == 1) read.own = OwnRecord{row.Int(3), row.Int(4), {row.Int(5), row.Int(6)}};
+        return false;
+      });
+  return read;
+}
+
+// The asking player's rank on the course: the records on faster milliseconds (the tree's upper
+// levels from memory, the last level's siblings from the database) plus the ties on the player's
+// millisecond that got there first, which are all the records on it but those from the player's slot on.
+int64_t OwnRank(SqlConnection& db, const std::string& trackId, const OwnRecord& own,
                 const SqlStorage::CourseCounts& counts) {
-  const auto own = db.Query(
-      "SELECT r.record_ms, r.slot, b.n, b.slots FROM records r JOIN rank_buckets b ON b.track_id = r.track_id "
-      "AND b.level = 0 AND b.bucket = r.record_ms WHERE r.track_id = $1 AND r.user_id = $2",
-      {trackId, userId});
-  if (own.empty()) return 0;
-  const int64_t recordMs = own[0].Int(0), slot = own[0].Int(1);
-  const Millisecond millisecond{own[0].Int(2), own[0].Int(3)};
+  const int64_t recordMs = own.recordMs, slot = own.slot;
+  const Millisecond& millisecond = own.millisecond;
   int64_t faster = 0;
   RankBuckets::Range lastLevel{0, 0, 0};
   for (const auto& range : RankBuckets::RangesBefore(recordMs)) {
@@ -535,11 +557,6 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
   });
 }
 
-std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
-                                                                      const std::string& trackId) {
-  return CountsFor(db, trackId, CourseVersion(db, trackId));
-}
-
 std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db, const std::string& trackId,
                                                                       int64_t version) {
   static const auto kEmpty = std::make_shared<const CourseCounts>();
@@ -569,12 +586,11 @@ std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnect
 
 RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) {
   return Read([&](SqlConnection& db) {
-    const auto counts = CountsFor(db, trackId);
+    const CourseRead course = ReadCourse(db, trackId, askingUserId);
+    const auto counts = CountsFor(db, trackId, course.courseVersion);
     RankingPage result;
     result.total = counts->Total();
-    if (askingUserId > 0) {
-      result.userRank = OwnRank(db, trackId, askingUserId, *counts);
-    }
+    if (course.own) result.userRank = OwnRank(db, trackId, *course.own, *counts);
     const int64_t first = page * kPageSize;
     if (first >= result.total) return result;
     const auto start = FindNth(db, trackId, first, *counts);
@@ -587,19 +603,12 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
 WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page,
                                                 int64_t askingUserId, const RankingPageWriter& write) {
   return Read([&](SqlConnection& db) {
-    // The course's version and the names' in one read.
-    int64_t courseVersion = 0, namesVersion = 0;
-    db.QueryRows("SELECT track_id, version FROM course_versions WHERE track_id = $1 OR track_id = $2",
-                 {trackId, kNamesVersionRow}, [&](const SqlCursor& row) {
-                   (row.Text(0) == kNamesVersionRow ? namesVersion : courseVersion) = row.Int(1);
-                   return true;
-                 });
-    const auto counts = CountsFor(db, trackId, courseVersion);
+    const CourseRead course = ReadCourse(db, trackId, askingUserId);
+    const int64_t namesVersion = course.namesVersion;
+    const auto counts = CountsFor(db, trackId, course.courseVersion);
     WrittenRanking result;
     result.total = counts->Total();
-    if (askingUserId > 0) {
-      result.userRank = OwnRank(db, trackId, askingUserId, *counts);
-    }
+    if (course.own) result.userRank = OwnRank(db, trackId, *course.own, *counts);
     {
       std::lock_guard lock(pagesMutex_);
       const auto kept = writtenPages_.find(trackId);
