@@ -167,8 +167,8 @@ class PostgresCursor final : public SqlCursor {
 
 }  // namespace
 
-void PostgresConnection::ForEachRow(std::string_view sql, const std::vector<SqlValue>& params, RowVisitor visit,
-                                    void* context) {
+void PostgresConnection::ForEachRow(std::string_view sql, const std::vector<SqlValue>& params,
+                                    RowVisitor visit, void* context) {
   const ResultPtr result = Execute(sql, params);
   const int tuples = PQntuples(result.get());
   for (int r = 0; r < tuples; ++r) {

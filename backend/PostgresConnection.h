@@ -39,7 +39,8 @@ class PostgresConnection : public SqlConnection {
  private:
   const std::string& PreparedName(std::string_view sql, int paramCount);
   // Runs the statement of `sql` with `params`; the result is checked.
-  std::unique_ptr<pg_result, void (*)(pg_result*)> Execute(std::string_view sql, const std::vector<SqlValue>& params);
+  std::unique_ptr<pg_result, void (*)(pg_result*)> Execute(std::string_view sql,
+                                                           const std::vector<SqlValue>& params);
 
   pg_conn* conn_ = nullptr;
   StatementCache<std::string> statements_;

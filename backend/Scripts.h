@@ -28,7 +28,8 @@ class ScriptReply {
   }
   // A reply on its way out hands over its text instead of copying it.
   std::string Dump() && {
-    return isText_ ? std::move(text_) : json_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return isText_ ? std::move(text_)
+                   : json_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
   nlohmann::ordered_json Json() const { return isText_ ? nlohmann::ordered_json::parse(text_) : json_; }
 

@@ -70,8 +70,9 @@ class SqlConnection {
   // again.
   template <typename Visit>
   void QueryRows(std::string_view sql, const std::vector<SqlValue>& params, Visit&& visit) {
-    ForEachRow(sql, params, [](void* context, const SqlCursor& row) { return (*static_cast<Visit*>(context))(row); },
-               &visit);
+    ForEachRow(
+        sql, params, [](void* context, const SqlCursor& row) { return (*static_cast<Visit*>(context))(row); },
+        &visit);
   }
   // For statements without parameters that are not worth keeping prepared (schema changes).
   virtual void ExecuteScript(const std::string& sql) = 0;

@@ -60,8 +60,9 @@ struct Millisecond {
 };
 
 Millisecond MillisecondOf(SqlConnection& db, const std::string& trackId, int64_t recordMs) {
-  const auto rows = db.Query(
-      "SELECT n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket = $2", {trackId, recordMs});
+  const auto rows =
+      db.Query("SELECT n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket = $2",
+               {trackId, recordMs});
   if (rows.empty()) return {};
   return {rows[0].Int(0), rows[0].Int(1)};
 }
@@ -75,14 +76,20 @@ const std::string& RankCountSql(int tieLevels) {
     std::array<std::string, 18> all;
     for (int levels = -1; levels + 1 < static_cast<int>(all.size()); ++levels) {
       std::string sql =
-          "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket >= $2 "
+          "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket "
+          ">= $2 "
           "AND bucket < $3)";
       if (levels >= 0) {
-        sql += ", (SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $3 AND slot >= $4 AND slot < $5)";
+        sql +=
+            ", (SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $3 AND slot >= $4 AND slot "
+            "< $5)";
         for (int level = 1; level <= levels; ++level) {
-          const std::string from = "$" + std::to_string(4 + 2 * level), to = "$" + std::to_string(5 + 2 * level);
-          sql += " + (SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $3 AND level = " +
-                 std::to_string(level) + " AND bucket >= " + from + " AND bucket < " + to + ")";
+          const std::string from = "$" + std::to_string(4 + 2 * level),
+                            to = "$" + std::to_string(5 + 2 * level);
+          sql +=
+              " + (SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $3 AND "
+              "level = " +
+              std::to_string(level) + " AND bucket >= " + from + " AND bucket < " + to + ")";
         }
       }
       all[static_cast<size_t>(levels + 1)] = std::move(sql);
@@ -110,8 +117,10 @@ struct CourseRead {
 CourseRead ReadCourse(SqlConnection& db, const std::string& trackId, int64_t userId) {
   CourseRead read;
   db.QueryRows(
-      "SELECT COALESCE(v.version, 0), COALESCE(names.version, 0), CASE WHEN r.user_id IS NULL THEN 0 ELSE 1 END, "
-      "COALESCE(r.record_ms, 0), COALESCE(r.slot, 0), COALESCE(b.n, 0), COALESCE(b.slots, 0) FROM (SELECT 1) AS one "
+      "SELECT COALESCE(v.version, 0), COALESCE(names.version, 0), CASE WHEN r.user_id IS NULL THEN 0 ELSE 1 "
+      "END, "
+      "COALESCE(r.record_ms, 0), COALESCE(r.slot, 0), COALESCE(b.n, 0), COALESCE(b.slots, 0) FROM (SELECT 1) "
+      "AS one "
       "LEFT JOIN course_versions v ON v.track_id = $1 "
       "LEFT JOIN course_versions names ON names.track_id = $3 "
       "LEFT JOIN records r ON r.track_id = $1 AND r.user_id = $2 "
@@ -171,17 +180,18 @@ std::optional<Position> NthOnMillisecond(SqlConnection& db, const std::string& t
   while (level > 1) {
     const auto children = TieBuckets::Children(level, bucket);
     int64_t next = children.from;
-    db.QueryRows("SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
-                 "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
-                 {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to},
-                 [&](const SqlCursor& row) {
-                   if (fromLast < row.Int(1)) {
-                     next = row.Int(0);
-                     return false;
-                   }
-                   fromLast -= row.Int(1);
-                   return true;
-                 });
+    db.QueryRows(
+        "SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
+        "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
+        {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to},
+        [&](const SqlCursor& row) {
+          if (fromLast < row.Int(1)) {
+            next = row.Int(0);
+            return false;
+          }
+          fromLast -= row.Int(1);
+          return true;
+        });
     level = children.level;
     bucket = next;
   }
@@ -282,7 +292,8 @@ void CountTie(std::map<TieNode, int64_t>& changes, int64_t recordMs, int64_t slo
   for (const auto& node : TieBuckets::Ancestors(slot)) changes[{recordMs, node}] += delta;
 }
 
-void ApplyTieChanges(SqlConnection& db, const std::string& trackId, const std::map<TieNode, int64_t>& changes) {
+void ApplyTieChanges(SqlConnection& db, const std::string& trackId,
+                     const std::map<TieNode, int64_t>& changes) {
   for (const auto& [tie, delta] : changes) {
     if (delta == 0) continue;
     db.Query(
@@ -557,7 +568,8 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
   });
 }
 
-std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db, const std::string& trackId,
+std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
+                                                                      const std::string& trackId,
                                                                       int64_t version) {
   static const auto kEmpty = std::make_shared<const CourseCounts>();
   if (version == 0) return kEmpty;
@@ -625,7 +637,8 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
     size_t count = 0;
     const int64_t first = page * kPageSize;
     if (first < result.total) {
-      if (const auto start = FindNth(db, trackId, first, *counts)) count = ReadPage(db, trackId, first, *start, entries);
+      if (const auto start = FindNth(db, trackId, first, *counts))
+        count = ReadPage(db, trackId, first, *start, entries);
     }
     auto written = std::make_shared<WrittenRankingPage>();
     written->text = write(std::span<const RankingEntry>(entries.data(), count), page);
@@ -846,9 +859,11 @@ void SqlStorage::ImportRuns(const std::string& trackId, int64_t count,
       const int64_t userId =
           db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {run.name}).at(0).Int(0);
       db.Query(
-          "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, name) "
+          "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, "
+          "name) "
           "VALUES ($1, $2, $3, $4, $5, $6, $7, 0, $8)",
-          {trackId, userId, run.recordMs, NextOrder(db, dialect_), slot, run.score, run.tuningJson, run.name});
+          {trackId, userId, run.recordMs, NextOrder(db, dialect_), slot, run.score, run.tuningJson,
+           run.name});
       for (const auto& node : RankBuckets::Ancestors(run.recordMs)) changes[node] += 1;
       CountTie(ties, run.recordMs, slot, +1);
     }

@@ -97,7 +97,8 @@ class SqlStorage : public Storage {
     return Transaction(false, std::forward<F>(work));
   }
 
-  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId, int64_t version);
+  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId,
+                                                int64_t version);
 
   ConnectionFactory factory_;
   SqlDialect dialect_;

@@ -43,8 +43,8 @@ inline std::filesystem::path RankingDatabase(int64_t records) {
     std::normal_distribution<double> time(65000.0, 6000.0);
     const std::string tuning = R"({"speed":1,"steering":3,"accel":0})";
     storage.ImportRuns(kTrack, records, [&](int64_t i) {
-      return ImportedRun{"player" + std::to_string(i), std::max<int64_t>(20000, static_cast<int64_t>(time(random))),
-                         i % 500, tuning};
+      return ImportedRun{"player" + std::to_string(i),
+                         std::max<int64_t>(20000, static_cast<int64_t>(time(random))), i % 500, tuning};
     });
   }
   // Closing the last connection checkpointed the log into the file; whatever is left moves with it.

@@ -56,10 +56,10 @@ void BM_PlayerRankAmongTies(benchmark::State& state) {
   std::vector<int64_t> tied;
   {
     SqliteConnection db(RankingDatabase(records));
-    for (const auto& row : db.Query(
-             "SELECT user_id FROM records WHERE track_id = $1 AND record_ms = (SELECT bucket FROM rank_buckets "
-             "WHERE track_id = $1 AND level = 0 ORDER BY n DESC LIMIT 1)",
-             {std::string(kTrack)}))
+    for (const auto& row : db.Query("SELECT user_id FROM records WHERE track_id = $1 AND record_ms = (SELECT "
+                                    "bucket FROM rank_buckets "
+                                    "WHERE track_id = $1 AND level = 0 ORDER BY n DESC LIMIT 1)",
+                                    {std::string(kTrack)}))
       tied.push_back(row.Int(0));
   }
   std::mt19937_64 random(5);

@@ -38,7 +38,8 @@ void ExpectRankedAsPlainDefinition(Storage& storage, const std::string& track, s
   for (int64_t page = 0; page < pastTheEnd; ++page) {
     const RankingPage result = storage.Ranking(track, page, 0);
     const size_t first = static_cast<size_t>(page * Storage::kPageSize);
-    ASSERT_EQ(result.entries.size(), std::min<size_t>(Storage::kPageSize, runs.size() - first)) << "page " << page;
+    ASSERT_EQ(result.entries.size(), std::min<size_t>(Storage::kPageSize, runs.size() - first))
+        << "page " << page;
     for (size_t i = 0; i < result.entries.size(); ++i) {
       EXPECT_EQ(result.entries[i].userId, runs[first + i].userId) << "page " << page << " row " << i;
       EXPECT_EQ(result.entries[i].rank, static_cast<int64_t>(first + i + 1));
@@ -316,9 +317,9 @@ TEST_P(BackendStorageTest, KeptRankingPagesFollowEveryChangeOfTheCourse) {
 TEST_P(BackendStorageTest, RanksAmongManyTiesMatchThePlainDefinition) {
   struct Case {
     const char* track;
-    int tied;     // records set on the busy millisecond
-    int leaving;  // of those, how many improve to a faster time afterwards
-    int arriving; // records set on it after that
+    int tied;      // records set on the busy millisecond
+    int leaving;   // of those, how many improve to a faster time afterwards
+    int arriving;  // records set on it after that
   };
   const Case cases[] = {
       {"0101", 3, 1, 2},
@@ -371,21 +372,26 @@ TEST_P(BackendStorageTest, UpgradingASchemaFourDatabaseKeepsItsRankingOrder) {
   {
     const auto db = old->Connect();
     db->BeginWrite();
-    const std::string nextOrder = GetParam() == DatabaseKind::kSqlite
-                                      ? "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value"
-                                      : "SELECT nextval('set_order')";
+    const std::string nextOrder =
+        GetParam() == DatabaseKind::kSqlite
+            ? "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value"
+            : "SELECT nextval('set_order')";
     std::vector<int64_t> stamps;
     for (int i = 0; i < 60; ++i) stamps.push_back(db->Query(nextOrder).at(0).Int(0));
     std::shuffle(stamps.begin(), stamps.end(), std::mt19937(11));
     std::map<RankBuckets::Node, int64_t> counts;
     for (int i = 0; i < 60; ++i) {
       const int64_t userId =
-          db->Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {"old" + std::to_string(i)}).at(0).Int(0);
+          db->Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {"old" + std::to_string(i)})
+              .at(0)
+              .Int(0);
       const int64_t recordMs = i < 40 ? 61000 : 61001 + i % 3;  // 40 ties on one millisecond
       db->Query(
-          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, verified) "
+          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, "
+          "verified) "
           "VALUES ('0001', $1, $2, $3, 0, $4, 0, $5, 0)",
-          {userId, recordMs, stamps[static_cast<size_t>(i)], std::string(kTuning), "old" + std::to_string(i)});
+          {userId, recordMs, stamps[static_cast<size_t>(i)], std::string(kTuning),
+           "old" + std::to_string(i)});
       for (const auto& node : RankBuckets::Ancestors(recordMs)) ++counts[node];
       runs.push_back({userId, recordMs, stamps[static_cast<size_t>(i)]});
     }

@@ -29,7 +29,8 @@ class TieModel {
     int64_t count = 0;
     for (const auto& range : TieBuckets::RangesFrom(slot, slots_ - 1)) {
       if (range.level == 0) {
-        for (auto it = present_.lower_bound(range.from); it != present_.end() && *it < range.to; ++it) ++count;
+        for (auto it = present_.lower_bound(range.from); it != present_.end() && *it < range.to; ++it)
+          ++count;
         continue;
       }
       EXPECT_GE(range.from, 1) << "a span starting at slot 0 is never kept";
