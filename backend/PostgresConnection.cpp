@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -88,16 +89,17 @@ PostgresConnection::~PostgresConnection() {
   PQfinish(conn_);
 }
 
-const std::string& PostgresConnection::PreparedName(const std::string& sql, int paramCount) {
+const std::string& PostgresConnection::PreparedName(std::string_view sql, int paramCount) {
   if (const auto it = statements_.find(sql); it != statements_.end()) return it->second;
   std::string name = std::to_string(statements_.size());
   name.insert(0, 1, 's');
-  ResultPtr result(PQprepare(conn_, name.c_str(), sql.c_str(), paramCount, nullptr), &PQclear);
+  const std::string text(sql);
+  ResultPtr result(PQprepare(conn_, name.c_str(), text.c_str(), paramCount, nullptr), &PQclear);
   CheckResult(conn_, result.get(), "prepare");
-  return statements_.emplace(sql, std::move(name)).first->second;
+  return statements_.emplace(text, std::move(name)).first->second;
 }
 
-SqlRows PostgresConnection::Query(const std::string& sql, const std::vector<SqlValue>& params) {
+ResultPtr PostgresConnection::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
   const int count = static_cast<int>(params.size());
   const std::string& name = PreparedName(sql, count);
 
@@ -113,7 +115,11 @@ SqlRows PostgresConnection::Query(const std::string& sql, const std::vector<SqlV
   }
   ResultPtr result(PQexecPrepared(conn_, name.c_str(), count, values.data(), nullptr, nullptr, 0), &PQclear);
   CheckResult(conn_, result.get(), "query");
+  return result;
+}
 
+SqlRows PostgresConnection::Query(std::string_view sql, const std::vector<SqlValue>& params) {
+  const ResultPtr result = Execute(sql, params);
   SqlRows rows;
   const int tuples = PQntuples(result.get());
   const int fields = PQnfields(result.get());
@@ -132,6 +138,42 @@ SqlRows PostgresConnection::Query(const std::string& sql, const std::vector<SqlV
     rows.emplace_back(std::move(cells));
   }
   return rows;
+}
+
+namespace {
+
+// A row of a result PostgreSQL sent as text.
+class PostgresCursor final : public SqlCursor {
+ public:
+  PostgresCursor(const PGresult* result, int row) : result_(result), row_(row) {}
+  int64_t Int(size_t column) const override {
+    const std::string_view text = Text(column);
+    int64_t value = 0;
+    if (text.empty()) return 0;  // NULL
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+      throw SqlError("column " + std::to_string(column) + " is not an integer");
+    return value;
+  }
+  std::string_view Text(size_t column) const override {
+    const int c = static_cast<int>(column);
+    return {PQgetvalue(result_, row_, c), static_cast<size_t>(PQgetlength(result_, row_, c))};
+  }
+
+ private:
+  const PGresult* result_;
+  int row_;
+};
+
+}  // namespace
+
+void PostgresConnection::ForEachRow(std::string_view sql, const std::vector<SqlValue>& params,
+                                    RowVisitor visit, void* context) {
+  const ResultPtr result = Execute(sql, params);
+  const int tuples = PQntuples(result.get());
+  for (int r = 0; r < tuples; ++r) {
+    if (!visit(context, PostgresCursor(result.get(), r))) break;
+  }
 }
 
 void PostgresConnection::ExecuteScript(const std::string& sql) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "backend/SqlConnection.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace backend {
 
@@ -22,7 +24,7 @@ class PostgresConnection : public SqlConnection {
   // and the whole string) cut out, so that nothing it prints can carry a credential.
   static std::string WithoutCredentials(std::string message, const std::string& conninfo);
 
-  SqlRows Query(const std::string& sql, const std::vector<SqlValue>& params = {}) override;
+  SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
   void ExecuteScript(const std::string& sql) override;
   void BeginWrite() override;
   void BeginRead() override;
@@ -30,11 +32,18 @@ class PostgresConnection : public SqlConnection {
   void Rollback() override;
   bool Broken() const override;
 
+ protected:
+  void ForEachRow(std::string_view sql, const std::vector<SqlValue>& params, RowVisitor visit,
+                  void* context) override;
+
  private:
-  const std::string& PreparedName(const std::string& sql, int paramCount);
+  const std::string& PreparedName(std::string_view sql, int paramCount);
+  // Runs the statement of `sql` with `params`; the result is checked.
+  std::unique_ptr<pg_result, void (*)(pg_result*)> Execute(std::string_view sql,
+                                                           const std::vector<SqlValue>& params);
 
   pg_conn* conn_ = nullptr;
-  std::unordered_map<std::string, std::string> statements_;
+  StatementCache<std::string> statements_;
 };
 
 }  // namespace backend

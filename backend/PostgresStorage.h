@@ -6,6 +6,9 @@
 
 namespace backend {
 
+// The schema and its migrations in PostgreSQL's dialect.
+SqlDialect PostgresDialect();
+
 // The store for a shared deployment; several servers may use one database.
 class PostgresStorage : public SqlStorage {
  public:

@@ -23,8 +23,13 @@ class ScriptReply {
     reply.isText_ = true;
     return reply;
   }
-  std::string Dump() const {
+  std::string Dump() const& {
     return isText_ ? text_ : json_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
+  // A reply on its way out hands over its text instead of copying it.
+  std::string Dump() && {
+    return isText_ ? std::move(text_)
+                   : json_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
   nlohmann::ordered_json Json() const { return isText_ ? nlohmann::ordered_json::parse(text_) : json_; }
 

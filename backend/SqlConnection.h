@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,24 @@ class SqlRow {
 
 using SqlRows = std::vector<SqlRow>;
 
+// The row a query is at, read in place: valid only while the visitor it was handed to runs.
+class SqlCursor {
+ public:
+  virtual int64_t Int(size_t column) const = 0;
+  virtual std::string_view Text(size_t column) const = 0;
+
+ protected:
+  ~SqlCursor() = default;
+};
+
+// Prepared statements kept per SQL text, looked up by the text without copying it first.
+struct SqlTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename T>
+using StatementCache = std::unordered_map<std::string, T, SqlTextHash, std::equal_to<>>;
+
 class SqlError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -44,7 +64,16 @@ class SqlConnection {
  public:
   virtual ~SqlConnection() = default;
 
-  virtual SqlRows Query(const std::string& sql, const std::vector<SqlValue>& params = {}) = 0;
+  virtual SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+  // Hands the rows to `visit` one at a time as they are read, without copying them out, until it
+  // returns false. For the hot reads, where a row's cells would otherwise be copied only to be copied
+  // again.
+  template <typename Visit>
+  void QueryRows(std::string_view sql, const std::vector<SqlValue>& params, Visit&& visit) {
+    ForEachRow(
+        sql, params, [](void* context, const SqlCursor& row) { return (*static_cast<Visit*>(context))(row); },
+        &visit);
+  }
   // For statements without parameters that are not worth keeping prepared (schema changes).
   virtual void ExecuteScript(const std::string& sql) = 0;
 
@@ -58,6 +87,11 @@ class SqlConnection {
   // True once the link to the database is gone (a restarted server closed it); such a connection
   // is never handed out again.
   virtual bool Broken() const { return false; }
+
+ protected:
+  using RowVisitor = bool (*)(void* context, const SqlCursor& row);
+  virtual void ForEachRow(std::string_view sql, const std::vector<SqlValue>& params, RowVisitor visit,
+                          void* context) = 0;
 };
 
 }  // namespace backend

@@ -5,36 +5,27 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <span>
 
 #include "backend/RankBuckets.h"
+#include "backend/TieBuckets.h"
 
 namespace backend {
 namespace {
 
 using Params = std::vector<SqlValue>;
 
-// The lower bound of a ranking position: records are ordered by (record_ms, seq), seq being the
-// order in which they were set, so equal times rank by who got there first.
+// The lower bound of a ranking position: records are ordered by (record_ms, slot), slot being the
+// order in which records arrived on that millisecond of the course, so equal times rank by who got
+// there first (the same order as the order stamps `seq`: writers on one course take turns).
 struct Position {
   int64_t recordMs;
-  int64_t seq;
+  int64_t slot;
 };
-
-const std::string kBucketRange =
-    "SELECT bucket, n FROM rank_buckets WHERE track_id = $1 AND level = $2 AND bucket >= $3 AND bucket < $4 "
-    "ORDER BY bucket";
-
-int64_t CourseVersion(SqlConnection& db, const std::string& trackId) {
-  const auto rows = db.Query("SELECT version FROM course_versions WHERE track_id = $1", {trackId});
-  return rows.empty() ? 0 : rows[0].Int(0);
-}
 
 // The version row of no course (course ids are four digits) counts the renames of players, whose names
 // every ranking page shows.
 const std::string kNamesVersionRow = "names";
-
-// Pages kept per course; past this many the course's kept pages start over.
-constexpr size_t kMaxWrittenPagesPerCourse = 4096;
 
 void BumpCourseVersion(SqlConnection& db, const std::string& trackId) {
   db.Query(
@@ -62,27 +53,155 @@ struct SqlStorage::CourseCounts {
 
 namespace {
 
-int64_t CountBefore(SqlConnection& db, const std::string& trackId, Position position,
-                    const SqlStorage::CourseCounts& counts) {
+// The records on one millisecond of a course, and the slots handed out there so far.
+struct Millisecond {
+  int64_t records = 0;
+  int64_t slots = 0;
+};
+
+Millisecond MillisecondOf(SqlConnection& db, const std::string& trackId, int64_t recordMs) {
+  const auto rows =
+      db.Query("SELECT n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket = $2",
+               {trackId, recordMs});
+  if (rows.empty()) return {};
+  return {rows[0].Int(0), rows[0].Int(1)};
+}
+
+// One statement counting, on one course, the records on the milliseconds from $2 up to $3 (exclusive)
+// and, with `tieLevels` >= 0, those on millisecond $3 from slot $4 on, read from the slots themselves
+// ($4 to $5) and from the tie tree's levels 1 to `tieLevels` ($6/$7, $8/$9, …). One round trip instead of
+// one per level.
+const std::string& RankCountSql(int tieLevels) {
+  static const auto statements = [] {
+    std::array<std::string, 18> all;
+    for (int levels = -1; levels + 1 < static_cast<int>(all.size()); ++levels) {
+      std::string sql =
+          "SELECT (SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket "
+          ">= $2 "
+          "AND bucket < $3)";
+      if (levels >= 0) {
+        sql +=
+            ", (SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $3 AND slot >= $4 AND slot "
+            "< $5)";
+        for (int level = 1; level <= levels; ++level) {
+          const std::string from = "$" + std::to_string(4 + 2 * level),
+                            to = "$" + std::to_string(5 + 2 * level);
+          sql +=
+              " + (SELECT COALESCE(SUM(n), 0) FROM tie_buckets WHERE track_id = $1 AND record_ms = $3 AND "
+              "level = " +
+              std::to_string(level) + " AND bucket >= " + from + " AND bucket < " + to + ")";
+        }
+      }
+      all[static_cast<size_t>(levels + 1)] = std::move(sql);
+    }
+    return all;
+  }();
+  return statements.at(static_cast<size_t>(tieLevels + 1));
+}
+
+// Where a player's record stands on a course: its millisecond and slot, and that millisecond's counts.
+struct OwnRecord {
+  int64_t recordMs = 0;
+  int64_t slot = 0;
+  Millisecond millisecond;
+};
+
+// What every ranking read starts from, in one statement: the course's version, the players' names'
+// version and the asking player's record (none for user 0).
+struct CourseRead {
+  int64_t courseVersion = 0;
+  int64_t namesVersion = 0;
+  std::optional<OwnRecord> own;
+};
+
+CourseRead ReadCourse(SqlConnection& db, const std::string& trackId, int64_t userId) {
+  CourseRead read;
+  db.QueryRows(
+      "SELECT COALESCE(v.version, 0), COALESCE(names.version, 0), CASE WHEN r.user_id IS NULL THEN 0 ELSE 1 "
+      "END, "
+      "COALESCE(r.record_ms, 0), COALESCE(r.slot, 0), COALESCE(b.n, 0), COALESCE(b.slots, 0) FROM (SELECT 1) "
+      "AS one "
+      "LEFT JOIN course_versions v ON v.track_id = $1 "
+      "LEFT JOIN course_versions names ON names.track_id = $3 "
+      "LEFT JOIN records r ON r.track_id = $1 AND r.user_id = $2 "
+      "LEFT JOIN rank_buckets b ON b.track_id = $1 AND b.level = 0 AND b.bucket = r.record_ms",
+      {trackId, userId, kNamesVersionRow}, [&](const SqlCursor& row) {
+        read.courseVersion = row.Int(0);
+        read.namesVersion = row.Int(1);
+        if (row.Int(2) == 1) read.own = OwnRecord{row.Int(3), row.Int(4), {row.Int(5), row.Int(6)}};
+        return false;
+      });
+  return read;
+}
+
+// The asking player's rank on the course: the records on faster milliseconds (the tree's upper
+// levels from memory, the last level's siblings from the database) plus the ties on the player's
+// millisecond that got there first, which are all the records on it but those from the player's slot on.
+int64_t OwnRank(SqlConnection& db, const std::string& trackId, const OwnRecord& own,
+                const SqlStorage::CourseCounts& counts) {
+  const int64_t recordMs = own.recordMs, slot = own.slot;
+  const Millisecond& millisecond = own.millisecond;
   int64_t faster = 0;
-  for (const auto& range : RankBuckets::RangesBefore(position.recordMs)) {
+  RankBuckets::Range lastLevel{0, 0, 0};
+  for (const auto& range : RankBuckets::RangesBefore(recordMs)) {
     if (range.level > 0) {
       faster += counts.Sum(range.level, range.from, range.to);
-    } else if (range.from < range.to) {
-      faster += db.Query(
-                      "SELECT COALESCE(SUM(n), 0) FROM rank_buckets WHERE track_id = $1 AND level = 0 AND "
-                      "bucket >= $2 AND bucket < $3",
-                      {trackId, range.from, range.to})
-                    .at(0)
-                    .Int(0);
+    } else {
+      lastLevel = range;
     }
   }
-  const int64_t tiedEarlier =
-      db.Query("SELECT COUNT(*) FROM records WHERE track_id = $1 AND record_ms = $2 AND seq < $3",
-               {trackId, position.recordMs, position.seq})
-          .at(0)
-          .Int(0);
-  return faster + tiedEarlier;
+  // A record alone on its millisecond, or the last to arrive there, needs no count of its ties.
+  const bool countTies = millisecond.records > 1 && slot < millisecond.slots - 1;
+  std::vector<SqlValue> params{trackId, lastLevel.from, recordMs};
+  int tieLevels = -1;
+  if (countTies) {
+    for (const auto& range : TieBuckets::RangesFrom(slot, millisecond.slots - 1)) {
+      params.emplace_back(range.from);
+      params.emplace_back(range.to);
+      tieLevels = range.level;
+    }
+  }
+  const auto counted = db.Query(RankCountSql(tieLevels), params);
+  faster += counted.at(0).Int(0);
+  const int64_t tiedEarlier = !countTies ? (millisecond.records > 1 ? millisecond.records - 1 : 0)
+                                         : millisecond.records - counted.at(0).Int(1);
+  return faster + tiedEarlier + 1;
+}
+
+// The slot of the record with 0-based index `k` among those on one millisecond, found by walking down
+// its tie tree from the span holding every slot, counting from the last slot backwards (only spans
+// that do not start at slot 0 are kept; what the kept ones leave over is the first span's).
+std::optional<Position> NthOnMillisecond(SqlConnection& db, const std::string& trackId, int64_t recordMs,
+                                         int64_t k, const Millisecond& millisecond) {
+  if (k < 0 || k >= millisecond.records) return std::nullopt;
+  int64_t fromLast = millisecond.records - 1 - k;
+  int level = TieBuckets::TopLevel(millisecond.slots - 1);
+  int64_t bucket = 0;
+  while (level > 1) {
+    const auto children = TieBuckets::Children(level, bucket);
+    int64_t next = children.from;
+    db.QueryRows(
+        "SELECT bucket, n FROM tie_buckets WHERE track_id = $1 AND record_ms = $2 AND level = $3 AND "
+        "bucket >= $4 AND bucket < $5 ORDER BY bucket DESC",
+        {trackId, recordMs, int64_t{children.level}, std::max<int64_t>(children.from, 1), children.to},
+        [&](const SqlCursor& row) {
+          if (fromLast < row.Int(1)) {
+            next = row.Int(0);
+            return false;
+          }
+          fromLast -= row.Int(1);
+          return true;
+        });
+    level = children.level;
+    bucket = next;
+  }
+  const auto slots = TieBuckets::Children(1, bucket);
+  const auto rows = db.Query(
+      "SELECT slot FROM records WHERE track_id = $1 AND record_ms = $2 AND slot >= $3 AND slot < $4 "
+      "ORDER BY slot DESC LIMIT 1 OFFSET $5",
+      {trackId, recordMs, slots.from, slots.to, fromLast});
+  if (rows.empty()) return std::nullopt;
+  return Position{recordMs, rows[0].Int(0)};
 }
 
 // The position of the record with 0-based overall index `k`, found by walking down the count tree
@@ -106,25 +225,30 @@ std::optional<Position> FindNth(SqlConnection& db, const std::string& trackId, i
     }
     if (!found) return std::nullopt;
   }
-  for (const auto& row : db.Query(kBucketRange, {trackId, int64_t{0}, range.from, range.to})) {
-    const int64_t count = row.Int(1);
-    if (k >= count) {
-      k -= count;
-      continue;
-    }
-    const auto rows = db.Query(
-        "SELECT record_ms, seq FROM records WHERE track_id = $1 AND record_ms = $2 ORDER BY seq LIMIT 1 "
-        "OFFSET $3",
-        {trackId, row.Int(0), k});
-    if (rows.empty()) return std::nullopt;
-    return Position{rows[0].Int(0), rows[0].Int(1)};
-  }
-  return std::nullopt;
+  std::optional<int64_t> recordMs;
+  Millisecond millisecond;
+  db.QueryRows(
+      "SELECT bucket, n, slots FROM rank_buckets WHERE track_id = $1 AND level = 0 AND bucket >= $2 AND "
+      "bucket < $3 ORDER BY bucket",
+      {trackId, range.from, range.to}, [&](const SqlCursor& row) {
+        const int64_t count = row.Int(1);
+        if (k >= count) {
+          k -= count;
+          return true;
+        }
+        recordMs = row.Int(0);
+        millisecond = {count, row.Int(2)};
+        return false;
+      });
+  if (!recordMs) return std::nullopt;
+  // The first record on a millisecond is where a page starting there starts, whatever its slot.
+  if (k == 0) return Position{*recordMs, 0};
+  return NthOnMillisecond(db, trackId, *recordMs, k, millisecond);
 }
 
 std::optional<Position> PositionOf(SqlConnection& db, const std::string& trackId, int64_t userId) {
   const auto rows =
-      db.Query("SELECT record_ms, seq FROM records WHERE track_id = $1 AND user_id = $2", {trackId, userId});
+      db.Query("SELECT record_ms, slot FROM records WHERE track_id = $1 AND user_id = $2", {trackId, userId});
   if (rows.empty()) return std::nullopt;
   return Position{rows[0].Int(0), rows[0].Int(1)};
 }
@@ -142,6 +266,43 @@ void ApplyBucketChanges(SqlConnection& db, const std::string& trackId,
   }
 }
 
+// Hands out `count` further slots on one millisecond of a course and returns the first of them.
+int64_t ClaimSlots(SqlConnection& db, const std::string& trackId, int64_t recordMs, int64_t count) {
+  const int64_t handedOut =
+      db.Query(
+            "INSERT INTO rank_buckets (track_id, level, bucket, n, slots) VALUES ($1, 0, $2, 0, $3) "
+            "ON CONFLICT (track_id, level, bucket) DO UPDATE SET slots = rank_buckets.slots + excluded.slots "
+            "RETURNING slots",
+            {trackId, recordMs, count})
+          .at(0)
+          .Int(0);
+  return handedOut - count;
+}
+
+// A span of one millisecond's tie tree.
+struct TieNode {
+  int64_t recordMs;
+  TieBuckets::Node node;
+  bool operator<(const TieNode& other) const {
+    return recordMs != other.recordMs ? recordMs < other.recordMs : node < other.node;
+  }
+};
+
+void CountTie(std::map<TieNode, int64_t>& changes, int64_t recordMs, int64_t slot, int64_t delta) {
+  for (const auto& node : TieBuckets::Ancestors(slot)) changes[{recordMs, node}] += delta;
+}
+
+void ApplyTieChanges(SqlConnection& db, const std::string& trackId,
+                     const std::map<TieNode, int64_t>& changes) {
+  for (const auto& [tie, delta] : changes) {
+    if (delta == 0) continue;
+    db.Query(
+        "INSERT INTO tie_buckets (track_id, record_ms, level, bucket, n) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (track_id, record_ms, level, bucket) DO UPDATE SET n = tie_buckets.n + excluded.n",
+        {trackId, tie.recordMs, int64_t{tie.node.level}, tie.node.bucket, delta});
+  }
+}
+
 int64_t NextOrder(SqlConnection& db, const SqlDialect& dialect) {
   return db.Query(dialect.nextOrder).at(0).Int(0);
 }
@@ -155,6 +316,29 @@ void RenameRecords(SqlConnection& db, int64_t userId, const std::string& name) {
   if (Updated(db.Query("UPDATE records SET name = $2 WHERE user_id = $1 AND name <> $2 RETURNING user_id",
                        {userId, name})))
     BumpCourseVersion(db, kNamesVersionRow);
+}
+
+// Reads the page of ranks first+1 … first+50 starting at `start` into `entries` from its front, reusing
+// the entries' strings, and returns how many there are.
+size_t ReadPage(SqlConnection& db, const std::string& trackId, int64_t first, Position start,
+                std::vector<RankingEntry>& entries) {
+  size_t count = 0;
+  db.QueryRows(
+      "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
+      "WHERE track_id = $1 AND (record_ms, slot) >= ($2, $3) ORDER BY record_ms, slot LIMIT $4",
+      {trackId, start.recordMs, start.slot, int64_t{Storage::kPageSize}}, [&](const SqlCursor& row) {
+        if (count == entries.size()) entries.emplace_back();
+        RankingEntry& entry = entries[count];
+        entry.rank = first + static_cast<int64_t>(++count);
+        entry.userId = row.Int(0);
+        entry.name.assign(row.Text(1));
+        entry.recordMs = row.Int(2);
+        entry.score = row.Int(3);
+        entry.tuningJson.assign(row.Text(4));
+        entry.verified = row.Int(5) == 1;
+        return true;
+      });
+  return count;
 }
 
 }  // namespace
@@ -344,24 +528,31 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
     const auto previous = PositionOf(db, upload.trackId, upload.userId);
     if (previous && previous->recordMs <= upload.recordMs) return SaveOutcome::kNotBetter;
 
+    // From here writers on one course take turns (the course's version row stays locked until the
+    // commit), so the slots on a millisecond are handed out in the order of the order stamps.
+    BumpCourseVersion(db, upload.trackId);
+    const int64_t slot = ClaimSlots(db, upload.trackId, upload.recordMs, 1);
     const int64_t seq = NextOrder(db, dialect_);
     db.Query(
-        "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, "
+        "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, name, "
         "verified) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (track_id, user_id) DO UPDATE SET "
-        "record_ms = excluded.record_ms, seq = excluded.seq, score = excluded.score, "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT (track_id, user_id) DO UPDATE SET "
+        "record_ms = excluded.record_ms, seq = excluded.seq, slot = excluded.slot, score = excluded.score, "
         "tuning_json = excluded.tuning_json, has_replay = excluded.has_replay, name = excluded.name, "
         "verified = excluded.verified",
-        {upload.trackId, upload.userId, upload.recordMs, seq, upload.score, upload.tuningJson,
+        {upload.trackId, upload.userId, upload.recordMs, seq, slot, upload.score, upload.tuningJson,
          int64_t{upload.hasReplay ? 1 : 0}, upload.name, int64_t{upload.verified ? 1 : 0}});
 
     std::map<RankBuckets::Node, int64_t> changes;
+    std::map<TieNode, int64_t> ties;
     if (previous) {
       for (const auto& node : RankBuckets::Ancestors(previous->recordMs)) changes[node] -= 1;
+      CountTie(ties, previous->recordMs, previous->slot, -1);
     }
     for (const auto& node : RankBuckets::Ancestors(upload.recordMs)) changes[node] += 1;
+    CountTie(ties, upload.recordMs, slot, +1);
     ApplyBucketChanges(db, upload.trackId, changes);
-    BumpCourseVersion(db, upload.trackId);
+    ApplyTieChanges(db, upload.trackId, ties);
 
     // The kept replay always belongs to the kept time; a best run without samples drops the old one.
     if (upload.hasReplay) {
@@ -378,9 +569,9 @@ SaveOutcome SqlStorage::SaveRecord(const RecordUpload& upload) {
 }
 
 std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnection& db,
-                                                                      const std::string& trackId) {
+                                                                      const std::string& trackId,
+                                                                      int64_t version) {
   static const auto kEmpty = std::make_shared<const CourseCounts>();
-  const int64_t version = CourseVersion(db, trackId);
   if (version == 0) return kEmpty;
   {
     std::lock_guard lock(countsMutex_);
@@ -407,26 +598,16 @@ std::shared_ptr<const SqlStorage::CourseCounts> SqlStorage::CountsFor(SqlConnect
 
 RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_t askingUserId) {
   return Read([&](SqlConnection& db) {
-    const auto counts = CountsFor(db, trackId);
+    const CourseRead course = ReadCourse(db, trackId, askingUserId);
+    const auto counts = CountsFor(db, trackId, course.courseVersion);
     RankingPage result;
     result.total = counts->Total();
-    if (askingUserId > 0) {
-      if (const auto own = PositionOf(db, trackId, askingUserId))
-        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
-    }
+    if (course.own) result.userRank = OwnRank(db, trackId, *course.own, *counts);
     const int64_t first = page * kPageSize;
     if (first >= result.total) return result;
     const auto start = FindNth(db, trackId, first, *counts);
     if (!start) return result;
-    const auto rows = db.Query(
-        "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-        "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
-        {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
-    int64_t rank = first;
-    for (const auto& row : rows) {
-      result.entries.push_back(
-          {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
-    }
+    result.entries.resize(ReadPage(db, trackId, first, *start, result.entries));
     return result;
   });
 }
@@ -434,14 +615,12 @@ RankingPage SqlStorage::Ranking(const std::string& trackId, int64_t page, int64_
 WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int64_t page,
                                                 int64_t askingUserId, const RankingPageWriter& write) {
   return Read([&](SqlConnection& db) {
-    const auto counts = CountsFor(db, trackId);
+    const CourseRead course = ReadCourse(db, trackId, askingUserId);
+    const int64_t namesVersion = course.namesVersion;
+    const auto counts = CountsFor(db, trackId, course.courseVersion);
     WrittenRanking result;
     result.total = counts->Total();
-    if (askingUserId > 0) {
-      if (const auto own = PositionOf(db, trackId, askingUserId))
-        result.userRank = CountBefore(db, trackId, *own, *counts) + 1;
-    }
-    const int64_t namesVersion = CourseVersion(db, kNamesVersionRow);
+    if (course.own) result.userRank = OwnRank(db, trackId, *course.own, *counts);
     {
       std::lock_guard lock(pagesMutex_);
       const auto kept = writtenPages_.find(trackId);
@@ -453,24 +632,17 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
         }
       }
     }
-    std::vector<RankingEntry> entries;
+    // Each server thread reuses its entries, and their strings, for every page it reads.
+    thread_local std::vector<RankingEntry> entries;
+    size_t count = 0;
     const int64_t first = page * kPageSize;
     if (first < result.total) {
-      if (const auto start = FindNth(db, trackId, first, *counts)) {
-        const auto rows = db.Query(
-            "SELECT user_id, name, record_ms, score, tuning_json, verified FROM records "
-            "WHERE track_id = $1 AND (record_ms, seq) >= ($2, $3) ORDER BY record_ms, seq LIMIT $4",
-            {trackId, start->recordMs, start->seq, int64_t{kPageSize}});
-        int64_t rank = first;
-        entries.reserve(rows.size());
-        for (const auto& row : rows)
-          entries.push_back(
-              {++rank, row.Int(0), row.Text(1), row.Int(2), row.Int(3), row.Text(4), row.Int(5) == 1});
-      }
+      if (const auto start = FindNth(db, trackId, first, *counts))
+        count = ReadPage(db, trackId, first, *start, entries);
     }
     auto written = std::make_shared<WrittenRankingPage>();
-    written->text = write(entries, page);
-    written->count = entries.size();
+    written->text = write(std::span<const RankingEntry>(entries.data(), count), page);
+    written->count = count;
     result.page = written;
     // Kept for the versions this read saw; a read in an older snapshot than the kept pages' keeps nothing.
     std::lock_guard lock(pagesMutex_);
@@ -479,10 +651,30 @@ WrittenRanking SqlStorage::WrittenRankingPageOf(const std::string& trackId, int6
       if (kept.courseVersion > counts->version || kept.namesVersion > namesVersion) return result;
       kept.courseVersion = counts->version;
       kept.namesVersion = namesVersion;
+      writtenBytes_ -= kept.bytes;
       kept.pages.clear();
+      kept.bytes = 0;
     }
-    if (kept.pages.size() >= kMaxWrittenPagesPerCourse) kept.pages.clear();
-    kept.pages[page] = std::move(written);
+    const size_t bytes = written->text.size();
+    // Past the budget, this course's other pages make room first (any of them: a page's next request is
+    // as likely as another's), then the other courses' pages.
+    while (writtenBytes_ + bytes > kWrittenPagesBudget && !kept.pages.empty()) {
+      const auto victim = kept.pages.begin();
+      kept.bytes -= victim->second->text.size();
+      writtenBytes_ -= victim->second->text.size();
+      kept.pages.erase(victim);
+    }
+    if (writtenBytes_ + bytes > kWrittenPagesBudget) {
+      for (auto& [course, pages] : writtenPages_) {
+        writtenBytes_ -= pages.bytes;
+        pages.pages.clear();
+        pages.bytes = 0;
+      }
+    }
+    if (const auto [slot, added] = kept.pages.try_emplace(page, written); added) {
+      kept.bytes += bytes;
+      writtenBytes_ += bytes;
+    }
     return result;
   });
 }
@@ -514,16 +706,16 @@ std::optional<StoredReplay> SqlStorage::FindReplay(const std::string& trackId, G
       if (choice == GhostChoice::kJustAbove) {
         if (const auto own = PositionOf(db, trackId, userId)) {
           rows = db.Query(
-              "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 AND (record_ms, seq) < "
+              "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 AND (record_ms, slot) < "
               "($2, $3) "
-              "ORDER BY record_ms DESC, seq DESC LIMIT 1",
-              {trackId, own->recordMs, own->seq});
+              "ORDER BY record_ms DESC, slot DESC LIMIT 1",
+              {trackId, own->recordMs, own->slot});
         }
       }
       // First place and unranked players race the top run instead.
       if (rows.empty()) {
         rows = db.Query(
-            "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 ORDER BY record_ms, seq "
+            "SELECT user_id FROM records WHERE track_id = $1 AND has_replay = 1 ORDER BY record_ms, slot "
             "LIMIT 1",
             {trackId});
       }
@@ -644,19 +836,42 @@ bool SqlStorage::Ping() {
 }
 
 void SqlStorage::ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs) {
+  ImportRuns(trackId, static_cast<int64_t>(runs.size()),
+             [&](int64_t index) { return runs[static_cast<size_t>(index)]; });
+}
+
+void SqlStorage::ImportRuns(const std::string& trackId, int64_t count,
+                            const std::function<ImportedRun(int64_t index)>& runAt) {
   Write([&](SqlConnection& db) {
+    BumpCourseVersion(db, trackId);  // takes the course's turn, as a single upload does
     std::map<RankBuckets::Node, int64_t> changes;
-    for (const auto& run : runs) {
+    std::map<TieNode, int64_t> ties;
+    // Per millisecond: the first slot this import hands out there, and the next one.
+    std::unordered_map<int64_t, std::pair<int64_t, int64_t>> slots;
+    for (int64_t index = 0; index < count; ++index) {
+      const ImportedRun run = runAt(index);
+      auto [claimed, first] = slots.try_emplace(run.recordMs);
+      if (first) {
+        const int64_t handedOut = MillisecondOf(db, trackId, run.recordMs).slots;
+        claimed->second = {handedOut, handedOut};
+      }
+      const int64_t slot = claimed->second.second++;
       const int64_t userId =
           db.Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {run.name}).at(0).Int(0);
       db.Query(
-          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name) "
-          "VALUES ($1, $2, $3, $4, $5, $6, 0, $7)",
-          {trackId, userId, run.recordMs, NextOrder(db, dialect_), run.score, run.tuningJson, run.name});
+          "INSERT INTO records (track_id, user_id, record_ms, seq, slot, score, tuning_json, has_replay, "
+          "name) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, 0, $8)",
+          {trackId, userId, run.recordMs, NextOrder(db, dialect_), slot, run.score, run.tuningJson,
+           run.name});
       for (const auto& node : RankBuckets::Ancestors(run.recordMs)) changes[node] += 1;
+      CountTie(ties, run.recordMs, slot, +1);
     }
+    std::map<int64_t, int64_t> claims;
+    for (const auto& [recordMs, range] : slots) claims[recordMs] = range.second - range.first;
+    for (const auto& [recordMs, claim] : claims) ClaimSlots(db, trackId, recordMs, claim);
     ApplyBucketChanges(db, trackId, changes);
-    BumpCourseVersion(db, trackId);
+    ApplyTieChanges(db, trackId, ties);
     return 0;
   });
 }

@@ -37,7 +37,7 @@ class SqlStorage : public Storage {
  public:
   using ConnectionFactory = std::function<std::unique_ptr<SqlConnection>()>;
 
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   SqlStorage(ConnectionFactory factory, SqlDialect dialect, size_t poolSize);
   ~SqlStorage() override;
@@ -64,6 +64,9 @@ class SqlStorage : public Storage {
 
   // Registers one new user per run and ranks the runs on the course, all in one transaction.
   void ImportRuns(const std::string& trackId, const std::vector<ImportedRun>& runs);
+  // The same for `count` runs made one at a time (a large import need not be held in memory at once).
+  void ImportRuns(const std::string& trackId, int64_t count,
+                  const std::function<ImportedRun(int64_t index)>& runAt);
 
   int SchemaVersion();
 
@@ -94,7 +97,8 @@ class SqlStorage : public Storage {
     return Transaction(false, std::forward<F>(work));
   }
 
-  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId);
+  std::shared_ptr<const CourseCounts> CountsFor(SqlConnection& db, const std::string& trackId,
+                                                int64_t version);
 
   ConnectionFactory factory_;
   SqlDialect dialect_;
@@ -115,9 +119,13 @@ class SqlStorage : public Storage {
     int64_t courseVersion = 0;
     int64_t namesVersion = 0;
     std::unordered_map<int64_t, std::shared_ptr<const WrittenRankingPage>> pages;
+    size_t bytes = 0;
   };
+  // The text of every page of a million-record course fits (about 7 kB a page).
+  static constexpr size_t kWrittenPagesBudget = size_t{192} << 20;
   std::mutex pagesMutex_;
   std::unordered_map<std::string, WrittenPages> writtenPages_;
+  size_t writtenBytes_ = 0;  // over all courses
 };
 
 }  // namespace backend

@@ -10,8 +10,8 @@ namespace backend {
 namespace {
 
 // The statements are written with PostgreSQL's $N; SQLite's ?N means the same numbered parameter.
-std::string ToSqlitePlaceholders(const std::string& sql) {
-  std::string out = sql;
+std::string ToSqlitePlaceholders(std::string_view sql) {
+  std::string out(sql);
   for (size_t i = 0; i + 1 < out.size(); ++i) {
     if (out[i] == '$' && out[i + 1] >= '0' && out[i + 1] <= '9') out[i] = '?';
   }
@@ -38,11 +38,13 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
   }
   // WAL lets the ranking readers run while a record is written; FULL makes every acknowledged
   // write survive a crash of the machine, not just of the process. Reading through a memory map
-  // lets all pooled connections share one copy of the pages instead of a cache each.
+  // lets all pooled connections share one copy of the pages instead of a cache each; the map asks for
+  // as much as the library allows (2 GB in Debian's build), since what lies past it is read with a
+  // system call per page.
   sqlite3_busy_timeout(db_, 10000);
   ExecuteScript(
       "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA "
-      "mmap_size=1073741824;");
+      "mmap_size=68719476736;");
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -50,7 +52,7 @@ SqliteConnection::~SqliteConnection() {
   sqlite3_close(db_);
 }
 
-sqlite3_stmt* SqliteConnection::Prepared(const std::string& sql) {
+sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql) {
   if (const auto it = statements_.find(sql); it != statements_.end()) return it->second;
   sqlite3_stmt* statement = nullptr;
   const std::string text = ToSqlitePlaceholders(sql);
@@ -58,11 +60,11 @@ sqlite3_stmt* SqliteConnection::Prepared(const std::string& sql) {
                          &statement, nullptr) != SQLITE_OK) {
     Fail("prepare");
   }
-  statements_.emplace(sql, statement);
+  statements_.emplace(std::string(sql), statement);
   return statement;
 }
 
-SqlRows SqliteConnection::Query(const std::string& sql, const std::vector<SqlValue>& params) {
+sqlite3_stmt* SqliteConnection::Bound(std::string_view sql, const std::vector<SqlValue>& params) {
   sqlite3_stmt* statement = Prepared(sql);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
@@ -79,7 +81,11 @@ SqlRows SqliteConnection::Query(const std::string& sql, const std::vector<SqlVal
     }
     if (rc != SQLITE_OK) Fail("bind");
   }
+  return statement;
+}
 
+SqlRows SqliteConnection::Query(std::string_view sql, const std::vector<SqlValue>& params) {
+  sqlite3_stmt* statement = Bound(sql, params);
   SqlRows rows;
   const int columns = sqlite3_column_count(statement);
   for (;;) {
@@ -109,6 +115,45 @@ SqlRows SqliteConnection::Query(const std::string& sql, const std::vector<SqlVal
   }
   sqlite3_reset(statement);
   return rows;
+}
+
+namespace {
+
+// The row a statement stands on.
+class SqliteCursor final : public SqlCursor {
+ public:
+  explicit SqliteCursor(sqlite3_stmt* statement) : statement_(statement) {}
+  int64_t Int(size_t column) const override {
+    return static_cast<int64_t>(sqlite3_column_int64(statement_, static_cast<int>(column)));
+  }
+  std::string_view Text(size_t column) const override {
+    const int c = static_cast<int>(column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, c));
+    if (!text) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(statement_, c))};
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+void SqliteConnection::ForEachRow(std::string_view sql, const std::vector<SqlValue>& params, RowVisitor visit,
+                                  void* context) {
+  sqlite3_stmt* statement = Bound(sql, params);
+  // Reset however the visit ends, so the statement never holds its read open.
+  struct Reset {
+    sqlite3_stmt* statement;
+    ~Reset() { sqlite3_reset(statement); }
+  } reset{statement};
+  const SqliteCursor cursor(statement);
+  for (;;) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) Fail("step");
+    if (!visit(context, cursor)) break;
+  }
 }
 
 void SqliteConnection::ExecuteScript(const std::string& sql) {

@@ -3,7 +3,6 @@
 #include "backend/SqliteConnection.h"
 
 namespace backend {
-namespace {
 
 SqlDialect SqliteDialect() {
   SqlDialect dialect;
@@ -84,11 +83,50 @@ CREATE TABLE room_services (
   handed BIGINT NOT NULL
 );
 )");
+  // Ties on one millisecond rank by arrival there: each record holds its slot on its millisecond, and
+  // each millisecond keeps a count tree over its slots, so counting the ties ahead of a record reads a
+  // few counts instead of every tie. Existing ties get their slots in the order of their order stamps,
+  // so the ranking order stays as it was.
+  dialect.migrations.push_back(R"(
+ALTER TABLE records ADD COLUMN slot INTEGER NOT NULL DEFAULT 0;
+UPDATE records SET slot = arrived.slot FROM (
+  SELECT track_id, user_id, ROW_NUMBER() OVER (PARTITION BY track_id, record_ms ORDER BY seq) - 1 AS slot
+  FROM records
+) AS arrived WHERE records.track_id = arrived.track_id AND records.user_id = arrived.user_id;
+ALTER TABLE rank_buckets ADD COLUMN slots INTEGER NOT NULL DEFAULT 0;
+UPDATE rank_buckets SET slots = n WHERE level = 0;
+CREATE TABLE tie_buckets (
+  track_id TEXT NOT NULL,
+  record_ms INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  bucket INTEGER NOT NULL,
+  n INTEGER NOT NULL,
+  PRIMARY KEY (track_id, record_ms, level, bucket)
+) WITHOUT ROWID;
+INSERT INTO tie_buckets (track_id, record_ms, level, bucket, n)
+SELECT track_id, record_ms, 1, slot >> 4, COUNT(*) FROM records WHERE slot >> 4 >= 1 GROUP BY track_id, record_ms, slot >> 4
+UNION ALL
+SELECT track_id, record_ms, 2, slot >> 8, COUNT(*) FROM records WHERE slot >> 8 >= 1 GROUP BY track_id, record_ms, slot >> 8
+UNION ALL
+SELECT track_id, record_ms, 3, slot >> 12, COUNT(*) FROM records WHERE slot >> 12 >= 1 GROUP BY track_id, record_ms, slot >> 12
+UNION ALL
+SELECT track_id, record_ms, 4, slot >> 16, COUNT(*) FROM records WHERE slot >> 16 >= 1 GROUP BY track_id, record_ms, slot >> 16
+UNION ALL
+SELECT track_id, record_ms, 5, slot >> 20, COUNT(*) FROM records WHERE slot >> 20 >= 1 GROUP BY track_id, record_ms, slot >> 20
+UNION ALL
+SELECT track_id, record_ms, 6, slot >> 24, COUNT(*) FROM records WHERE slot >> 24 >= 1 GROUP BY track_id, record_ms, slot >> 24
+UNION ALL
+SELECT track_id, record_ms, 7, slot >> 28, COUNT(*) FROM records WHERE slot >> 28 >= 1 GROUP BY track_id, record_ms, slot >> 28
+UNION ALL
+SELECT track_id, record_ms, 8, slot >> 32, COUNT(*) FROM records WHERE slot >> 32 >= 1 GROUP BY track_id, record_ms, slot >> 32;
+DROP INDEX records_page;
+CREATE INDEX records_page ON records (track_id, record_ms, slot, user_id, score, name, tuning_json, verified);
+DROP INDEX records_with_replay;
+CREATE INDEX records_with_replay ON records (track_id, record_ms, slot) WHERE has_replay = 1;
+)");
   dialect.nextOrder = "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value";
   return dialect;
 }
-
-}  // namespace
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, size_t poolSize)
     : SqlStorage([file] { return std::make_unique<SqliteConnection>(file); }, SqliteDialect(), poolSize) {}

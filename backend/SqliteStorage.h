@@ -6,6 +6,9 @@
 
 namespace backend {
 
+// The schema and its migrations in SQLite's dialect.
+SqlDialect SqliteDialect();
+
 // The default store: one SQLite file in WAL mode, created and migrated on open.
 class SqliteStorage : public SqlStorage {
  public:

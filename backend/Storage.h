@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct WrittenRankingPage {
   size_t count = 0;
 };
 // Writes out the entries of page `page`; depends on nothing else, so its text can be kept.
-using RankingPageWriter = std::function<std::string(const std::vector<RankingEntry>& entries, int64_t page)>;
+using RankingPageWriter = std::function<std::string(std::span<const RankingEntry> entries, int64_t page)>;
 
 // The total and the asking player's rank as of this read, with the page's entries already written.
 struct WrittenRanking {

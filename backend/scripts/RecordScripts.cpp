@@ -1,3 +1,4 @@
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ Json InsertRecord(const Form& form, Storage& storage, const RecordRules& rules) 
 
 // The entries of one page, as the game reads them: ids and counts as strings of digits, "rank" as a
 // number counted within the page (the screens add 50 × page themselves).
-std::string WriteRankingEntries(const std::vector<RankingEntry>& entries, int64_t page, bool verifying) {
+std::string WriteRankingEntries(std::span<const RankingEntry> entries, int64_t page, bool verifying) {
   std::string out;
   out.reserve(entries.size() * 128);
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -91,7 +92,7 @@ ScriptReply SelectRanking(const Form& form, Storage& storage, bool verifying) {
   // (the storage keeps them), and only the counts around them are written per request.
   // Whether the server re-drives runs is fixed for its life, so the writer is the same on every call.
   const WrittenRanking ranking = storage.WrittenRankingPageOf(
-      trackId, page, userId, [verifying](const std::vector<RankingEntry>& entries, int64_t p) {
+      trackId, page, userId, [verifying](std::span<const RankingEntry> entries, int64_t p) {
         return WriteRankingEntries(entries, p, verifying);
       });
   const std::string count = std::to_string(ranking.page->count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -11,31 +12,45 @@ namespace backend::bench {
 
 inline constexpr const char* kTrack = "0001";
 
-// A SQLite ranking with `records` runs on one course, built once and kept in the temp folder
-// (building the million-record file takes a while; reading it is what is measured).
+// Where built benchmark databases are kept between runs: the build folder's bench-data (the backend
+// benchmarks are compiled with it), else the temp folder.
+inline std::filesystem::path BenchDataFolder() {
+#ifdef MOWRACE_BENCH_DATA_DIR
+  const std::filesystem::path folder = MOWRACE_BENCH_DATA_DIR;
+#else
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+#endif
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A SQLite ranking with `records` runs on one course, built once per schema version and kept (the
+// ten-million-record file takes a few minutes; reading it is what is measured). It is built in one
+// transaction of prepared inserts, under a temporary name until it is complete, so a build cut short
+// is never taken for a finished one.
 inline std::filesystem::path RankingDatabase(int64_t records) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("mowrace-bench-ranking-v" + std::to_string(SqlStorage::kSchemaVersion) + "-" +
-                     std::to_string(records) + ".sqlite");
-  if (std::filesystem::exists(file)) {
-    SqliteStorage storage(file, 1);
-    if (storage.Ranking(kTrack, 0, 0).total == records) return file;
+  const std::string name = "mowrace-bench-ranking-v" + std::to_string(SqlStorage::kSchemaVersion) + "-" +
+                           std::to_string(records) + ".sqlite";
+  const auto file = BenchDataFolder() / name;
+  if (std::filesystem::exists(file)) return file;
+  const auto building = BenchDataFolder() / (name + ".building");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(building.string() + suffix);
+  {
+    SqliteStorage storage(building, 1);
+    // Times clustered around a minute the way a popular course's would be, with plenty of ties (about
+    // 660 on the busiest millisecond at ten million records).
+    std::mt19937_64 random(42);
+    std::normal_distribution<double> time(65000.0, 6000.0);
+    const std::string tuning = R"({"speed":1,"steering":3,"accel":0})";
+    storage.ImportRuns(kTrack, records, [&](int64_t i) {
+      return ImportedRun{"player" + std::to_string(i),
+                         std::max<int64_t>(20000, static_cast<int64_t>(time(random))), i % 500, tuning};
+    });
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  SqliteStorage storage(file, 1);
-  // Times clustered around a minute the way a popular course's would be, with plenty of ties.
-  std::mt19937_64 random(42);
-  std::normal_distribution<double> time(65000.0, 6000.0);
-  std::vector<ImportedRun> runs;
-  const int64_t batch = 100000;
-  for (int64_t done = 0; done < records; done += batch) {
-    runs.clear();
-    for (int64_t i = done; i < std::min(records, done + batch); ++i) {
-      runs.push_back({"player" + std::to_string(i),
-                      std::max<int64_t>(20000, static_cast<int64_t>(time(random))),
-                      static_cast<int64_t>(i % 500), R"({"speed":1,"steering":3,"accel":0})"});
-    }
-    storage.ImportRuns(kTrack, runs);
+  // Closing the last connection checkpointed the log into the file; whatever is left moves with it.
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    if (std::filesystem::exists(building.string() + suffix))
+      std::filesystem::rename(building.string() + suffix, file.string() + suffix);
   }
   return file;
 }

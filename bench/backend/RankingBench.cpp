@@ -1,11 +1,14 @@
-// A ranking page and a player's own rank on one course, as the record count grows. The count tree
-// keeps both at a handful of index range reads, so the cost should grow with log(records) at most.
+// A ranking page and a player's own rank on one course, as the record count grows. The count trees
+// (over the times, and over the arrivals on each busy millisecond) keep both at a handful of index
+// range reads, so the cost should grow with log(records) at most, ties included: the busiest
+// millisecond holds about 660 records at ten million.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 
 #include "backend/Scripts.h"
+#include "backend/SqliteConnection.h"
 #include "bench/backend/BenchDatabase.h"
 
 namespace backend::bench {
@@ -44,6 +47,36 @@ void BM_PlayerRank(benchmark::State& state) {
   }
   state.SetComplexityN(records);
 }
+
+// The own rank of the players on the course's busiest millisecond only (about 660 ties at ten million
+// records, 66 at a million): with the ties counted from the tie tree it costs what any player's does.
+void BM_PlayerRankAmongTies(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  SqliteStorage& storage = StorageFor(records);
+  std::vector<int64_t> tied;
+  {
+    SqliteConnection db(RankingDatabase(records));
+    for (const auto& row : db.Query("SELECT user_id FROM records WHERE track_id = $1 AND record_ms = (SELECT "
+                                    "bucket FROM rank_buckets "
+                                    "WHERE track_id = $1 AND level = 0 ORDER BY n DESC LIMIT 1)",
+                                    {std::string(kTrack)}))
+      tied.push_back(row.Int(0));
+  }
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<size_t> pick(0, tied.size() - 1);
+  const int64_t pastTheEnd = records / Storage::kPageSize + 1;
+  for (auto _ : state) {
+    const RankingPage result = storage.Ranking(kTrack, pastTheEnd, tied[pick(random)]);
+    benchmark::DoNotOptimize(result.userRank);
+  }
+  state.counters["ties"] = static_cast<double>(tied.size());
+}
+
+BENCHMARK(BM_PlayerRankAmongTies)
+    ->RangeMultiplier(10)
+    ->Range(10000, 10000000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole ranking script as the server runs it for one request: form checks, both storage reads,
 // the reply built and written out as text.
@@ -93,13 +126,13 @@ void BM_RankingReplyText(benchmark::State& state) {
 BENCHMARK(BM_RankingReplyText)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RankingPage)
     ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+    ->Range(10000, 10000000)
     ->Repetitions(5)
     ->Complexity(benchmark::oLogN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerRank)
     ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+    ->Range(10000, 10000000)
     ->Repetitions(5)
     ->Complexity(benchmark::oLogN)
     ->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,8 @@
 # The ranking under keep-alive load next to the same server's health check, with wrk (Debian's package):
 #   bash bench/backend/wrk/ranking-vs-healthz.sh BUILD_DIR DATABASE [CONNECTIONS...]
 # DATABASE is a SQLite file with RECORDS records on course 0001 (the ranking benchmarks build one in the
-# temp folder: mowrace-bench-ranking-v*-1000000.sqlite). Prints requests per second of each and the ratio.
+# build folder: BUILD_DIR/bench-data/mowrace-bench-ranking-v*-1000000.sqlite). Prints requests per second
+# of each and the ratio.
 # RECORDS and PAGES go to ranking.lua; THREADS (8) and DURATION (10s) to wrk.
 set -euo pipefail
 build=${1:?build dir}

@@ -2,8 +2,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
+#include "backend/RankBuckets.h"
 #include "backend/SqlStorage.h"
 #include "backend/SqliteStorage.h"
 #include "tests/integration/backend/TestDatabase.h"
@@ -16,6 +18,34 @@ constexpr const char* kTuning = R"({"speed":1,"steering":3,"accel":0})";
 constexpr const char* kTwoSamples =
     R"([{"time":0.1,"frame":11,"pos":{"x":0.0,"y":0.0,"z":0.0},"angleY":0.0,"status":0},)"
     R"({"time":0.2,"frame":22,"pos":{"x":1.0,"y":0.0,"z":0.0},"angleY":0.0,"status":0}])";
+
+// A course's records as the plain definition ranks them: by time, then by who set that time first.
+struct PlainRun {
+  int64_t userId, recordMs, order;
+};
+
+void ExpectRankedAsPlainDefinition(Storage& storage, const std::string& track, std::vector<PlainRun> runs) {
+  std::sort(runs.begin(), runs.end(), [](const PlainRun& l, const PlainRun& r) {
+    return l.recordMs != r.recordMs ? l.recordMs < r.recordMs : l.order < r.order;
+  });
+  const int64_t pastTheEnd = static_cast<int64_t>(runs.size()) / Storage::kPageSize + 1;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const RankingPage own = storage.Ranking(track, pastTheEnd, runs[i].userId);
+    EXPECT_EQ(own.userRank, static_cast<int64_t>(i + 1))
+        << "user " << runs[i].userId << " at " << runs[i].recordMs << " ms";
+    EXPECT_EQ(own.total, static_cast<int64_t>(runs.size()));
+  }
+  for (int64_t page = 0; page < pastTheEnd; ++page) {
+    const RankingPage result = storage.Ranking(track, page, 0);
+    const size_t first = static_cast<size_t>(page * Storage::kPageSize);
+    ASSERT_EQ(result.entries.size(), std::min<size_t>(Storage::kPageSize, runs.size() - first))
+        << "page " << page;
+    for (size_t i = 0; i < result.entries.size(); ++i) {
+      EXPECT_EQ(result.entries[i].userId, runs[first + i].userId) << "page " << page << " row " << i;
+      EXPECT_EQ(result.entries[i].rank, static_cast<int64_t>(first + i + 1));
+    }
+  }
+}
 
 class BackendStorageTest : public ::testing::TestWithParam<DatabaseKind> {
  protected:
@@ -226,7 +256,7 @@ TEST_P(BackendStorageTest, ReopeningKeepsDataAndSchemaVersion) {
 // course, after a player's rename (a record not better than the old one, a message), and after a write
 // through another server on the same database.
 TEST_P(BackendStorageTest, KeptRankingPagesFollowEveryChangeOfTheCourse) {
-  const RankingPageWriter write = [](const std::vector<RankingEntry>& entries, int64_t page) {
+  const RankingPageWriter write = [](std::span<const RankingEntry> entries, int64_t page) {
     std::string out = "page " + std::to_string(page) + ":";
     for (const auto& e : entries)
       out += " " + std::to_string(e.rank) + "." + e.name + "@" + std::to_string(e.recordMs);
@@ -278,6 +308,119 @@ TEST_P(BackendStorageTest, KeptRankingPagesFollowEveryChangeOfTheCourse) {
   ASSERT_TRUE(other->SaveMessage(c, "c renamed there", "{}"));
   expectFresh(*storage_, "0001", 0, a, "a rename through another server");
   expectFresh(*storage_, "0001", 1, a, "a page past the end");
+}
+
+// Many records on one millisecond, some of which improve away and leave gaps in the arrival order,
+// then more arrivals on it: every player's rank and every page (pages that start inside the ties
+// included) must read as the plain definition says, for a few ties and for ties past the tie tree's
+// spans of 16 and of 256 arrivals.
+TEST_P(BackendStorageTest, RanksAmongManyTiesMatchThePlainDefinition) {
+  struct Case {
+    const char* track;
+    int tied;      // records set on the busy millisecond
+    int leaving;   // of those, how many improve to a faster time afterwards
+    int arriving;  // records set on it after that
+  };
+  const Case cases[] = {
+      {"0101", 3, 1, 2},
+      {"0102", 40, 12, 9},
+      {"0103", 300, 70, 45},
+  };
+  constexpr int64_t kBusy = 61000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    std::vector<PlainRun> runs;
+    int64_t order = 0;
+    const auto set = [&](size_t index, int64_t recordMs) {
+      ASSERT_EQ(Save(runs[index].userId, recordMs, c.track), SaveOutcome::kNewBest);
+      runs[index].recordMs = recordMs;
+      runs[index].order = ++order;
+    };
+    const auto newPlayer = [&] {
+      runs.push_back({NewUser("p"), 0, 0});
+      return runs.size() - 1;
+    };
+    // Neighbours on the milliseconds and spans around the busy one.
+    for (int64_t t : {int64_t{kBusy - 4097}, int64_t{kBusy - 64}, int64_t{kBusy - 1}, int64_t{kBusy - 1},
+                      int64_t{kBusy + 1}, int64_t{kBusy + 64}})
+      set(newPlayer(), t);
+    std::vector<size_t> tied;
+    for (int i = 0; i < c.tied; ++i) {
+      tied.push_back(newPlayer());
+      set(tied.back(), kBusy);
+    }
+    // The first, the last and others spread over the arrival order leave, some onto a neighbour's
+    // millisecond (so it gains ties too).
+    for (int i = 0; i < c.leaving; ++i) {
+      const size_t pick = c.leaving == 1 ? 0 : static_cast<size_t>(i) * (tied.size() - 1) / (c.leaving - 1);
+      set(tied[pick], kBusy - 1 - i % 3);
+    }
+    // New players arrive, and two neighbours who were slower improve onto the busy millisecond.
+    for (int i = 0; i < c.arriving; ++i) set(i == c.arriving / 2 ? 4 : newPlayer(), kBusy);
+    set(5, kBusy);
+    ExpectRankedAsPlainDefinition(*storage_, c.track, runs);
+  }
+}
+
+// A database an older server wrote (schema 4: ties ordered by their order stamps alone) ranks the
+// same after the upgrade, and new ties and improvements on it rank right too. The stamps are handed
+// out in a shuffled order, so the upgrade must order ties by them, not by the rows' places.
+TEST_P(BackendStorageTest, UpgradingASchemaFourDatabaseKeepsItsRankingOrder) {
+  const auto old = TestDatabase::Create(GetParam());
+  old->OpenAtSchemaVersion(4).reset();
+  std::vector<PlainRun> runs;
+  {
+    const auto db = old->Connect();
+    db->BeginWrite();
+    const std::string nextOrder =
+        GetParam() == DatabaseKind::kSqlite
+            ? "UPDATE counters SET value = value + 1 WHERE name = 'set_order' RETURNING value"
+            : "SELECT nextval('set_order')";
+    std::vector<int64_t> stamps;
+    for (int i = 0; i < 60; ++i) stamps.push_back(db->Query(nextOrder).at(0).Int(0));
+    std::shuffle(stamps.begin(), stamps.end(), std::mt19937(11));
+    std::map<RankBuckets::Node, int64_t> counts;
+    for (int i = 0; i < 60; ++i) {
+      const int64_t userId =
+          db->Query("INSERT INTO users (name) VALUES ($1) RETURNING id", {"old" + std::to_string(i)})
+              .at(0)
+              .Int(0);
+      const int64_t recordMs = i < 40 ? 61000 : 61001 + i % 3;  // 40 ties on one millisecond
+      db->Query(
+          "INSERT INTO records (track_id, user_id, record_ms, seq, score, tuning_json, has_replay, name, "
+          "verified) "
+          "VALUES ('0001', $1, $2, $3, 0, $4, 0, $5, 0)",
+          {userId, recordMs, stamps[static_cast<size_t>(i)], std::string(kTuning),
+           "old" + std::to_string(i)});
+      for (const auto& node : RankBuckets::Ancestors(recordMs)) ++counts[node];
+      runs.push_back({userId, recordMs, stamps[static_cast<size_t>(i)]});
+    }
+    for (const auto& [node, n] : counts) {
+      db->Query("INSERT INTO rank_buckets (track_id, level, bucket, n) VALUES ('0001', $1, $2, $3)",
+                {int64_t{node.level}, node.bucket, n});
+    }
+    db->Query("INSERT INTO course_versions (track_id, version) VALUES ('0001', 1)");
+    db->Query("UPDATE schema_version SET version = 4");
+    db->Commit();
+  }
+
+  storage_ = old->Open();
+  EXPECT_EQ(dynamic_cast<SqlStorage&>(*storage_).SchemaVersion(), SqlStorage::kSchemaVersion);
+  ExpectRankedAsPlainDefinition(*storage_, "0001", runs);
+
+  // After the upgrade: some of the old ties improve, and new players join the busy millisecond.
+  int64_t order = 1000;
+  for (size_t i = 0; i < 40; i += 7) {
+    ASSERT_EQ(Save(runs[i].userId, 60990), SaveOutcome::kNewBest);
+    runs[i] = {runs[i].userId, 60990, ++order};
+  }
+  for (int i = 0; i < 20; ++i) {
+    const int64_t userId = NewUser("new");
+    ASSERT_EQ(Save(userId, i % 2 == 0 ? 61000 : 60990), SaveOutcome::kNewBest);
+    runs.push_back({userId, i % 2 == 0 ? 61000 : 60990, ++order});
+  }
+  ExpectRankedAsPlainDefinition(*storage_, "0001", runs);
+  storage_.reset();  // before its database goes
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackendStorageTest,

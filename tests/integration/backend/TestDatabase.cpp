@@ -7,6 +7,10 @@
 #include <stdexcept>
 
 #include "backend/OpenStorage.h"
+#include "backend/PostgresConnection.h"
+#include "backend/PostgresStorage.h"
+#include "backend/SqliteConnection.h"
+#include "backend/SqliteStorage.h"
 #include "tests/support/TestPaths.h"
 
 namespace backend::test {
@@ -75,6 +79,18 @@ TestDatabase::~TestDatabase() {
 
 std::unique_ptr<Storage> TestDatabase::Open() const {
   return OpenStorage(location_);
+}
+
+std::unique_ptr<SqlConnection> TestDatabase::Connect() const {
+  if (kind_ == DatabaseKind::kSqlite) return std::make_unique<SqliteConnection>(location_);
+  return std::make_unique<PostgresConnection>(location_);
+}
+
+std::unique_ptr<SqlStorage> TestDatabase::OpenAtSchemaVersion(size_t version) const {
+  SqlDialect dialect = kind_ == DatabaseKind::kSqlite ? SqliteDialect() : PostgresDialect();
+  if (version > dialect.migrations.size()) throw std::invalid_argument("no such schema version");
+  dialect.migrations.resize(version);
+  return std::make_unique<SqlStorage>([this] { return Connect(); }, std::move(dialect), 1);
 }
 
 }  // namespace backend::test

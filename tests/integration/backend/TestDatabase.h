@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "backend/SqlConnection.h"
+#include "backend/SqlStorage.h"
 #include "backend/Storage.h"
 
 namespace backend::test {
@@ -36,6 +38,10 @@ class TestDatabase {
   const std::string& Location() const { return location_; }
   const std::filesystem::path& Folder() const { return folder_; }
   std::unique_ptr<Storage> Open() const;
+  // The schema as a server that knew only its first `version` migrations left it (an older release).
+  std::unique_ptr<SqlStorage> OpenAtSchemaVersion(size_t version) const;
+  // A bare connection, for writing rows as an older server did.
+  std::unique_ptr<SqlConnection> Connect() const;
 
  private:
   DatabaseKind kind_;
