@@ -236,7 +236,6 @@ TEST_F(SceneSound, EveryScenesMusicEffectsAndEngineAsHeard) {
   runtime_->Boot([] {
     game::GameSceneManager::Instance()->ChangeScene(game::SceneFactory::Create(game::SceneType::Title), true);
   });
-  runtime_->PrepareTitle();
   Frame();
   const Stretch title = HearScene("title music", 1.5);
 
