@@ -87,6 +87,12 @@ void RenderSystem::Render() {
     return a->depth != b->depth ? a->depth < b->depth : a->instanceId() < b->instanceId();
   });
   passCameras_.clear();
+  // Room for every camera's culled instances, so the draw items can point into the list as it fills.
+  std::size_t instances = 0;
+  for (const InstancedMeshRenderer* renderer : InstancedMeshRenderer::allRenderers())
+    instances += renderer->instances().size();
+  culled_.clear();
+  culled_.reserve(instances * cameras_.size());
   for (Camera* camera : cameras_) BuildCamera(*camera);
 
   for (auto& source : overlaySources_) source(frame_.overlay);
@@ -161,7 +167,7 @@ void RenderSystem::BuildCamera(Camera& camera) {
   const Frustum frustum = FrustumOf(pass.projection * pass.view);
   for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
-    if (mesh == nullptr || mesh->triangles().empty()) continue;
+    if (mesh == nullptr || mesh->triangleCount() == 0) continue;
     if (!OnLayer(camera.cullingMask, renderer->gameObject()->layer())) continue;
     const glm::mat4 model = renderer->transform().localToWorldMatrix();
     const Bounds world = mesh->bounds().Transformed(model);
@@ -174,31 +180,58 @@ void RenderSystem::BuildCamera(Camera& camera) {
     item.queue = material->renderQueue();
     item.distance = glm::distance(world.center, pass.position);
   }
+  // Instances out of view, or shrunk to nothing (a grass cell's cut tuft), are left out of the draw: the
+  // vertex stage runs for every instance drawn, seen or not. A set drawn whole goes as it is, so the
+  // backend keeps its buffer; a culled one is this frame's own list, with a version of its own.
   for (InstancedMeshRenderer* renderer : InstancedMeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
-    if (mesh == nullptr || mesh->triangles().empty() || renderer->instanceCount() == 0) continue;
+    if (mesh == nullptr || mesh->triangleCount() == 0 || renderer->instanceCount() == 0) continue;
     if (!OnLayer(camera.cullingMask, renderer->gameObject()->layer())) continue;
+    const glm::mat4 model = renderer->transform().localToWorldMatrix();
+    const std::size_t first = culled_.size();
+    const Bounds& local = mesh->bounds();
+    const float localRadius = glm::length(local.extents);
+    for (const InstancedMeshRenderer::Instance& instance : renderer->instances()) {
+      const glm::mat4 m = model * instance.matrix;
+      const float scale = std::max(
+          {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+      if (scale == 0.0f) continue;
+      if (!SphereVisible(frustum, glm::vec3(m * glm::vec4(local.center, 1.0f)), localRadius * scale))
+        continue;
+      culled_.push_back(instance);
+    }
+    const std::size_t kept = culled_.size() - first;
+    if (kept == 0) continue;
     const Material* material = renderer->material ? renderer->material.get() : &DefaultMaterial();
     DrawItem& item = frame_.items.emplace_back();
     item.mesh = mesh;
     item.material = material;
-    item.model = renderer->transform().localToWorldMatrix();
-    item.instances = renderer->instances().data();
-    item.instanceCount = renderer->instanceCount();
+    item.model = model;
     item.instanceSetId = renderer->instanceSetId();
-    item.instanceVersion = renderer->instanceVersion();
+    if (kept == renderer->instances().size()) {
+      culled_.resize(first);
+      item.instances = renderer->instances().data();
+      item.instanceCount = renderer->instanceCount();
+      item.instanceVersion = renderer->instanceVersion();
+    } else {
+      item.instances = culled_.data() + first;
+      item.instanceCount = static_cast<int>(kept);
+      item.instanceVersion = kCulledVersion | (++culledVersion_ & ~kCulledVersion);
+    }
     item.queue = material->renderQueue();
     item.distance = glm::distance(glm::vec3(item.model[3]), pass.position);
   }
+
   pass.itemCount = static_cast<std::uint32_t>(frame_.items.size()) - pass.firstItem;
 
-  // Opaque items grouped by material and mesh to spare state changes; blended ones farthest first so
-  // what is behind shows through.
+  // Opaque items nearest first, so what they hide fails the depth test before it is shaded (then by
+  // material and mesh); blended ones farthest first so what is behind shows through.
   const auto begin = frame_.items.begin() + pass.firstItem;
   std::sort(begin, frame_.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material->transparent != b.material->transparent) return !a.material->transparent;
     if (a.material->transparent) return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });
