@@ -1,5 +1,7 @@
 #include "engine/render/GlBackend.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -102,7 +104,8 @@ struct GlBackend::Impl {
   TextureId nextTexture = 1;
   std::vector<std::uint64_t> released;
   std::vector<float> vertexScratch;
-  int drawCalls = 0;  // this frame's
+  int drawCalls = 0;            // this frame's
+  bool arraysReleased = false;  // this frame's uploads freed a mesh's arrays
   std::vector<OverlayVertex> overlayScratch;
 
   void Init();
@@ -318,6 +321,7 @@ GpuMesh& GlBackend::Impl::Upload(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   gpu.version = mesh.version();
+  arraysReleased = arraysReleased || !mesh.readable();
   mesh.ReleaseArraysIfUnreadable();
   return gpu;
 }
@@ -388,7 +392,7 @@ void GlBackend::Impl::SetPassUniforms(GlProgram& program, const FrameDrawList& f
   glUniform3fv(program.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
   glUniform1f(program.Uniform("uFogEnabled"), l.fog ? 1.0f : 0.0f);
   glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
-  glUniform2f(program.Uniform("uFogRange"), l.fogStart, l.fogEnd);
+  glUniform2f(program.Uniform("uFogRange"), l.fogStart, 1.0f / (l.fogEnd - l.fogStart));
   litInUse = &program;
 }
 
@@ -663,6 +667,7 @@ void GlBackend::Render(const FrameDrawList& frame) {
   Impl& d = *impl_;
   d.drawCalls = 0;
   d.FreeReleased();
+  for (const Mesh* mesh : frame.uploads) d.Upload(*mesh);
   // A frame of the window's size is drawn straight into the window's back buffer: no frame image of its
   // own and no copy to the window. Only a frame of another size goes through the two frame images (with
   // their depth), which are not held otherwise.
@@ -700,6 +705,10 @@ void GlBackend::Render(const FrameDrawList& frame) {
   // Uploading the course's big meshes needs a large staging buffer once; keeping it would hold megabytes
   // for the rest of the run.
   if (d.vertexScratch.capacity() > kKeptScratchFloats) std::vector<float>().swap(d.vertexScratch);
+  // The arrays of meshes now held only here were freed in the middle of the heap, among what stays:
+  // handing those pages back keeps them from counting for the rest of the run.
+  if (d.arraysReleased) malloc_trim(0);
+  d.arraysReleased = false;
 }
 
 void GlBackend::Present() {

@@ -77,7 +77,7 @@ in vec3 vWorld;
 uniform vec3 uCameraPos;
 uniform float uFogEnabled;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // where the fog starts, and 1 / the distance over which it thickens
 
 out vec4 fragColor;
 
@@ -85,7 +85,7 @@ void main() {
   vec3 color = vColor.rgb;
   if (uFogEnabled > 0.5) {
     float d = distance(vWorld, uCameraPos);
-    float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float f = clamp((d - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     color = mix(color, uFogColor, f);
   }
   fragColor = vec4(color, vColor.a);

@@ -80,6 +80,7 @@ void RenderSystem::Render() {
   frame_.cameras.clear();
   frame_.items.clear();
   frame_.effects.clear();
+  frame_.uploads.clear();
   BuildLighting();
 
   cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -171,7 +172,11 @@ void RenderSystem::BuildCamera(Camera& camera) {
     if (!OnLayer(camera.cullingMask, renderer->gameObject()->layer())) continue;
     const glm::mat4 model = renderer->transform().localToWorldMatrix();
     const Bounds world = mesh->bounds().Transformed(model);
-    if (!SphereVisible(frustum, world.center, glm::length(world.extents))) continue;
+    if (!SphereVisible(frustum, world.center, glm::length(world.extents))) {
+      if (!mesh->readable() && mesh->vertexCount() > 0 && !mesh->vertices().empty())
+        frame_.uploads.push_back(mesh);
+      continue;
+    }
     const Material* material = renderer->material ? renderer->material.get() : &DefaultMaterial();
     DrawItem& item = frame_.items.emplace_back();
     item.mesh = mesh;

@@ -235,7 +235,8 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
 
 // The ground is drawn after what stands on it (so its hidden pixels are never shaded) and must still look
 // as if it were drawn first: a mat lying on it at exactly its depth (the same triangles) shows, as it does
-// when drawn after the ground. The ground's mesh gives its arrays back once uploaded and goes on drawing.
+// when drawn after the ground. Meshes marked no longer readable give their arrays back once uploaded (out
+// of view too) and go on drawing.
 TEST(GlWindow, GroundDrawnLastLooksAsIfDrawnFirst) {
   if (!HaveDisplay())
     MOWRACE_SKIP_UNLESS_REQUIRED(
@@ -287,6 +288,13 @@ TEST(GlWindow, GroundDrawnLastLooksAsIfDrawnFirst) {
     object->AddComponent<MeshRenderer>(mesh, material);
   }
 
+  // Scenery out of view is uploaded all the same, so its arrays go too.
+  MeshPtr behindMesh = MeshBuilder::Box({1, 1, 1});
+  behindMesh->MarkNoLongerReadable();
+  GameObject* behind = GameObject::Create("Behind the camera");
+  behind->transform().setPosition({0, 6, -30});
+  behind->AddComponent<MeshRenderer>(behindMesh, nullptr);
+
   const auto dir = mowrace::test::MakeTempDir("render-ground");
   const auto shoot = [&](const char* name) {
     engine.Frame(1.0f / 60.0f);
@@ -300,6 +308,7 @@ TEST(GlWindow, GroundDrawnLastLooksAsIfDrawnFirst) {
   EXPECT_EQ(render.lastFrame().items[0].mesh, groundMesh.get()) << "the ground first, in its queue";
   EXPECT_TRUE(groundMesh->vertices().empty()) << "uploaded, the arrays are given back";
   EXPECT_EQ(groundMesh->vertexCount(), groundVertices);
+  EXPECT_TRUE(behindMesh->vertices().empty()) << "not drawn, but uploaded and given back";
 
   groundMaterial->setRenderQueue(Material::kGroundQueue);
   const PixelImage last = shoot("ground-last.png");
