@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +39,27 @@ bool SphereVisible(const Frustum& frustum, const glm::vec3& center, float radius
     if (glm::dot(n, center) + p.w < -radius * glm::length(n)) return false;
   }
   return true;
+}
+
+// The same test against planes scaled to unit normals, for many spheres a frame.
+std::array<glm::vec4, 6> NormalisedPlanes(const Frustum& frustum) {
+  std::array<glm::vec4, 6> planes{};
+  for (std::size_t i = 0; i < planes.size(); ++i) planes[i] = frustum[i] / glm::length(glm::vec3(frustum[i]));
+  return planes;
+}
+
+bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& center, float radius) {
+  for (const auto& p : planes) {
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+// The longest of a matrix's three axes: how much it can stretch a sphere.
+float LongestAxis(const glm::mat4& m) {
+  return std::sqrt(
+      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 bool OnLayer(std::uint32_t mask, int layer) {
@@ -166,6 +188,7 @@ void RenderSystem::BuildCamera(Camera& camera) {
   pass.firstItem = static_cast<std::uint32_t>(frame_.items.size());
 
   const Frustum frustum = FrustumOf(pass.projection * pass.view);
+  const std::array<glm::vec4, 6> planes = NormalisedPlanes(frustum);
   for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
     if (mesh == nullptr || mesh->triangleCount() == 0) continue;
@@ -188,6 +211,8 @@ void RenderSystem::BuildCamera(Camera& camera) {
   // Instances out of view, or shrunk to nothing (a grass cell's cut tuft), are left out of the draw: the
   // vertex stage runs for every instance drawn, seen or not. A set drawn whole goes as it is, so the
   // backend keeps its buffer; a culled one is this frame's own list, with a version of its own.
+  // A backend that shows no frames runs no vertex stage, so culling would only cost it time.
+  const bool cullInstances = backend_.showsFrames();
   for (InstancedMeshRenderer* renderer : InstancedMeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
     if (mesh == nullptr || mesh->triangleCount() == 0 || renderer->instanceCount() == 0) continue;
@@ -195,17 +220,17 @@ void RenderSystem::BuildCamera(Camera& camera) {
     const glm::mat4 model = renderer->transform().localToWorldMatrix();
     const std::size_t first = culled_.size();
     const Bounds& local = mesh->bounds();
-    const float localRadius = glm::length(local.extents);
+    const glm::vec4 localCenter(local.center, 1.0f);
+    // The radius grows by at most the longest axis of each matrix (a bound, so nothing seen is lost).
+    const float radius = glm::length(local.extents) * LongestAxis(model);
     for (const InstancedMeshRenderer::Instance& instance : renderer->instances()) {
-      const glm::mat4 m = model * instance.matrix;
-      const float scale = std::max(
-          {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+      if (!cullInstances) break;
+      const float scale = LongestAxis(instance.matrix);
       if (scale == 0.0f) continue;
-      if (!SphereVisible(frustum, glm::vec3(m * glm::vec4(local.center, 1.0f)), localRadius * scale))
-        continue;
+      if (!SphereInside(planes, glm::vec3(model * (instance.matrix * localCenter)), radius * scale)) continue;
       culled_.push_back(instance);
     }
-    const std::size_t kept = culled_.size() - first;
+    const std::size_t kept = cullInstances ? culled_.size() - first : renderer->instances().size();
     if (kept == 0) continue;
     const Material* material = renderer->material ? renderer->material.get() : &DefaultMaterial();
     DrawItem& item = frame_.items.emplace_back();

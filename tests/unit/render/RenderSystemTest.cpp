@@ -166,9 +166,20 @@ TEST_F(RenderSystemTest, OpaqueNearestFirstAndTheGroundAfterTheRest) {
   for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].model[3].z, expected[i]) << "item " << i;
 }
 
-// Instances out of the camera's view or scaled to nothing (a cut tuft) are left out of the draw, the rest
-// keep their order; a set drawn whole is handed over as it is, so its buffer is not sent again.
+// A backend that shows its frames, as the GL one does, for what only such a backend is given.
+class ShowingBackend : public NullBackend {
+ public:
+  using NullBackend::NullBackend;
+  bool showsFrames() const override { return true; }
+};
+
+// Instances out of the camera's view or scaled to nothing (a cut tuft) are left out of the draw of a
+// backend that shows frames, the rest keep their order; a set drawn whole is handed over as it is, so its
+// buffer is not sent again. A headless backend, which runs no vertex stage, always gets the whole set.
 TEST_F(RenderSystemTest, InstancesOutOfViewOrScaledToNothingAreLeftOut) {
+  ShowingBackend showing{{800, 600}};
+  RenderSystem shown{showing};
+  shown.AttachTo(engine);
   auto* cells = GameObject::Create("field")->AddComponent<InstancedMeshRenderer>();
   cells->mesh = MeshBuilder::Box({1, 1, 1});
   const glm::vec4 shownColors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
@@ -180,25 +191,27 @@ TEST_F(RenderSystemTest, InstancesOutOfViewOrScaledToNothingAreLeftOut) {
   cells->AddInstance(glm::translate(glm::mat4(1.0f), {1, 0, 0}), shownColors[2]);
   Frame();
   ASSERT_EQ(frame().items.size(), 1u);
-  const DrawItem& culled = frame().items[0];
+  EXPECT_EQ(frame().items[0].instanceCount, 6) << "headless: the whole set";
+  ASSERT_EQ(shown.lastFrame().items.size(), 1u);
+  const DrawItem& culled = shown.lastFrame().items[0];
   ASSERT_EQ(culled.instanceCount, 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(culled.instances[i].color, shownColors[i]) << "instance " << i;
   EXPECT_NE(culled.instanceVersion, cells->instanceVersion()) << "a list of its own";
   const std::uint32_t firstVersion = culled.instanceVersion;
   Frame();
-  EXPECT_NE(frame().items[0].instanceVersion, firstVersion) << "made again, sent again";
+  EXPECT_NE(shown.lastFrame().items[0].instanceVersion, firstVersion) << "made again, sent again";
 
   for (int i : {1, 3, 4}) cells->SetInstance(i, glm::mat4(1.0f), glm::vec4(1.0f));
   Frame();
-  ASSERT_EQ(frame().items.size(), 1u);
-  EXPECT_EQ(frame().items[0].instanceCount, 6);
-  EXPECT_EQ(frame().items[0].instances, cells->instances().data());
-  EXPECT_EQ(frame().items[0].instanceVersion, cells->instanceVersion());
+  ASSERT_EQ(shown.lastFrame().items.size(), 1u);
+  EXPECT_EQ(shown.lastFrame().items[0].instanceCount, 6);
+  EXPECT_EQ(shown.lastFrame().items[0].instances, cells->instances().data());
+  EXPECT_EQ(shown.lastFrame().items[0].instanceVersion, cells->instanceVersion());
 
   for (int i = 0; i < 6; ++i)
     cells->SetInstance(i, glm::scale(glm::mat4(1.0f), glm::vec3(0.0f)), glm::vec4(1));
   Frame();
-  EXPECT_TRUE(frame().items.empty()) << "nothing left to draw";
+  EXPECT_TRUE(shown.lastFrame().items.empty()) << "nothing left to draw";
 }
 
 TEST_F(RenderSystemTest, EnabledScreenEffectsGetTheirParametersAndAPass) {
