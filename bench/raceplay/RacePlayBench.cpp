@@ -3,7 +3,9 @@
 //                           (llvmpipe under Xvfb), with the draw calls per frame; with
 //                           MOWRACE_BENCH_SCREENSHOT_DIR set it writes the last frame there; process_cpu_ms
 //                           is the CPU time of all threads per frame
-//   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time goes)
+//   BM_RaceRenderOnly     – drawing the same frame again without advancing the game (where the GPU time
+//   goes),
+//                           with the CPU time of all threads per frame
 //   BM_RaceWindowedPeakMemory – the process's peak resident memory (VmHWM) after 600 frames of a windowed
 //                           race; run it alone (--benchmark_filter) so no other case's peak counts
 //   BM_RaceFrameHeadless  – the game logic per frame: input, fixed steps, mower, field, controller, UI
@@ -156,10 +158,13 @@ void BM_RaceRenderOnly(benchmark::State& state) {
   Race race(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int i = 0; i < 300; ++i) race.Frame();
   DrawCallCount draws;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     race.runtime->render().Render();
     draws.Add(race);
   }
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = draws.perFrame();
 }
 BENCHMARK(BM_RaceRenderOnly)

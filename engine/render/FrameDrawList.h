@@ -67,6 +67,9 @@ struct FrameDrawList {
   std::vector<const Material*> effects;  // each camera's full-screen passes, in component order
   std::vector<OverlayQuad> underlay;     // each camera's backdrop range
   OverlayList overlay;                   // drawn over everything, in submission order
+  // Meshes marked no longer readable that no camera draws this frame but whose arrays are still held:
+  // a backend that keeps meshes uploads them now, so their arrays can go.
+  std::vector<const Mesh*> uploads;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/GlBackend.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -26,7 +28,12 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   std::uint32_t version = 0;
+  bool instanceArrays = false;  // the instance attributes are switched on in its vertex array
 };
+
+// What the lit shaders read of a vertex: position, normal and colour. (A mesh's uv is for pictures; the
+// lit shaders have none, so it is not uploaded.)
+constexpr std::size_t kVertexFloats = 10;
 
 struct GpuInstances {
   GLuint vbo = 0;
@@ -68,7 +75,9 @@ struct GlBackend::Impl {
   explicit Impl(Window& w) : window(w) {}
 
   Window& window;
-  GlProgram lit, sky, overlay;
+  // The lit shader for plain draws and for instanced ones; `litInUse` is the one bound now.
+  GlProgram lit, litInstanced, sky, overlay, overlayColor;
+  GlProgram* litInUse = nullptr;
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
   std::size_t overlayCapacity = 0;
   GLuint whiteTexture = 0;
@@ -95,7 +104,8 @@ struct GlBackend::Impl {
   TextureId nextTexture = 1;
   std::vector<std::uint64_t> released;
   std::vector<float> vertexScratch;
-  int drawCalls = 0;  // this frame's
+  int drawCalls = 0;            // this frame's
+  bool arraysReleased = false;  // this frame's uploads freed a mesh's arrays
   std::vector<OverlayVertex> overlayScratch;
 
   void Init();
@@ -108,6 +118,9 @@ struct GlBackend::Impl {
   GpuMesh& Upload(const Mesh& mesh);
   void DrawCamera(const FrameDrawList& frame, const CameraPass& pass);
   void DrawItem(const engine::DrawItem& item);
+  void SetPassUniforms(GlProgram& program, const FrameDrawList& frame, const CameraPass& pass,
+                       const glm::mat4& viewProj);
+  void UseLit(GlProgram& program);
   void ApplyEffect(const Material& material, glm::ivec2 size);
   void DrawOverlay(const FrameDrawList& frame);
   void DrawQuads(const OverlayQuad* quads, std::size_t count, glm::ivec2 size);
@@ -129,13 +142,19 @@ GlBackend::~GlBackend() {
 
 void GlBackend::Impl::Init() {
   const std::string prelude = GlShaderSources::Prelude();
-  lit = GlProgram::Build(prelude + GlShaderSources::LitVertex(), prelude + GlShaderSources::LitFragment(),
-                         "lit");
+  lit = GlProgram::Build(prelude + GlShaderSources::LitVertex(false),
+                         prelude + GlShaderSources::LitFragment(), "lit");
+  litInstanced = GlProgram::Build(prelude + GlShaderSources::LitVertex(true),
+                                  prelude + GlShaderSources::LitFragment(), "lit instanced");
   sky = GlProgram::Build(prelude + GlShaderSources::SkyVertex(), prelude + GlShaderSources::SkyFragment(),
                          "sky");
   overlay = GlProgram::Build(
       prelude + GlShaderSources::OverlayVertex(),
       prelude + GlShaderSources::CustomFragmentHeader() + GlShaderSources::OverlayFragment(), "overlay");
+  overlayColor = GlProgram::Build(
+      prelude + GlShaderSources::OverlayVertex(),
+      prelude + GlShaderSources::CustomFragmentHeader() + GlShaderSources::OverlayColorFragment(),
+      "overlay colour");
   glGenVertexArrays(1, &emptyVao);
 
   glGenVertexArrays(1, &overlayVao);
@@ -273,30 +292,26 @@ GpuMesh& GlBackend::Impl::Upload(const Mesh& mesh) {
   const auto& positions = mesh.vertices();
   const auto& normals = mesh.normals();
   const auto& colors = mesh.colors();
-  const auto& uv = mesh.uv();
-  vertexScratch.resize(positions.size() * 12);
+  vertexScratch.resize(positions.size() * kVertexFloats);
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    float* v = vertexScratch.data() + i * 12;
+    float* v = vertexScratch.data() + i * kVertexFloats;
     const glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0, 1, 0);
     const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1.0f);
-    const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
-    const float values[12] = {
-        positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.x, c.y, c.z, c.w, t.x, t.y};
+    const float values[kVertexFloats] = {
+        positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, c.x, c.y, c.z, c.w};
     std::memcpy(v, values, sizeof(values));
   }
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(float)),
                vertexScratch.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 12 * sizeof(float);
+  const GLsizei stride = kVertexFloats * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   // Indices past the vertex array would read outside the buffer on the GPU: such a mesh draws nothing.
   const auto& indices = mesh.triangles();
@@ -306,6 +321,8 @@ GpuMesh& GlBackend::Impl::Upload(const Mesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   gpu.version = mesh.version();
+  arraysReleased = arraysReleased || !mesh.readable();
+  mesh.ReleaseArraysIfUnreadable();
   return gpu;
 }
 
@@ -313,21 +330,24 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
   GpuMesh& gpu = Upload(*item.mesh);
   if (gpu.indexCount == 0) return;
   const Material& material = *item.material;
-  glUniformMatrix4fv(lit.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniform4fv(lit.Uniform("uTint"), 1, glm::value_ptr(material.color));
-  glUniform1f(lit.Uniform("uLit"), material.lit ? 1.0f : 0.0f);
+  GlProgram& program = item.instances == nullptr ? lit : litInstanced;
+  UseLit(program);
+  glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniform4fv(program.Uniform("uTint"), 1, glm::value_ptr(material.color));
+  glUniform1f(program.Uniform("uLit"), material.lit ? 1.0f : 0.0f);
   glBindVertexArray(gpu.vao);
   if (item.instances == nullptr) {
-    for (GLuint a = kInstanceColumn0; a <= kInstanceColor; ++a) glDisableVertexAttribArray(a);
-    glVertexAttrib4f(kInstanceColumn0 + 0, 1, 0, 0, 0);
-    glVertexAttrib4f(kInstanceColumn0 + 1, 0, 1, 0, 0);
-    glVertexAttrib4f(kInstanceColumn0 + 2, 0, 0, 1, 0);
-    glVertexAttrib4f(kInstanceColumn0 + 3, 0, 0, 0, 1);
-    glVertexAttrib4f(kInstanceColor, 1, 1, 1, 1);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(program.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (gpu.instanceArrays) {
+      for (GLuint a = kInstanceColumn0; a <= kInstanceColor; ++a) glDisableVertexAttribArray(a);
+      gpu.instanceArrays = false;
+    }
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
     return;
   }
+  gpu.instanceArrays = true;
   GpuInstances& set = instanceSets[item.instanceSetId];
   if (set.vbo == 0) glGenBuffers(1, &set.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
@@ -354,13 +374,34 @@ void GlBackend::Impl::DrawItem(const engine::DrawItem& item) {
   ++drawCalls;
 }
 
+void GlBackend::Impl::UseLit(GlProgram& program) {
+  if (litInUse == &program) return;
+  program.Use();
+  litInUse = &program;
+}
+
+void GlBackend::Impl::SetPassUniforms(GlProgram& program, const FrameDrawList& frame, const CameraPass& pass,
+                                      const glm::mat4& viewProj) {
+  const SceneLighting& l = frame.lighting;
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(program.Uniform("uLightDir"), 1, glm::value_ptr(l.lightDirection));
+  glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(l.lightColor));
+  glUniform3fv(program.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
+  glUniform3fv(program.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
+  glUniform3fv(program.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
+  glUniform1f(program.Uniform("uFogEnabled"), l.fog ? 1.0f : 0.0f);
+  glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
+  glUniform2f(program.Uniform("uFogRange"), l.fogStart, 1.0f / (l.fogEnd - l.fogStart));
+  litInUse = &program;
+}
+
 void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& pass) {
   glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
   glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const glm::mat4 viewProj = pass.projection * pass.view;
-  const SceneLighting& l = frame.lighting;
   // The sky goes behind everything, so it is drawn after the opaque items and only where none of them
   // drew (they mark their pixels in the stencil): it shades what they left uncovered, a small part of a
   // race's picture, instead of the whole picture first. The blended items come after it, to show it
@@ -377,7 +418,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    lit.Use();
+    litInUse = nullptr;
   };
   switch (pass.clearFlags) {
     case Camera::ClearFlags::SolidColor:
@@ -424,23 +465,22 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
     return;
   }
 
-  lit.Use();
-  glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(lit.Uniform("uLightDir"), 1, glm::value_ptr(l.lightDirection));
-  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(l.lightColor));
-  glUniform3fv(lit.Uniform("uAmbientSky"), 1, glm::value_ptr(l.ambientSky));
-  glUniform3fv(lit.Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
-  glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
-  glUniform1f(lit.Uniform("uFogEnabled"), l.fog ? 1.0f : 0.0f);
-  glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(l.fogColor));
-  glUniform2f(lit.Uniform("uFogRange"), l.fogStart, l.fogEnd);
+  SetPassUniforms(litInstanced, frame, pass, viewProj);
+  SetPassUniforms(lit, frame, pass, viewProj);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   bool blending = false;
+  bool ground = false;
   for (std::uint32_t i = 0; i < pass.itemCount; ++i) {
     const engine::DrawItem& item = frame.items[pass.firstItem + i];
     if (skyLast && item.material->transparent) drawSkyNow();
+    // The ground is drawn after what stands on it but gives way where they meet at one depth, as it
+    // would drawn first.
+    if ((item.queue == Material::kGroundQueue) != ground) {
+      ground = item.queue == Material::kGroundQueue;
+      glDepthFunc(ground ? GL_LESS : GL_LEQUAL);
+    }
     if (item.material->transparent != blending) {
       blending = item.material->transparent;
       if (blending) {
@@ -457,6 +497,7 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   if (skyLast) drawSkyNow();
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   glBindVertexArray(0);
 }
 
@@ -585,7 +626,9 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm
     while (end < count && quads[end].texture == first.texture && quads[end].material == first.material &&
            quads[end].clip == first.clip)
       ++end;
-    GlProgram* program = &overlay;
+    // A quad without a picture is its colour alone: no texture is read for it.
+    const bool textured = textures.find(first.texture) != textures.end();
+    GlProgram* program = textured ? &overlay : &overlayColor;
     if (first.material != nullptr && first.material->shader() != nullptr &&
         first.material->shader()->kind() == Shader::Kind::Overlay) {
       CustomProgram* custom = ProgramFor(*first.material->shader());
@@ -596,7 +639,7 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm
       glUniform2f(program->Uniform("uScreenSize"), static_cast<float>(size.x), static_cast<float>(size.y));
       if (program == &overlay) {
         glUniform1i(overlay.Uniform("_MainTex"), 0);
-      } else {
+      } else if (program != &overlayColor) {
         SetMaterialUniforms(*program, *first.material, size);
       }
       if (first.clipped()) {
@@ -624,6 +667,7 @@ void GlBackend::Render(const FrameDrawList& frame) {
   Impl& d = *impl_;
   d.drawCalls = 0;
   d.FreeReleased();
+  for (const Mesh* mesh : frame.uploads) d.Upload(*mesh);
   // A frame of the window's size is drawn straight into the window's back buffer: no frame image of its
   // own and no copy to the window. Only a frame of another size goes through the two frame images (with
   // their depth), which are not held otherwise.
@@ -661,6 +705,10 @@ void GlBackend::Render(const FrameDrawList& frame) {
   // Uploading the course's big meshes needs a large staging buffer once; keeping it would hold megabytes
   // for the rest of the run.
   if (d.vertexScratch.capacity() > kKeptScratchFloats) std::vector<float>().swap(d.vertexScratch);
+  // The arrays of meshes now held only here were freed in the middle of the heap, among what stays:
+  // handing those pages back keeps them from counting for the rest of the run.
+  if (d.arraysReleased) malloc_trim(0);
+  d.arraysReleased = false;
 }
 
 void GlBackend::Present() {

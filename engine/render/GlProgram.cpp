@@ -62,6 +62,10 @@ GlProgram GlProgram::Build(std::string_view vertexSource, std::string_view fragm
   glAttachShader(program.id_, vs);
   glAttachShader(program.id_, fs);
   glLinkProgram(program.id_);
+  // Detached, the two stages are really deleted (with the driver's copy of their source and code); the
+  // linked program keeps what it runs.
+  glDetachShader(program.id_, vs);
+  glDetachShader(program.id_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -8,13 +8,16 @@ namespace engine {
 // prelude (version line, default precision) differs between the desktop and a phone.
 struct GlShaderSources {
   static std::string Prelude();
-  static const char* LitVertex();
+  // The vertex half of the lit shader, for plain or for instanced draws.
+  static std::string LitVertex(bool instanced);
   static const char* LitFragment();
   static const char* SkyVertex();
   static const char* SkyFragment();
   static const char* FullScreenVertex();
   static const char* OverlayVertex();
   static const char* OverlayFragment();
+  // An untextured overlay quad: just its colour (what OverlayFragment gives with the white texture).
+  static const char* OverlayColorFragment();
   // Put in front of a registered effect or overlay shader's body.
   static const char* CustomFragmentHeader();
 };

@@ -16,6 +16,10 @@ namespace engine {
 class Material {
  public:
   static constexpr int kGeometryQueue = 2000;
+  // Opaque surfaces that most of the world stands on, such as a course's ground: drawn after the rest of
+  // the opaque queue, so the pixels the world covers are already refused by the depth test and never
+  // shaded twice.
+  static constexpr int kGroundQueue = 2450;
   static constexpr int kTransparentQueue = 3000;
 
   Material() = default;

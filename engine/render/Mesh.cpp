@@ -20,6 +20,22 @@ void Mesh::TakeReleased(std::vector<std::uint64_t>& out) {
   Released().TakeAll(out);
 }
 
+void Mesh::Changed() {
+  ++version_;
+  vertexCount_ = static_cast<int>(vertices_.size());
+  triangleCount_ = static_cast<int>(triangles_.size() / 3);
+}
+
+void Mesh::ReleaseArraysIfUnreadable() const {
+  if (readable_) return;
+  // Swapped with empty ones, so their memory goes back at once.
+  std::vector<glm::vec3>().swap(vertices_);
+  std::vector<glm::vec3>().swap(normals_);
+  std::vector<glm::vec4>().swap(colors_);
+  std::vector<glm::vec2>().swap(uv_);
+  std::vector<std::uint32_t>().swap(triangles_);
+}
+
 void Mesh::setVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
   RecalculateBounds();

@@ -15,6 +15,9 @@ namespace engine {
 // cross(b - a, c - a) in our left-handed world.
 //
 // A backend uploads a mesh once and keeps it until its version changes: every setter bumps the version.
+// A mesh that nothing reads back or changes again (a course's merged scenery) can be marked no longer
+// readable: once a backend that draws has uploaded it, its arrays are freed and only the counts and
+// bounds stay, so it can only be drawn by that backend from then on.
 class Mesh {
  public:
   Mesh();
@@ -43,22 +46,32 @@ class Mesh {
   void RecalculateBounds();
   const Bounds& bounds() const { return bounds_; }
 
-  int vertexCount() const { return static_cast<int>(vertices_.size()); }
-  int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
+  int vertexCount() const { return vertexCount_; }
+  int triangleCount() const { return triangleCount_; }
+
+  void MarkNoLongerReadable() { readable_ = false; }
+  bool readable() const { return readable_; }
+  // Called by a backend once it holds its own copy of this version; frees the arrays when the mesh is
+  // marked no longer readable.
+  void ReleaseArraysIfUnreadable() const;
 
   // Ids of meshes destroyed since the last call, so a backend can free what it uploaded for them.
   static void TakeReleased(std::vector<std::uint64_t>& out);
 
  private:
-  void Changed() { ++version_; }
+  void Changed();
 
   std::uint64_t id_;
   std::uint32_t version_ = 1;
-  std::vector<glm::vec3> vertices_;
-  std::vector<glm::vec3> normals_;
-  std::vector<glm::vec4> colors_;
-  std::vector<glm::vec2> uv_;
-  std::vector<std::uint32_t> triangles_;
+  bool readable_ = true;
+  int vertexCount_ = 0;
+  int triangleCount_ = 0;
+  // Mutable only so that the backend, which draws from a const mesh, can free them after the upload.
+  mutable std::vector<glm::vec3> vertices_;
+  mutable std::vector<glm::vec3> normals_;
+  mutable std::vector<glm::vec4> colors_;
+  mutable std::vector<glm::vec2> uv_;
+  mutable std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
 };
 

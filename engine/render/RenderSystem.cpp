@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +39,27 @@ bool SphereVisible(const Frustum& frustum, const glm::vec3& center, float radius
     if (glm::dot(n, center) + p.w < -radius * glm::length(n)) return false;
   }
   return true;
+}
+
+// The same test against planes scaled to unit normals, for many spheres a frame.
+std::array<glm::vec4, 6> NormalisedPlanes(const Frustum& frustum) {
+  std::array<glm::vec4, 6> planes{};
+  for (std::size_t i = 0; i < planes.size(); ++i) planes[i] = frustum[i] / glm::length(glm::vec3(frustum[i]));
+  return planes;
+}
+
+bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& center, float radius) {
+  for (const auto& p : planes) {
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+// The longest of a matrix's three axes: how much it can stretch a sphere.
+float LongestAxis(const glm::mat4& m) {
+  return std::sqrt(
+      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 bool OnLayer(std::uint32_t mask, int layer) {
@@ -80,6 +102,7 @@ void RenderSystem::Render() {
   frame_.cameras.clear();
   frame_.items.clear();
   frame_.effects.clear();
+  frame_.uploads.clear();
   BuildLighting();
 
   cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -87,6 +110,12 @@ void RenderSystem::Render() {
     return a->depth != b->depth ? a->depth < b->depth : a->instanceId() < b->instanceId();
   });
   passCameras_.clear();
+  // Room for every camera's culled instances, so the draw items can point into the list as it fills.
+  std::size_t instances = 0;
+  for (const InstancedMeshRenderer* renderer : InstancedMeshRenderer::allRenderers())
+    instances += renderer->instances().size();
+  culled_.clear();
+  culled_.reserve(instances * cameras_.size());
   for (Camera* camera : cameras_) BuildCamera(*camera);
 
   for (auto& source : overlaySources_) source(frame_.overlay);
@@ -159,13 +188,18 @@ void RenderSystem::BuildCamera(Camera& camera) {
   pass.firstItem = static_cast<std::uint32_t>(frame_.items.size());
 
   const Frustum frustum = FrustumOf(pass.projection * pass.view);
+  const std::array<glm::vec4, 6> planes = NormalisedPlanes(frustum);
   for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
-    if (mesh == nullptr || mesh->triangles().empty()) continue;
+    if (mesh == nullptr || mesh->triangleCount() == 0) continue;
     if (!OnLayer(camera.cullingMask, renderer->gameObject()->layer())) continue;
     const glm::mat4 model = renderer->transform().localToWorldMatrix();
     const Bounds world = mesh->bounds().Transformed(model);
-    if (!SphereVisible(frustum, world.center, glm::length(world.extents))) continue;
+    if (!SphereVisible(frustum, world.center, glm::length(world.extents))) {
+      if (!mesh->readable() && mesh->vertexCount() > 0 && !mesh->vertices().empty())
+        frame_.uploads.push_back(mesh);
+      continue;
+    }
     const Material* material = renderer->material ? renderer->material.get() : &DefaultMaterial();
     DrawItem& item = frame_.items.emplace_back();
     item.mesh = mesh;
@@ -174,31 +208,60 @@ void RenderSystem::BuildCamera(Camera& camera) {
     item.queue = material->renderQueue();
     item.distance = glm::distance(world.center, pass.position);
   }
+  // Instances out of view, or shrunk to nothing (a grass cell's cut tuft), are left out of the draw: the
+  // vertex stage runs for every instance drawn, seen or not. A set drawn whole goes as it is, so the
+  // backend keeps its buffer; a culled one is this frame's own list, with a version of its own.
+  // A backend that shows no frames runs no vertex stage, so culling would only cost it time.
+  const bool cullInstances = backend_.showsFrames();
   for (InstancedMeshRenderer* renderer : InstancedMeshRenderer::allRenderers()) {
     const Mesh* mesh = renderer->mesh.get();
-    if (mesh == nullptr || mesh->triangles().empty() || renderer->instanceCount() == 0) continue;
+    if (mesh == nullptr || mesh->triangleCount() == 0 || renderer->instanceCount() == 0) continue;
     if (!OnLayer(camera.cullingMask, renderer->gameObject()->layer())) continue;
+    const glm::mat4 model = renderer->transform().localToWorldMatrix();
+    const std::size_t first = culled_.size();
+    const Bounds& local = mesh->bounds();
+    const glm::vec4 localCenter(local.center, 1.0f);
+    // The radius grows by at most the longest axis of each matrix (a bound, so nothing seen is lost).
+    const float radius = glm::length(local.extents) * LongestAxis(model);
+    for (const InstancedMeshRenderer::Instance& instance : renderer->instances()) {
+      if (!cullInstances) break;
+      const float scale = LongestAxis(instance.matrix);
+      if (scale == 0.0f) continue;
+      if (!SphereInside(planes, glm::vec3(model * (instance.matrix * localCenter)), radius * scale)) continue;
+      culled_.push_back(instance);
+    }
+    const std::size_t kept = cullInstances ? culled_.size() - first : renderer->instances().size();
+    if (kept == 0) continue;
     const Material* material = renderer->material ? renderer->material.get() : &DefaultMaterial();
     DrawItem& item = frame_.items.emplace_back();
     item.mesh = mesh;
     item.material = material;
-    item.model = renderer->transform().localToWorldMatrix();
-    item.instances = renderer->instances().data();
-    item.instanceCount = renderer->instanceCount();
+    item.model = model;
     item.instanceSetId = renderer->instanceSetId();
-    item.instanceVersion = renderer->instanceVersion();
+    if (kept == renderer->instances().size()) {
+      culled_.resize(first);
+      item.instances = renderer->instances().data();
+      item.instanceCount = renderer->instanceCount();
+      item.instanceVersion = renderer->instanceVersion();
+    } else {
+      item.instances = culled_.data() + first;
+      item.instanceCount = static_cast<int>(kept);
+      item.instanceVersion = kCulledVersion | (++culledVersion_ & ~kCulledVersion);
+    }
     item.queue = material->renderQueue();
     item.distance = glm::distance(glm::vec3(item.model[3]), pass.position);
   }
+
   pass.itemCount = static_cast<std::uint32_t>(frame_.items.size()) - pass.firstItem;
 
-  // Opaque items grouped by material and mesh to spare state changes; blended ones farthest first so
-  // what is behind shows through.
+  // Opaque items nearest first, so what they hide fails the depth test before it is shaded (then by
+  // material and mesh); blended ones farthest first so what is behind shows through.
   const auto begin = frame_.items.begin() + pass.firstItem;
   std::sort(begin, frame_.items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material->transparent != b.material->transparent) return !a.material->transparent;
     if (a.material->transparent) return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance < b.distance;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });

@@ -83,6 +83,11 @@ class RenderSystem {
   std::vector<const Camera*> passCameras_;  // the camera of each pass in frame_.cameras
   std::vector<std::pair<const Camera*, OverlayList>> underlays_;
   std::vector<std::function<void(OverlayList&)>> overlaySources_;
+  // The frame's instances left after culling; a culled list's version has the top bit set and is new
+  // for every draw, so the backend sends it.
+  static constexpr std::uint32_t kCulledVersion = 0x80000000u;
+  std::vector<InstancedMeshRenderer::Instance> culled_;
+  std::uint32_t culledVersion_ = 0;
   FrameStats stats_;
   bool statsShown_ = false;
   std::shared_ptr<RenderSystem*> self_;

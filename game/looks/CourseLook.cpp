@@ -1,5 +1,6 @@
 #include "game/looks/CourseLook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
@@ -46,9 +47,27 @@ float Hash(int x, int z, int salt) {
   return static_cast<float>(h & 0xFFFFu) / 65535.0f;
 }
 
-void AddStatic(engine::GameObject* parent, const char* name, const Parts& parts) {
+// Scenery is merged in square blocks of the course, one mesh each, so the blocks out of view are not
+// drawn at all (the vertex stage would run for every part of one mesh over the whole course).
+constexpr float kSceneryBlock = 16.0f;
+
+// The course's scenery never changes once built and nothing reads it back, so only the renderer keeps it.
+void AddStatic(engine::GameObject* parent, const char* name, const Parts& parts,
+               std::shared_ptr<engine::Material> material = nullptr) {
   if (parts.empty()) return;
-  LowPoly::AddPart(parent, name, LowPoly::Merge(parts), glm::vec3(0.0f));
+  std::vector<std::pair<glm::ivec2, Parts>> blocks;
+  for (const LowPoly::Part& part : parts) {
+    const glm::ivec2 block(glm::floor(glm::vec2(part.matrix[3].x, part.matrix[3].z) / kSceneryBlock));
+    auto it = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == block; });
+    if (it == blocks.end()) it = blocks.insert(blocks.end(), {block, {}});
+    it->second.push_back(part);
+  }
+  engine::GameObject* group = engine::GameObject::Create(name, parent);
+  for (auto& [block, blockParts] : blocks) {
+    engine::MeshPtr mesh = LowPoly::Merge(blockParts);
+    mesh->MarkNoLongerReadable();
+    LowPoly::AddPart(group, name, std::move(mesh), glm::vec3(0.0f), glm::vec3(0.0f), material);
+  }
 }
 
 // One fence cell's standing parts and the rail that joins it to a neighbour, in the theme's style: a
@@ -303,7 +322,11 @@ void CourseLook::Build(Stage& stage, const BoxZone* goal, float startYaw, const 
   Parts ground{{MeshBuilder::Box({w, 0.1f, h}, theme.ground), LowPoly::Place({w * 0.5f, -0.05f, h * 0.5f})},
                {MeshBuilder::Box({w + 80.0f, 0.1f, h + 80.0f}, theme.border),
                 LowPoly::Place({w * 0.5f, -0.07f, h * 0.5f})}};
-  AddStatic(gameObject(), "Ground", ground);
+  // Most of the ground is hidden under grass, fences and scenery: drawn after them, those pixels are
+  // never shaded twice.
+  auto groundMaterial = std::make_shared<engine::Material>();
+  groundMaterial->setRenderQueue(engine::Material::kGroundQueue);
+  AddStatic(gameObject(), "Ground", ground, groundMaterial);
 
   engine::GameObject* grassObject = engine::GameObject::Create("GrassField", gameObject());
   auto* grass = grassObject->AddComponent<GrassField>();

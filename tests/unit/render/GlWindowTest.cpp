@@ -4,11 +4,15 @@
 #include <link.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -226,6 +230,101 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
   EXPECT_EQ(differing, 0);
 
   settings = saved;
+  std::filesystem::remove_all(dir);
+}
+
+// The ground is drawn after what stands on it (so its hidden pixels are never shaded) and must still look
+// as if it were drawn first: a mat lying on it at exactly its depth (the same triangles) shows, as it does
+// when drawn after the ground. Meshes marked no longer readable give their arrays back once uploaded (out
+// of view too) and go on drawing.
+TEST(GlWindow, GroundDrawnLastLooksAsIfDrawnFirst) {
+  if (!HaveDisplay())
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Engine engine;
+  Window window({"ground test", 320, 180, false, false, false});
+  GlBackend backend(window);
+  KeepGlDriverLoaded();
+  RenderSystem render(backend);
+  render.AttachTo(engine);
+
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->transform().setPosition({0, 6, -6});
+  cameraObject->transform().LookAt({0, 0, 0});
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::Skybox;
+  GameObject* sunObject = GameObject::Create("Sun");
+  sunObject->transform().LookAt(glm::normalize(glm::vec3(1, -2, 1)));
+  sunObject->AddComponent<Light>()->intensity = 0.9f;
+
+  MeshPtr groundMesh = MeshBuilder::Box({12, 0.2f, 12}, {0.5f, 0.4f, 0.3f, 1});
+  // The mat: the ground's own upward faces in blue, so every one of its pixels ties with the ground's.
+  // An unused vertex far behind moves its centre away, so it sorts after the ground in the same queue.
+  auto matMesh = std::make_shared<Mesh>();
+  std::vector<glm::vec3> matVertices = groundMesh->vertices();
+  std::vector<std::uint32_t> matTriangles;
+  for (std::size_t t = 0; t + 2 < groundMesh->triangles().size(); t += 3)
+    if (groundMesh->normals()[groundMesh->triangles()[t]].y > 0.9f)
+      matTriangles.insert(matTriangles.end(),
+                          groundMesh->triangles().begin() + static_cast<std::ptrdiff_t>(t),
+                          groundMesh->triangles().begin() + static_cast<std::ptrdiff_t>(t + 3));
+  ASSERT_FALSE(matTriangles.empty());
+  matVertices.push_back({0, 0, 40});
+  std::vector<glm::vec3> matNormals = groundMesh->normals();
+  matNormals.push_back({0, 1, 0});
+  matMesh->setVertices(std::move(matVertices));
+  matMesh->setNormals(std::move(matNormals));
+  matMesh->SetColor({0.1f, 0.2f, 0.9f, 1});
+  matMesh->setTriangles(std::move(matTriangles));
+
+  const int groundVertices = groundMesh->vertexCount();
+  groundMesh->MarkNoLongerReadable();
+  auto groundMaterial = std::make_shared<Material>();
+  for (auto [name, mesh, material] : {std::tuple{"Ground", groundMesh, groundMaterial},
+                                      std::tuple{"Mat", MeshPtr(matMesh), MaterialPtr()}}) {
+    GameObject* object = GameObject::Create(name);
+    object->transform().setPosition({0, -0.1f, 0});
+    object->AddComponent<MeshRenderer>(mesh, material);
+  }
+
+  // Scenery out of view is uploaded all the same, so its arrays go too.
+  MeshPtr behindMesh = MeshBuilder::Box({1, 1, 1});
+  behindMesh->MarkNoLongerReadable();
+  GameObject* behind = GameObject::Create("Behind the camera");
+  behind->transform().setPosition({0, 6, -30});
+  behind->AddComponent<MeshRenderer>(behindMesh, nullptr);
+
+  const auto dir = mowrace::test::MakeTempDir("render-ground");
+  const auto shoot = [&](const char* name) {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(render.Screenshot(dir / name));
+    auto image = ImageIO::Load(dir / name);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(PixelImage{});
+  };
+  const PixelImage first = shoot("ground-first.png");
+  ASSERT_EQ(render.lastFrame().items.size(), 2u);
+  EXPECT_EQ(render.lastFrame().items[0].mesh, groundMesh.get()) << "the ground first, in its queue";
+  EXPECT_TRUE(groundMesh->vertices().empty()) << "uploaded, the arrays are given back";
+  EXPECT_EQ(groundMesh->vertexCount(), groundVertices);
+  EXPECT_TRUE(behindMesh->vertices().empty()) << "not drawn, but uploaded and given back";
+
+  groundMaterial->setRenderQueue(Material::kGroundQueue);
+  const PixelImage last = shoot("ground-last.png");
+  ASSERT_EQ(render.lastFrame().items.size(), 2u);
+  EXPECT_EQ(render.lastFrame().items[1].mesh, groundMesh.get()) << "the ground last";
+  ASSERT_EQ(first.width, last.width);
+  ASSERT_EQ(first.height, last.height);
+  int differing = 0;
+  for (int y = 0; y < first.height; ++y)
+    for (int x = 0; x < first.width; ++x)
+      if (std::memcmp(first.PixelAt(x, y), last.PixelAt(x, y), 3) != 0) ++differing;
+  EXPECT_EQ(differing, 0) << "the ground drawn last gives the same picture";
+  const glm::ivec2 centre(camera->WorldToScreenPoint({0, 0, 0}));
+  const std::uint8_t* p = last.PixelAt(centre.x, last.height - 1 - centre.y);
+  EXPECT_GT(p[2], p[0] + 60) << "the blue mat, not the brown ground under it";
+
   std::filesystem::remove_all(dir);
 }
 

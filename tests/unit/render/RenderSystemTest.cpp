@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -143,6 +145,73 @@ TEST_F(RenderSystemTest, InstancedRendererIsOneItemWhoseVersionFollowsEdits) {
   Frame();
   EXPECT_NE(frame().items[0].instanceVersion, version);
   EXPECT_EQ(frame().items[0].instances[42].color, glm::vec4(0.5f, 0.4f, 0.1f, 1));
+}
+
+// Opaque items go nearest first, so what they cover is refused by the depth test before it is shaded;
+// the ground's queue comes after all other opaque items, however near it is.
+TEST_F(RenderSystemTest, OpaqueNearestFirstAndTheGroundAfterTheRest) {
+  auto groundMaterial = std::make_shared<Material>();
+  groundMaterial->setRenderQueue(Material::kGroundQueue);
+  AddBox("ground", {0, 0, -8}, groundMaterial);
+  AddBox("far", {0, 0, 30});
+  AddBox("near", {0, 0, 0});
+  AddBox("middle", {0, 0, 12});
+  auto glass = std::make_shared<Material>();
+  glass->transparent = true;
+  AddBox("glass", {0, 0, 5}, glass);
+  Frame();
+  const auto& items = frame().items;
+  ASSERT_EQ(items.size(), 5u);
+  const float expected[] = {0, 12, 30, -8, 5};
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].model[3].z, expected[i]) << "item " << i;
+}
+
+// A backend that shows its frames, as the GL one does, for what only such a backend is given.
+class ShowingBackend : public NullBackend {
+ public:
+  using NullBackend::NullBackend;
+  bool showsFrames() const override { return true; }
+};
+
+// Instances out of the camera's view or scaled to nothing (a cut tuft) are left out of the draw of a
+// backend that shows frames, the rest keep their order; a set drawn whole is handed over as it is, so its
+// buffer is not sent again. A headless backend, which runs no vertex stage, always gets the whole set.
+TEST_F(RenderSystemTest, InstancesOutOfViewOrScaledToNothingAreLeftOut) {
+  ShowingBackend showing{{800, 600}};
+  RenderSystem shown{showing};
+  shown.AttachTo(engine);
+  auto* cells = GameObject::Create("field")->AddComponent<InstancedMeshRenderer>();
+  cells->mesh = MeshBuilder::Box({1, 1, 1});
+  const glm::vec4 shownColors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  cells->AddInstance(glm::translate(glm::mat4(1.0f), {-1, 0, 0}), shownColors[0]);
+  cells->AddInstance(glm::translate(glm::mat4(1.0f), {0, 0, -30}));  // behind the camera
+  cells->AddInstance(glm::translate(glm::mat4(1.0f), {0, 0, 1}), shownColors[1]);
+  cells->AddInstance(glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 2}), glm::vec3(0.0f)));
+  cells->AddInstance(glm::translate(glm::mat4(1.0f), {500, 0, 0}));  // far off to the side
+  cells->AddInstance(glm::translate(glm::mat4(1.0f), {1, 0, 0}), shownColors[2]);
+  Frame();
+  ASSERT_EQ(frame().items.size(), 1u);
+  EXPECT_EQ(frame().items[0].instanceCount, 6) << "headless: the whole set";
+  ASSERT_EQ(shown.lastFrame().items.size(), 1u);
+  const DrawItem& culled = shown.lastFrame().items[0];
+  ASSERT_EQ(culled.instanceCount, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(culled.instances[i].color, shownColors[i]) << "instance " << i;
+  EXPECT_NE(culled.instanceVersion, cells->instanceVersion()) << "a list of its own";
+  const std::uint32_t firstVersion = culled.instanceVersion;
+  Frame();
+  EXPECT_NE(shown.lastFrame().items[0].instanceVersion, firstVersion) << "made again, sent again";
+
+  for (int i : {1, 3, 4}) cells->SetInstance(i, glm::mat4(1.0f), glm::vec4(1.0f));
+  Frame();
+  ASSERT_EQ(shown.lastFrame().items.size(), 1u);
+  EXPECT_EQ(shown.lastFrame().items[0].instanceCount, 6);
+  EXPECT_EQ(shown.lastFrame().items[0].instances, cells->instances().data());
+  EXPECT_EQ(shown.lastFrame().items[0].instanceVersion, cells->instanceVersion());
+
+  for (int i = 0; i < 6; ++i)
+    cells->SetInstance(i, glm::scale(glm::mat4(1.0f), glm::vec3(0.0f)), glm::vec4(1));
+  Frame();
+  EXPECT_TRUE(shown.lastFrame().items.empty()) << "nothing left to draw";
 }
 
 TEST_F(RenderSystemTest, EnabledScreenEffectsGetTheirParametersAndAPass) {
