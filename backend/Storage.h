@@ -157,7 +157,9 @@ class Storage {
   // kHandoutSettleMs that began with the first of them are added to an announcement's players (some
   // may be counted twice, never more than one window's), and while that window lasts the waiting
   // ones stay as the handouts left them.
-  static constexpr int64_t kHandoutSettleMs = 1000;
+  // A phone on a slow network takes well over a second from the answer to its room (the cookie
+  // exchange, the connect and the join each cost round trips), so the window allows three.
+  static constexpr int64_t kHandoutSettleMs = 3000;
   virtual std::optional<std::string> TakeRoomService(int64_t seenSinceMs, int64_t nowMs) = 0;
 
   // A cheap round trip, for the health check.

@@ -91,13 +91,15 @@ TEST_P(BackendRoomDirectoryTest, AnAnnouncementReplacesThePlayersHandedOutSinceT
 }
 
 TEST_P(BackendRoomDirectoryTest, PlayersWhoLeftDoNotPileUpWhileSearchersKeepComing) {
-  // A search every 300 ms, each pair leaving again before the service's next announcement: the
-  // service never reads more than its announcement plus one window of handouts.
+  // A search every three tenths of the handout window, each pair leaving again before the service's
+  // next announcement: the service never reads more than its announcement plus one window of handouts.
   int64_t now = kNow;
   Announce("10.0.0.1:7350", 0, 10, 0, now);
   for (int i = 0; i < 40; ++i) {
-    now += 300;
-    ASSERT_EQ(storage_->TakeRoomService(now - 4000, now).value_or("none"), "10.0.0.1:7350") << "search " << i;
+    now += Storage::kHandoutSettleMs * 3 / 10;
+    ASSERT_EQ(storage_->TakeRoomService(now - 2 * Storage::kHandoutSettleMs, now).value_or("none"),
+              "10.0.0.1:7350")
+        << "search " << i;
     if (i % 2 == 1) Announce("10.0.0.1:7350", 0, 10, 0, now + 100);
   }
 }
