@@ -683,7 +683,7 @@ bool SqlStorage::AttachReplay(int64_t userId, const std::string& trackId, const 
                               int64_t recordFromMs, int64_t recordToMs) {
   return Write([&](SqlConnection& db) {
     if (!Updated(db.Query("UPDATE records SET has_replay = 1 WHERE track_id = $1 AND user_id = $2 "
-                          "AND record_ms >= $3 AND record_ms <= $4 RETURNING user_id",
+                          "AND record_ms >= $3 AND record_ms <= $4 AND verified = 0 RETURNING user_id",
                           {trackId, userId, recordFromMs, recordToMs}))) {
       return false;
     }

@@ -129,7 +129,8 @@ class Storage {
   }
 
   // Attaches a replay to the user's standing best run, provided that run's time lies within
-  // [recordFromMs, recordToMs]; false when there is no such run.
+  // [recordFromMs, recordToMs] and it is not verified; false when there is no such run. A verified
+  // run's ghost is the run the server drove, and no replay sent on its own replaces it.
   virtual bool AttachReplay(int64_t userId, const std::string& trackId, const std::string& replayJson,
                             int64_t recordFromMs, int64_t recordToMs) = 0;
   // `userId` names the owner for kOwnBest and kNamedUser, and the asking player for kJustAbove.

@@ -48,7 +48,8 @@ Json SelectReplayData(const Form& form, Storage& storage) {
 }
 
 // A replay sent on its own joins the player's standing best run on the course, and only when its
-// clock agrees with that run's time, so a ghost never shows a different race than its record.
+// clock agrees with that run's time, so a ghost never shows a different race than its record; a
+// verified run keeps the ghost the server drove from its inputs.
 Json InsertReplayData(const Form& form, Storage& storage) {
   const int64_t userId = form.UserId(field::kUserId);
   form.Integer(field::kCourseId, 0, Form::kMaxInt);
@@ -63,7 +64,7 @@ Json InsertReplayData(const Form& form, Storage& storage) {
   if (!storage.AttachReplay(userId, trackId, replayJson, lastMs - ReplayJson::kMayRunPastRecordMs,
                             lastMs + ReplayJson::kMayEndBeforeRecordMs)) {
     throw RequestError(ErrorCode::kRecordRejected, 422,
-                       "no record of this user on this course matches the replay");
+                       "no unverified record of this user on this course matches the replay");
   }
   return Json{{"error", 0}};
 }

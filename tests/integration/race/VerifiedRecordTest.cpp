@@ -228,6 +228,17 @@ TEST_F(VerifiedRecordTest, AVerifiedRunsGhostIsTheRunTheServerDrove) {
   ASSERT_EQ(ghost.status, 200) << ghost.body;
   EXPECT_EQ(ghost.json.value("replay_data", std::string()), game::ReplayJson::Write(driven.path));
   EXPECT_GT(driven.path.size(), 300u);
+  // Nor can one be sent on its own afterwards, however well its clock agrees with the time.
+  const ApiReply attach =
+      client_->Post("insert_replay_data.json.php",
+                    {{"user_id", "1"}, {"course_id", "4"}, {"track_id", run.track}, {"replay_data", madeUp}});
+  EXPECT_EQ(attach.status, 422) << attach.body;
+  const ApiReply after = client_->Post("select_replay_data_test.json.php", {{"user_id", "1"},
+                                                                            {"track_id", run.track},
+                                                                            {"player_user_id", "1"},
+                                                                            {"user_name", "Ann"},
+                                                                            {"ghost_option", "4"}});
+  EXPECT_EQ(after.json.value("replay_data", std::string()), game::ReplayJson::Write(driven.path));
   // It ends on the line, so a race against it times every checkpoint and every lap's goal, the last too.
   ASSERT_TRUE(driven.finished);
   EXPECT_EQ(static_cast<uint64_t>(driven.path.back().frame), driven.finishStep);
