@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -16,6 +20,15 @@ struct PixelImage {
   const std::uint8_t* PixelAt(int x, int y) const {
     return pixels.data() +
            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  }
+  std::uint8_t* PixelAt(int x, int y) {
+    return const_cast<std::uint8_t*>(std::as_const(*this).PixelAt(x, y));
+  }
+  // Sets one pixel from a colour in 0..1 per channel (clamped, rounded to the nearest level).
+  void Put(int x, int y, const glm::vec4& colour) {
+    std::uint8_t* p = PixelAt(x, y);
+    for (int i = 0; i < 4; ++i)
+      p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255.0f));
   }
 };
 

@@ -80,15 +80,6 @@ glm::vec4 CellColour(const CourseFile& course, const CourseTheme& theme, int x, 
   }
 }
 
-void PutPixel(engine::PixelImage& image, int px, int py, const glm::vec4& colour) {
-  std::uint8_t* p =
-      image.pixels.data() +
-      (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)) *
-          4;
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255.0f));
-}
-
 std::string LowerCase(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
@@ -136,16 +127,16 @@ engine::PixelImage CoursePreview::Draw(const CourseFile& course, const CourseThe
       const int x = static_cast<int>(std::floor(u));
       const int row = static_cast<int>(std::floor(v));
       if (!hasGrid || x < 0 || row < 0 || x >= course.width || row >= course.height) {
-        PutPixel(image, px, py, theme.border);
+        image.Put(px, py, theme.border);
         continue;
       }
       const int z = course.height - 1 - row;
       if (course.rows[static_cast<std::size_t>(z)].size() != static_cast<std::size_t>(course.width)) {
-        PutPixel(image, px, py, theme.ground);
+        image.Put(px, py, theme.ground);
         continue;
       }
-      PutPixel(image, px, py,
-               CellColour(course, theme, x, z, u - static_cast<float>(x), v - static_cast<float>(row)));
+      image.Put(px, py,
+                CellColour(course, theme, x, z, u - static_cast<float>(x), v - static_cast<float>(row)));
     }
   }
   return image;

@@ -12,15 +12,6 @@ bool IsDriven(sim::CellKind kind) {
          kind == sim::CellKind::EnergyGrass;
 }
 
-void PutPixel(engine::PixelImage& image, int px, int py, const glm::vec4& colour) {
-  std::uint8_t* p =
-      image.pixels.data() +
-      (static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)) *
-          4;
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255.0f));
-}
-
 bool InsideGoal(const CourseMapPicture::Goal& goal, float x, float z) {
   return x >= goal.x0 && x <= goal.x1 && z >= goal.z0 && z <= goal.z1;
 }
@@ -72,7 +63,7 @@ engine::PixelImage CourseMapPicture::Paint(const Mask& mask, const std::optional
       const float u = (static_cast<float>(px) + 0.5f) / sx;  // cells from the west edge
       const int x = std::min(static_cast<int>(u), mask.width - 1);
       if (!mask.Driven(x, z)) {
-        PutPixel(image, px, py, CLEAR);
+        image.Put(px, py, CLEAR);
         continue;
       }
       const float toWest = (u - static_cast<float>(x)) * sx;
@@ -87,11 +78,11 @@ engine::PixelImage CourseMapPicture::Paint(const Mask& mask, const std::optional
           (north && east && !mask.Driven(x + 1, z + 1)) || (south && west && !mask.Driven(x - 1, z - 1)) ||
           (south && east && !mask.Driven(x + 1, z - 1));
       if (outline) {
-        PutPixel(image, px, py, OUTLINE);
+        image.Put(px, py, OUTLINE);
       } else if (goal && InsideGoal(*goal, u, static_cast<float>(mask.height) - v)) {
-        PutPixel(image, px, py, (x + z) % 2 == 0 ? GOAL_DARK : GOAL_LIGHT);
+        image.Put(px, py, (x + z) % 2 == 0 ? GOAL_DARK : GOAL_LIGHT);
       } else {
-        PutPixel(image, px, py, FILL);
+        image.Put(px, py, FILL);
       }
     }
   }
