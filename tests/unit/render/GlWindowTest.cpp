@@ -311,12 +311,12 @@ TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
     invisible.clip = {0, 0, 200, 100};
     overlay.Add(invisible);
     overlay.AddRect({110, 10, 40, 40}, red);
-    overlay.AddRect({400, 10, 40, 40}, red);         // off the screen
+    overlay.AddRect({400, 10, 40, 40}, red);  // off the screen
     OverlayQuad emptyClip{{160, 10, 40, 40}, {0, 0, 1, 1}, red};
     emptyClip.clip = {160, 10, 0, 40};
     overlay.Add(emptyClip);
     overlay.AddRect({210, 10, 40, 40}, green);
-    overlay.AddRect({230, 30, 40, 40}, red);           // over the green one
+    overlay.AddRect({230, 30, 40, 40}, red);  // over the green one
   });
 
   engine.Frame(1.0f / 60.0f);
