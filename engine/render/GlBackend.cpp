@@ -645,7 +645,8 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* all, std::size_t total, glm::
     if (QuadShows(all[i], size)) overlayShown.push_back(&all[i]);
   const std::size_t count = overlayShown.size();
   if (count == 0) return;
-  // A plain quad of solid colour alone covers what is under it: it needs no blending.
+  // A plain quad of solid colour alone covers what is under it: a draw of only such quads needs no
+  // blending (a draw is not split for it: a draw more costs more than the blending saves).
   const auto solid = [this](const OverlayQuad& q) {
     return q.color.w >= 1.0f && PlainQuad(q) && textures.find(q.texture) == textures.end();
   };
@@ -684,13 +685,14 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* all, std::size_t total, glm::
   std::size_t start = 0;
   while (start < count) {
     const OverlayQuad& first = *overlayShown[start];
-    const bool firstSolid = solid(first);
+    bool allSolid = solid(first);
     std::size_t end = start + 1;
     while (end < count && overlayShown[end]->texture == first.texture &&
-           overlayShown[end]->material == first.material && overlayShown[end]->clip == first.clip &&
-           solid(*overlayShown[end]) == firstSolid)
+           overlayShown[end]->material == first.material && overlayShown[end]->clip == first.clip) {
+      allSolid = allSolid && solid(*overlayShown[end]);
       ++end;
-    if (firstSolid) {
+    }
+    if (allSolid) {
       glDisable(GL_BLEND);
     } else {
       glEnable(GL_BLEND);

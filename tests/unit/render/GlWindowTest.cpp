@@ -285,8 +285,8 @@ TEST(GlWindow, SkyFollowsTheExactGradientWhereverTheCameraLooks) {
 }
 
 // The 2D layer leaves out what would not change a pixel (fully clear quads, quads off the screen or in an
-// empty clip) and draws solid-colour quads without blending: two solid quads either side of a clear one
-// become one draw, a translucent one its own, and every pixel is what blending them all would give.
+// empty clip) and draws a run of only solid-colour quads without blending: the quads left between the
+// clipped ones join into one draw, and every pixel is what blending them all would give.
 TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
   if (!HaveDisplay())
     MOWRACE_SKIP_UNLESS_REQUIRED(
@@ -317,6 +317,9 @@ TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
     overlay.Add(emptyClip);
     overlay.AddRect({210, 10, 40, 40}, green);
     overlay.AddRect({230, 30, 40, 40}, red);  // over the green one
+    OverlayQuad solidRun{{20, 100, 40, 40}, {0, 0, 1, 1}, red};  // a draw of its own, unblended
+    solidRun.clip = {0, 0, 320, 180};
+    overlay.Add(solidRun);
   });
 
   engine.Frame(1.0f / 60.0f);
@@ -324,7 +327,9 @@ TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
   ASSERT_TRUE(render.Screenshot(dir / "frame.png"));
   const auto image = ImageIO::Load(dir / "frame.png");
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(backend.drawCallsLastFrame(), 3) << "both first red quads, the green one, the last red one";
+  EXPECT_EQ(backend.drawCallsLastFrame(), 2) << "the clipped quads that show nothing are left out";
+  ExpectPixel(*image, 40, 120, red, 0, "a draw of solid red alone");
+  ExpectPixel(*image, 40, 150, clear, 1, "above it");
   ExpectPixel(*image, 30, 30, red, 0, "solid red");
   ExpectPixel(*image, 80, 30, clear, 1, "under the clear quad");
   ExpectPixel(*image, 130, 30, red, 0, "solid red after the clear quad");
