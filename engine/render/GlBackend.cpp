@@ -440,22 +440,23 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const glm::mat4 viewProj = pass.projection * pass.view;
-  // The sky goes behind everything, so it is drawn after the opaque items, at the far plane with the
-  // depth test: it shades only what they left uncovered, a small part of a race's picture, instead of the
-  // whole picture first. The blended items come after it, to show it through. Every pixel ends as it would
-  // with the sky drawn first and then covered.
+  // The sky goes behind everything, so it is drawn after the opaque items and only where none of them
+  // drew (they mark their pixels in the stencil): it shades what they left uncovered, a small part of a
+  // race's picture, instead of the whole picture first. The blended items come after it, to show it
+  // through. Every pixel ends as it would with the sky drawn first and then covered. (The stencil, not a
+  // depth test at the far plane: with that, the software rasteriser spends more on the race's frame.)
   bool skyLast = pass.clearFlags == Camera::ClearFlags::Skybox && pass.underlayCount == 0;
   bool ground = false;
   const auto drawSkyNow = [&] {
     skyLast = false;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     DrawSky(frame, pass, viewProj);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(ground ? GL_LESS : GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     litInUse = nullptr;
   };
@@ -467,7 +468,12 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
       break;
     case Camera::ClearFlags::Skybox:
       if (skyLast) {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
       } else {
         // A backdrop goes on top of the sky, so then the sky has to be there first.
         glClear(GL_DEPTH_BUFFER_BIT);
