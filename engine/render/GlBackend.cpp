@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -81,6 +82,9 @@ struct GlBackend::Impl {
   GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
   std::size_t overlayCapacity = 0;
   GLuint whiteTexture = 0;
+  // The sky's gradient by the height of the view direction, filled for the colours it was last drawn with.
+  GLuint skyRamp = 0;
+  glm::vec3 skyRampColors[3]{glm::vec3(-1.0f), glm::vec3(-1.0f), glm::vec3(-1.0f)};
   Target targets[2];
   GLuint depth = 0;
   glm::ivec2 targetSize{0};
@@ -107,6 +111,7 @@ struct GlBackend::Impl {
   int drawCalls = 0;            // this frame's
   bool arraysReleased = false;  // this frame's uploads freed a mesh's arrays
   std::vector<OverlayVertex> overlayScratch;
+  std::vector<const OverlayQuad*> overlayShown;
 
   void Init();
   void Shutdown();
@@ -114,6 +119,7 @@ struct GlBackend::Impl {
   void FreeTargets();
   void FreeEffectSource();
   void DrawSky(const FrameDrawList& frame, const CameraPass& pass, const glm::mat4& viewProj);
+  void FillSkyRamp(const SceneLighting& lighting);
   void FreeReleased();
   GpuMesh& Upload(const Mesh& mesh);
   void DrawCamera(const FrameDrawList& frame, const CameraPass& pass);
@@ -177,6 +183,12 @@ void GlBackend::Impl::Init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenTextures(1, &skyRamp);
+  glBindTexture(GL_TEXTURE_2D, skyRamp);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -196,6 +208,7 @@ void GlBackend::Impl::Shutdown() {
   FreeTargets();
   FreeEffectSource();
   glDeleteTextures(1, &whiteTexture);
+  glDeleteTextures(1, &skyRamp);
   glDeleteBuffers(1, &overlayVbo);
   glDeleteVertexArrays(1, &overlayVao);
   glDeleteVertexArrays(1, &emptyVao);
@@ -246,15 +259,40 @@ void GlBackend::Impl::FreeEffectSource() {
   effectSourceSize = glm::ivec2(0);
 }
 
+// The sky's colour by the height h of the view direction (-1 straight down to 1 straight up): from the
+// horizon's colour to the top's above, to the ground's below, steepest near the horizon. Worked out here
+// once per change of colours instead of per pixel, in 1024 steps of the signed square root of h (the sky
+// shader reads it so), which keep the picture within a level or two of it.
+void GlBackend::Impl::FillSkyRamp(const SceneLighting& l) {
+  if (l.skyTop == skyRampColors[0] && l.skyHorizon == skyRampColors[1] && l.skyGround == skyRampColors[2])
+    return;
+  constexpr int kSteps = 1024;
+  std::uint8_t ramp[kSteps * 4];
+  for (int i = 0; i < kSteps; ++i) {
+    const float along = (static_cast<float>(i) + 0.5f) / kSteps * 2.0f - 1.0f;
+    const float h = along * std::abs(along);
+    const glm::vec3 color = h >= 0.0f ? glm::mix(l.skyHorizon, l.skyTop, std::pow(h, 0.6f))
+                                      : glm::mix(l.skyHorizon, l.skyGround, std::pow(-h, 0.4f));
+    for (int c = 0; c < 3; ++c)
+      ramp[i * 4 + c] = static_cast<std::uint8_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
+    ramp[i * 4 + 3] = 255;
+  }
+  glBindTexture(GL_TEXTURE_2D, skyRamp);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSteps, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, ramp);
+  skyRampColors[0] = l.skyTop;
+  skyRampColors[1] = l.skyHorizon;
+  skyRampColors[2] = l.skyGround;
+}
+
 void GlBackend::Impl::DrawSky(const FrameDrawList& frame, const CameraPass& pass, const glm::mat4& viewProj) {
-  const SceneLighting& l = frame.lighting;
   sky.Use();
   const glm::mat4 inverse = glm::inverse(viewProj);
   glUniformMatrix4fv(sky.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
   glUniform3fv(sky.Uniform("uCameraPos"), 1, glm::value_ptr(pass.position));
-  glUniform3fv(sky.Uniform("uSkyTop"), 1, glm::value_ptr(l.skyTop));
-  glUniform3fv(sky.Uniform("uSkyHorizon"), 1, glm::value_ptr(l.skyHorizon));
-  glUniform3fv(sky.Uniform("uSkyGround"), 1, glm::value_ptr(l.skyGround));
+  glUniform1i(sky.Uniform("uSkyRamp"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  FillSkyRamp(frame.lighting);
+  glBindTexture(GL_TEXTURE_2D, skyRamp);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
@@ -405,8 +443,10 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   // The sky goes behind everything, so it is drawn after the opaque items and only where none of them
   // drew (they mark their pixels in the stencil): it shades what they left uncovered, a small part of a
   // race's picture, instead of the whole picture first. The blended items come after it, to show it
-  // through. Every pixel ends as it would with the sky drawn first and then covered.
+  // through. Every pixel ends as it would with the sky drawn first and then covered. (The stencil, not a
+  // depth test at the far plane: with that, the software rasteriser spends more on the race's frame.)
   bool skyLast = pass.clearFlags == Camera::ClearFlags::Skybox && pass.underlayCount == 0;
+  bool ground = false;
   const auto drawSkyNow = [&] {
     skyLast = false;
     glStencilFunc(GL_EQUAL, 0, 0xFF);
@@ -471,7 +511,6 @@ void GlBackend::Impl::DrawCamera(const FrameDrawList& frame, const CameraPass& p
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   bool blending = false;
-  bool ground = false;
   for (std::uint32_t i = 0; i < pass.itemCount; ++i) {
     const engine::DrawItem& item = frame.items[pass.firstItem + i];
     if (skyLast && item.material->transparent) drawSkyNow();
@@ -584,11 +623,42 @@ void GlBackend::Impl::DrawOverlay(const FrameDrawList& frame) {
   DrawQuads(quads.data(), quads.size(), frame.size);
 }
 
-void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm::ivec2 size) {
+namespace {
+
+// A quad drawn by a registered shader decides its own look; the plain ones multiply by their colour.
+bool PlainQuad(const OverlayQuad& q) {
+  return q.material == nullptr || q.material->shader() == nullptr ||
+         q.material->shader()->kind() != Shader::Kind::Overlay;
+}
+
+// Whether drawing a quad changes any pixel: it has an area on the screen (and in its clip), and a plain
+// one is not fully clear.
+bool QuadShows(const OverlayQuad& q, glm::ivec2 size) {
+  if (q.rect.z <= 0.0f || q.rect.w <= 0.0f) return false;
+  if (q.rect.x >= static_cast<float>(size.x) || q.rect.y >= static_cast<float>(size.y) ||
+      q.rect.x + q.rect.z <= 0.0f || q.rect.y + q.rect.w <= 0.0f)
+    return false;
+  if (q.clipped() && (q.clip.z == 0 || q.clip.w == 0)) return false;
+  return !PlainQuad(q) || q.color.w > 0.0f;
+}
+
+}  // namespace
+
+void GlBackend::Impl::DrawQuads(const OverlayQuad* all, std::size_t total, glm::ivec2 size) {
+  // Quads that would leave the picture as it is (the fully clear ones, those off the screen) are left out.
+  overlayShown.clear();
+  for (std::size_t i = 0; i < total; ++i)
+    if (QuadShows(all[i], size)) overlayShown.push_back(&all[i]);
+  const std::size_t count = overlayShown.size();
   if (count == 0) return;
+  // A plain quad of solid colour alone covers what is under it: a draw of only such quads needs no
+  // blending (a draw is not split for it: a draw more costs more than the blending saves).
+  const auto solid = [this](const OverlayQuad& q) {
+    return q.color.w >= 1.0f && PlainQuad(q) && textures.find(q.texture) == textures.end();
+  };
   overlayScratch.resize(count * 6);
   for (std::size_t i = 0; i < count; ++i) {
-    const OverlayQuad& q = quads[i];
+    const OverlayQuad& q = *overlayShown[i];
     const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
     const glm::vec4& c = q.color;
     const OverlayVertex topLeft{x0, y1, q.uv.x, q.uv.y, c.x, c.y, c.z, c.w};
@@ -615,17 +685,24 @@ void GlBackend::Impl::DrawQuads(const OverlayQuad* quads, std::size_t count, glm
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
 
   std::size_t start = 0;
   while (start < count) {
-    const OverlayQuad& first = quads[start];
+    const OverlayQuad& first = *overlayShown[start];
+    bool allSolid = solid(first);
     std::size_t end = start + 1;
-    while (end < count && quads[end].texture == first.texture && quads[end].material == first.material &&
-           quads[end].clip == first.clip)
+    while (end < count && overlayShown[end]->texture == first.texture &&
+           overlayShown[end]->material == first.material && overlayShown[end]->clip == first.clip) {
+      allSolid = allSolid && solid(*overlayShown[end]);
       ++end;
+    }
+    if (allSolid) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+    }
     // A quad without a picture is its colour alone: no texture is read for it.
     const bool textured = textures.find(first.texture) != textures.end();
     GlProgram* program = textured ? &overlay : &overlayColor;

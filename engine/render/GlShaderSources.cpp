@@ -93,32 +93,33 @@ void main() {
 )";
 }
 
+// The sky: one triangle over the whole view, at the far plane. The view direction through a pixel is linear across the screen before it is normalised, so the
+// vertices work it out and the pixels only normalise its height and read the gradient from a ramp
+// (GlBackend fills it from the sky's colours, indexed by the height's signed square root from -1 to 1, so
+// the steps are finest at the horizon, where the gradient is steepest).
 const char* GlShaderSources::SkyVertex() {
   return R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = (far.xyz - uCameraPos * far.w) * sign(far.w);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 }
 
 const char* GlShaderSources::SkyFragment() {
   return R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
+in vec3 vDir;
+uniform sampler2D uSkyRamp;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  vec3 color = dir.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.6))
-                            : mix(uSkyHorizon, uSkyGround, pow(-dir.y, 0.4));
-  fragColor = vec4(color, 1.0);
+  float height = vDir.y * inversesqrt(dot(vDir, vDir));
+  float along = sign(height) * sqrt(abs(height));
+  fragColor = vec4(texture(uSkyRamp, vec2(along * 0.5 + 0.5, 0.5)).rgb, 1.0);
 }
 )";
 }

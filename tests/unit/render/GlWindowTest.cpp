@@ -233,6 +233,112 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
   std::filesystem::remove_all(dir);
 }
 
+// The sky's gradient is read from a ramp by the height of each pixel's view direction: whichever way the
+// camera looks (up, down, tilted), every pixel is within a level or two of the gradient worked out exactly.
+TEST(GlWindow, SkyFollowsTheExactGradientWhereverTheCameraLooks) {
+  if (!HaveDisplay())
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Engine engine;
+  Window window({"sky gradient test", 320, 180, false, false, false});
+  GlBackend backend(window);
+  KeepGlDriverLoaded();
+  RenderSystem render(backend);
+  render.AttachTo(engine);
+  const RenderSettings& settings = RenderSettings::Get();
+
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->transform().setPosition({3, 2, -4});
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::Skybox;
+  const auto dir = mowrace::test::MakeTempDir("render-sky-gradient");
+  const struct {
+    const char* what;
+    glm::vec3 lookAt, up;
+  } views[] = {
+      {"level with the horizon", {3, 2, 10}, {0, 1, 0}},
+      {"up into the sky", {3, 12, 2}, {0, 1, 0}},
+      {"down at the ground", {3, -10, 0}, {0, 1, 0}},
+      {"tilted over the horizon", {10, 3, 6}, {0.5f, 1, 0}},
+  };
+  for (const auto& view : views) {
+    cameraObject->transform().LookAt(view.lookAt, view.up);
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(render.Screenshot(dir / "sky.png"));
+    const auto image = ImageIO::Load(dir / "sky.png");
+    ASSERT_TRUE(image.has_value());
+    int worst = 0;
+    for (int y = 0; y < image->height; y += 3) {
+      for (int x = 0; x < image->width; x += 3) {
+        const float h = camera->ScreenPointToRay({x + 0.5f, y + 0.5f}).direction.y;
+        const glm::vec3 expected =
+            h >= 0.0f ? glm::mix(settings.skyHorizonColor, settings.skyTopColor, std::pow(h, 0.6f))
+                      : glm::mix(settings.skyHorizonColor, settings.skyGroundColor, std::pow(-h, 0.4f));
+        const std::uint8_t* p = image->PixelAt(x, image->height - 1 - y);
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(p[c] - Channel(expected[c])));
+      }
+    }
+    EXPECT_LE(worst, 2) << view.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The 2D layer leaves out what would not change a pixel (fully clear quads, quads off the screen or in an
+// empty clip) and draws a run of only solid-colour quads without blending: the quads left between the
+// clipped ones join into one draw, and every pixel is what blending them all would give.
+TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
+  if (!HaveDisplay())
+    MOWRACE_SKIP_UNLESS_REQUIRED(
+        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Engine engine;
+  Window window({"overlay test", 320, 180, false, false, false});
+  GlBackend backend(window);
+  KeepGlDriverLoaded();
+  RenderSystem render(backend);
+  render.AttachTo(engine);
+
+  const glm::vec3 clear(0.2f, 0.3f, 0.4f);
+  GameObject* cameraObject = GameObject::Create("Camera");
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->clearFlags = Camera::ClearFlags::SolidColor;
+  camera->backgroundColor = glm::vec4(clear, 1.0f);
+  const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 0.5f);
+  render.AddOverlaySource([&](OverlayList& overlay) {
+    overlay.AddRect({10, 10, 40, 40}, red);
+    OverlayQuad invisible{{60, 10, 40, 40}, {0, 0, 1, 1}, {1, 1, 1, 0}};
+    invisible.clip = {0, 0, 200, 100};
+    overlay.Add(invisible);
+    overlay.AddRect({110, 10, 40, 40}, red);
+    overlay.AddRect({400, 10, 40, 40}, red);  // off the screen
+    OverlayQuad emptyClip{{160, 10, 40, 40}, {0, 0, 1, 1}, red};
+    emptyClip.clip = {160, 10, 0, 40};
+    overlay.Add(emptyClip);
+    overlay.AddRect({210, 10, 40, 40}, green);
+    overlay.AddRect({230, 30, 40, 40}, red);  // over the green one
+    OverlayQuad solidRun{{20, 100, 40, 40}, {0, 0, 1, 1}, red};  // a draw of its own, unblended
+    solidRun.clip = {0, 0, 320, 180};
+    overlay.Add(solidRun);
+  });
+
+  engine.Frame(1.0f / 60.0f);
+  const auto dir = mowrace::test::MakeTempDir("render-overlay");
+  ASSERT_TRUE(render.Screenshot(dir / "frame.png"));
+  const auto image = ImageIO::Load(dir / "frame.png");
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(backend.drawCallsLastFrame(), 2) << "the clipped quads that show nothing are left out";
+  ExpectPixel(*image, 40, 120, red, 0, "a draw of solid red alone");
+  ExpectPixel(*image, 40, 150, clear, 1, "above it");
+  ExpectPixel(*image, 30, 30, red, 0, "solid red");
+  ExpectPixel(*image, 80, 30, clear, 1, "under the clear quad");
+  ExpectPixel(*image, 130, 30, red, 0, "solid red after the clear quad");
+  ExpectPixel(*image, 180, 30, clear, 1, "a quad in an empty clip");
+  ExpectPixel(*image, 215, 15, glm::mix(clear, glm::vec3(0, 1, 0), 0.5f), 2, "translucent green");
+  ExpectPixel(*image, 240, 40, red, 0, "solid red over the green");
+  std::filesystem::remove_all(dir);
+}
+
 // The ground is drawn after what stands on it (so its hidden pixels are never shaded) and must still look
 // as if it were drawn first: a mat lying on it at exactly its depth (the same triangles) shows, as it does
 // when drawn after the ground. Meshes marked no longer readable give their arrays back once uploaded (out
