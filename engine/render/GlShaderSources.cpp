@@ -93,10 +93,11 @@ void main() {
 )";
 }
 
-// The sky: one triangle over the whole view, at the far plane. The view direction through a pixel is linear across the screen before it is normalised, so the
-// vertices work it out and the pixels only normalise its height and read the gradient from a ramp
-// (GlBackend fills it from the sky's colours, indexed by the height's signed square root from -1 to 1, so
-// the steps are finest at the horizon, where the gradient is steepest).
+// The sky: one triangle over the whole view, at the far plane. The view direction through a pixel is linear
+// across the screen before it is normalised, so the vertices work it out and the pixels only normalise its
+// height and read the gradient from a ramp (GlBackend fills it from the sky's colours, indexed by the
+// height's signed square root from -1 to 1, so the steps are finest at the horizon, where the gradient is
+// steepest).
 const char* GlShaderSources::SkyVertex() {
   return R"(
 uniform mat4 uInvViewProj;

@@ -316,7 +316,7 @@ TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
     emptyClip.clip = {160, 10, 0, 40};
     overlay.Add(emptyClip);
     overlay.AddRect({210, 10, 40, 40}, green);
-    overlay.AddRect({230, 30, 40, 40}, red);  // over the green one
+    overlay.AddRect({230, 30, 40, 40}, red);                     // over the green one
     OverlayQuad solidRun{{20, 100, 40, 40}, {0, 0, 1, 1}, red};  // a draw of its own, unblended
     solidRun.clip = {0, 0, 320, 180};
     overlay.Add(solidRun);
