@@ -48,6 +48,27 @@ void KeepGlDriverLoaded() {
       nullptr);
 }
 
+constexpr char kNeedsDisplay[] =
+    "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)";
+
+// A 320×180 window drawn through the GL backend by a render system attached to an engine, on Mesa's
+// software rasteriser (the same pixels on every machine that runs the suite). The members are made in
+// this order, the driver pinned once the backend has loaded it.
+struct GlScene {
+  explicit GlScene(const char* title)
+      : window((setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0), WindowConfig{title, 320, 180, false, false, false})),
+        backend(window),
+        driverPinned((KeepGlDriverLoaded(), true)),
+        render(backend) {
+    render.AttachTo(engine);
+  }
+  Engine engine;
+  Window window;
+  GlBackend backend;
+  bool driverPinned;
+  RenderSystem render;
+};
+
 int Channel(float value) {
   return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -63,18 +84,11 @@ void ExpectPixel(const PixelImage& image, int x, int yFromBottom, const glm::vec
 // A real window under the test display (Xvfb with Mesa's software GL): clear colour, a lit box, a 2D quad
 // and a full-screen effect, read back from PNG screenshots.
 TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
-  if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED(
-        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
-
-  // Mesa's software rasteriser: the same pixels on every machine that runs the suite.
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  Engine engine;
-  Window window({"render test", 320, 180, false, false, false});
-  GlBackend backend(window);
-  KeepGlDriverLoaded();
-  RenderSystem render(backend);
-  render.AttachTo(engine);
+  if (!HaveDisplay()) MOWRACE_SKIP_UNLESS_REQUIRED(kNeedsDisplay);
+  GlScene gl("render test");
+  Engine& engine = gl.engine;
+  GlBackend& backend = gl.backend;
+  RenderSystem& render = gl.render;
 
   RenderSettings& settings = RenderSettings::Get();
   const RenderSettings saved = settings;
@@ -161,16 +175,10 @@ TEST(GlWindow, ScreenshotShowsClearColourLitBoxOverlayAndEffect) {
 // every pixel must come out as with the sky drawn first and then covered. The same view is drawn with
 // and without the objects, and outside them the pictures must agree exactly.
 TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
-  if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED(
-        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  Engine engine;
-  Window window({"sky test", 320, 180, false, false, false});
-  GlBackend backend(window);
-  KeepGlDriverLoaded();
-  RenderSystem render(backend);
-  render.AttachTo(engine);
+  if (!HaveDisplay()) MOWRACE_SKIP_UNLESS_REQUIRED(kNeedsDisplay);
+  GlScene gl("sky test");
+  Engine& engine = gl.engine;
+  RenderSystem& render = gl.render;
   RenderSettings& settings = RenderSettings::Get();
   const RenderSettings saved = settings;
   settings.fog = false;
@@ -236,16 +244,10 @@ TEST(GlWindow, SkyShowsWhereNoOpaqueObjectDrewAndThroughBlendedOnes) {
 // The sky's gradient is read from a ramp by the height of each pixel's view direction: whichever way the
 // camera looks (up, down, tilted), every pixel is within a level or two of the gradient worked out exactly.
 TEST(GlWindow, SkyFollowsTheExactGradientWhereverTheCameraLooks) {
-  if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED(
-        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  Engine engine;
-  Window window({"sky gradient test", 320, 180, false, false, false});
-  GlBackend backend(window);
-  KeepGlDriverLoaded();
-  RenderSystem render(backend);
-  render.AttachTo(engine);
+  if (!HaveDisplay()) MOWRACE_SKIP_UNLESS_REQUIRED(kNeedsDisplay);
+  GlScene gl("sky gradient test");
+  Engine& engine = gl.engine;
+  RenderSystem& render = gl.render;
   const RenderSettings& settings = RenderSettings::Get();
 
   GameObject* cameraObject = GameObject::Create("Camera");
@@ -288,16 +290,11 @@ TEST(GlWindow, SkyFollowsTheExactGradientWhereverTheCameraLooks) {
 // empty clip) and draws a run of only solid-colour quads without blending: the quads left between the
 // clipped ones join into one draw, and every pixel is what blending them all would give.
 TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
-  if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED(
-        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  Engine engine;
-  Window window({"overlay test", 320, 180, false, false, false});
-  GlBackend backend(window);
-  KeepGlDriverLoaded();
-  RenderSystem render(backend);
-  render.AttachTo(engine);
+  if (!HaveDisplay()) MOWRACE_SKIP_UNLESS_REQUIRED(kNeedsDisplay);
+  GlScene gl("overlay test");
+  Engine& engine = gl.engine;
+  GlBackend& backend = gl.backend;
+  RenderSystem& render = gl.render;
 
   const glm::vec3 clear(0.2f, 0.3f, 0.4f);
   GameObject* cameraObject = GameObject::Create("Camera");
@@ -344,16 +341,10 @@ TEST(GlWindow, OverlaySkipsClearQuadsAndDrawsSolidOnesUnblended) {
 // when drawn after the ground. Meshes marked no longer readable give their arrays back once uploaded (out
 // of view too) and go on drawing.
 TEST(GlWindow, GroundDrawnLastLooksAsIfDrawnFirst) {
-  if (!HaveDisplay())
-    MOWRACE_SKIP_UNLESS_REQUIRED(
-        "DISPLAY is not set: this test draws in a real window (scripts/test.sh starts Xvfb)");
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  Engine engine;
-  Window window({"ground test", 320, 180, false, false, false});
-  GlBackend backend(window);
-  KeepGlDriverLoaded();
-  RenderSystem render(backend);
-  render.AttachTo(engine);
+  if (!HaveDisplay()) MOWRACE_SKIP_UNLESS_REQUIRED(kNeedsDisplay);
+  GlScene gl("ground test");
+  Engine& engine = gl.engine;
+  RenderSystem& render = gl.render;
 
   GameObject* cameraObject = GameObject::Create("Camera");
   cameraObject->transform().setPosition({0, 6, -6});
