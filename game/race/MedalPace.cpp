@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameText.h"
 #include "game/core/UIText.h"
+#include "game/data/GamePlayerPrefs.h"
 #include "game/race/Main.h"
 #include "game/race/MedalArt.h"
 #include "game/services/Utility.h"
@@ -68,28 +69,34 @@ void MedalPace::Hide() {
 
 void MedalPace::Show(Medal medal, float elapsed) {
   medal_ = medal;
-  const glm::vec4 colour = MedalArt::Color(medal);
-  if (icon_ != nullptr) icon_->sprite = MedalArt::Get(medal);
+  Label(medal);
   if (medal == Medal::None) {
     remaining_ = 0.0f;
-    if (text_ != nullptr) {
-      text_->setText(Localize("race_medal_missed"));
-      text_->color = colour;
-    }
   } else {
     // The bar spans this medal's own stretch of the clock: from the faster medal's time (or the start)
     // to this one's, so it runs down in full once for every medal.
     const float target = *targets_.Of(medal);
     const float from = targets_.Of(Medals::Above(targets_, medal)).value_or(0.0f);
     remaining_ = target > from ? std::clamp((target - elapsed) / (target - from), 0.0f, 1.0f) : 0.0f;
-    if (text_ != nullptr) {
-      text_->setText(fmt::format(fmt::runtime(Localize("race_medal_target")),
-                                 Localize(Medals::TextKey(medal)), Utility::GetTimeString(target)));
-      text_->color = colour;
-    }
   }
   if (fillRect_ != nullptr) fillRect_->anchorMax.x = remaining_;
+}
+
+void MedalPace::Label(Medal medal) {
+  const std::pair<Medal, platform::SystemLanguage> now{medal, GamePlayerPrefs::GetLanguage()};
+  if (labelled_ == now) return;
+  labelled_ = now;
+  const glm::vec4 colour = MedalArt::Color(medal);
+  if (icon_ != nullptr) icon_->sprite = MedalArt::Get(medal);
   if (fill_ != nullptr) fill_->color = colour;
+  if (text_ == nullptr) return;
+  text_->color = colour;
+  if (medal == Medal::None) {
+    text_->setText(Localize("race_medal_missed"));
+  } else {
+    text_->setText(fmt::format(fmt::runtime(Localize("race_medal_target")), Localize(Medals::TextKey(medal)),
+                               Utility::GetTimeString(*targets_.Of(medal))));
+  }
 }
 
 }  // namespace game

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/LayoutBinder.h"
 #include "game/race/Medals.h"
+#include "platform/prefs/DeviceLanguage.h"
 
 namespace engine {
 class Image;
@@ -36,6 +40,8 @@ class MedalPace : public engine::Component, public engine::ILayoutBindable {
 
  private:
   void Show(Medal medal, float elapsed);
+  // The medal's icon, words and colours; only when the medal or the language changes, not every frame.
+  void Label(Medal medal);
   void Hide();
 
   engine::Ref<Main> race_;
@@ -43,6 +49,8 @@ class MedalPace : public engine::Component, public engine::ILayoutBindable {
   bool shown_ = false;
   MedalTargets targets_;
   Medal medal_ = Medal::None;
+  // What the label was last written for: the medal and the language; unset before the first.
+  std::optional<std::pair<Medal, platform::SystemLanguage>> labelled_;
   float remaining_ = 0.0f;
   engine::Image* icon_ = nullptr;
   UIText* text_ = nullptr;
